@@ -25,7 +25,7 @@ target_link_libraries(recast INTERFACE ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
 find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
 find_package(SDL2_ttf REQUIRED)
-find_package(OpenAL CONFIG REQUIRED)
+find_package(OpenAL REQUIRED)
 pkg_check_modules(Gles REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(Secret REQUIRED IMPORTED_TARGET libsecret-1)
 
