@@ -1,4 +1,4 @@
-#include "platform/physics/shape.h"
+#include "platform/physics/convex_shape.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -11,12 +11,12 @@ namespace {
 btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-btTransform PlacementOf(const Shape& shape) {
+btTransform PlacementOf(const ConvexShape& shape) {
   const Quat& q = shape.rotation;
   return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(shape.center));
 }
 
-Separation SeparatePoint(Vec3 point, const Shape& box, Vec3 halfExtents) {
+Separation SeparatePoint(Vec3 point, const ConvexShape& box, Vec3 halfExtents) {
   const Vec3 local = Inverse(box.rotation) * (point - box.center);
   const Vec3 outside = local - glm::clamp(local, -halfExtents, halfExtents);
   if (const float distance = Length(outside); distance > 1e-6f) return {distance, box.rotation * (outside / distance)};
@@ -30,12 +30,12 @@ Separation SeparatePoint(Vec3 point, const Shape& box, Vec3 halfExtents) {
 }
 
 // A sphere against anything, or a capsule against a shape that stands the same way up, is a point against a taller box.
-bool ReducesToPoint(const Shape& shape, const Shape& other) {
+bool ReducesToPoint(const ConvexShape& shape, const ConvexShape& other) {
   if (shape.halfExtents.x != 0 || shape.halfExtents.z != 0) return false;
   return shape.halfExtents.y == 0 || std::abs(Dot(shape.rotation * kUp, other.rotation * kUp)) > 0.99999f;
 }
 
-Separation SeparateCores(const Shape& shape, const Shape& other) {
+Separation SeparateCores(const ConvexShape& shape, const ConvexShape& other) {
   if (ReducesToPoint(shape, other)) return SeparatePoint(shape.center, other, other.halfExtents + shape.halfExtents);
   if (ReducesToPoint(other, shape)) {
     const Separation reverse = SeparatePoint(other.center, shape, shape.halfExtents + other.halfExtents);
@@ -61,11 +61,11 @@ Separation SeparateCores(const Shape& shape, const Shape& other) {
 
 }  // namespace
 
-Shape Shape::Capsule(Vec3 center, float radius, float height, Quat rotation) {
+ConvexShape ConvexShape::Capsule(Vec3 center, float radius, float height, Quat rotation) {
   return {center, rotation, {0, std::max(height / 2 - radius, 0.0f), 0}, radius};
 }
 
-Vec3 Shape::BoundsExtents() const {
+Vec3 ConvexShape::BoundsExtents() const {
   Vec3 extents(radius);
   for (int axis = 0; axis < 3; ++axis) {
     if (halfExtents[axis] == 0) continue;
@@ -76,19 +76,19 @@ Vec3 Shape::BoundsExtents() const {
   return extents;
 }
 
-Vec3 Shape::ClosestPoint(Vec3 point) const {
+Vec3 ConvexShape::ClosestPoint(Vec3 point) const {
   const Separation gap = Separate(Sphere(point, 0), *this);
   return gap.distance > 0 ? point - gap.normal * gap.distance : point;
 }
 
-Separation Separate(const Shape& shape, const Shape& other) {
+Separation Separate(const ConvexShape& shape, const ConvexShape& other) {
   Separation gap = SeparateCores(shape, other);
   gap.distance -= shape.radius + other.radius;
   return gap;
 }
 
 // Each step goes as far as the plane that separates the two, which a convex shape never crosses.
-std::optional<Separation> Sweep(Shape shape, Vec3 direction, float maxDistance, const Shape& other) {
+std::optional<Separation> Sweep(ConvexShape shape, Vec3 direction, float maxDistance, const ConvexShape& other) {
   constexpr float kTouching = 1e-4f;
   constexpr int kMaxSteps = 24;
   const Vec3 start = shape.center;
