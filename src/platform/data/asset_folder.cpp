@@ -1,0 +1,55 @@
+#include "platform/data/asset_folder.h"
+
+#include "platform/data/expansion.h"
+#include "platform/files/files.h"
+
+namespace tovake {
+namespace {
+
+std::string YamlFile(std::string_view path) { return std::string(path) + ".yaml"; }
+
+}  // namespace
+
+std::shared_ptr<AssetFolder> AssetFolder::Installed() { return std::make_shared<AssetFolder>(AssetsFolder()); }
+
+AssetFolder::AssetFolder(std::string root) : root(std::move(root)) {
+  for (std::string& file : ListFiles(this->root)) files.try_emplace(std::move(file));
+}
+
+void AssetFolder::Add(std::string file, std::string contents) { files[std::move(file)] = {std::move(contents)}; }
+
+std::optional<std::string> AssetFolder::Read(std::string_view file) const {
+  const auto found = files.find(file);
+  if (found == files.end()) return std::nullopt;
+  return found->second.addedContents ? found->second.addedContents : ReadFile(root + "/" + found->first);
+}
+
+std::vector<std::string> AssetFolder::List(std::string_view prefix) const {
+  std::vector<std::string> names;
+  for (auto file = files.lower_bound(prefix); file != files.end() && file->first.starts_with(prefix); ++file) {
+    names.push_back(file->first);
+  }
+  return names;
+}
+
+const Node* AssetFolder::FindSource(std::string_view path) {
+  const auto found = files.find(YamlFile(path));
+  if (found == files.end()) return nullptr;
+  auto& [name, file] = *found;
+  if (!file.source) {
+    const std::optional<std::string> contents = Read(name);
+    if (!contents) Node{.line = 1, .file = name}.Fail("the file cannot be read");
+    file.source = Node::Parse(*contents, name);
+  }
+  return &*file.source;
+}
+
+const Node* AssetFolder::FindDocument(std::string_view path) {
+  const Node* source = FindSource(path);
+  if (!source) return nullptr;
+  std::optional<Node>& document = files.find(YamlFile(path))->second.document;
+  if (!document) document = Expand(*source, *this);
+  return &*document;
+}
+
+}  // namespace tovake

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/scene/application.h"
+#include "platform/scene/routine.h"
+
+namespace tovake {
+
+class Component;
+class GameObject;
+class Transform;
+
+enum class FrameHook { FixedUpdate, Update, LateUpdate };
+inline constexpr size_t kFrameHookCount = 3;
+
+// Lookups by type, shared by GameObject and Component. T may be a base class or an interface; nothing found is null.
+class ComponentSearch {
+ public:
+  using Matcher = bool (*)(Component&);
+
+  template <class T>
+  static bool Is(Component& component) {
+    return dynamic_cast<T*>(&component) != nullptr;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    return dynamic_cast<T*>(Search(Is<T>, Reach::Self, true, nullptr));
+  }
+  // The object itself comes first, then its descendants, depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    return dynamic_cast<T*>(Search(Is<T>, Reach::Children, includeInactive, nullptr));
+  }
+  // The object itself comes first, then its ancestors, active or not.
+  template <class T>
+  T* GetComponentInParent() const {
+    return dynamic_cast<T*>(Search(Is<T>, Reach::Parents, true, nullptr));
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    return SearchAll<T>(Reach::Self, true);
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    return SearchAll<T>(Reach::Children, includeInactive);
+  }
+
+ protected:
+  GameObject* gameObject = nullptr;  // engine-owned, and never outlived by its components
+
+ private:
+  enum class Reach { Self, Children, Parents };
+
+  // Gives the first match, or with `all` appends every match to it.
+  Component* Search(Matcher matches, Reach reach, bool includeInactive, std::vector<Component*>* all) const;
+
+  template <class T>
+  std::vector<T*> SearchAll(Reach reach, bool includeInactive) const {
+    std::vector<Component*> all;
+    Search(Is<T>, reach, includeInactive, &all);
+    std::vector<T*> typed(all.size());
+    for (size_t i = 0; i < all.size(); ++i) typed[i] = dynamic_cast<T*>(all[i]);
+    return typed;
+  }
+};
+
+// One behaviour of a GameObject. It is not attached yet while its constructor runs: set up in OnCreate.
+class Component : public Object, public ComponentSearch {
+ public:
+  static void Describe(Type<Component>& type);
+
+  GameObject& GetGameObject() const { return *gameObject; }
+  Transform& GetTransform() const;
+  const std::string& GetName() const;
+  std::string DebugName() const override;
+
+  bool IsEnabled() const { return enabled; }
+  void SetEnabled(bool value);
+  bool IsActiveAndEnabled() const;
+
+  // Runs the first step now. The routine stops when the object is deactivated, so it does not start on an inactive one.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  // The hooks are private because there is never a reason to call these bodies.
+  virtual void OnCreate() {}  // at the object's first activation, even when the component is disabled
+  virtual void OnEnable() {}
+  virtual void OnStart() {}  // once, before its first frame hook
+  virtual void OnFixedUpdate() { LeaveFrameHook(FrameHook::FixedUpdate); }
+  virtual void OnUpdate() { LeaveFrameHook(FrameHook::Update); }
+  virtual void OnLateUpdate() { LeaveFrameHook(FrameHook::LateUpdate); }
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}  // only if OnCreate has run
+
+  // A hook that is not overridden takes its component off that hook's list for good, the first time it is called.
+  void LeaveFrameHook(FrameHook hook);
+  // Runs whichever of OnCreate, OnEnable and OnDisable the present state calls for.
+  void CatchUp();
+
+  static constexpr int kUnlisted = -1;
+  static constexpr int kNeverListed = -2;
+
+  std::array<int, kFrameHookCount> hookPositions{kUnlisted, kUnlisted, kUnlisted};
+  bool enabled = true;
+  bool created = false;
+  bool running = false;  // between OnEnable and OnDisable
+  bool started = false;
+  bool dying = false;
+  bool hasRoutines = false;
+};
+
+}  // namespace tovake

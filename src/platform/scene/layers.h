@@ -1,0 +1,25 @@
+// Layers sort objects for physics queries and cameras. Their names are listed in assets/layers.yaml; the first is 0.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tovake {
+
+std::optional<int> FindLayer(std::string_view name);
+
+struct LayerMask {
+  static constexpr LayerMask All() { return {~0u}; }
+  static constexpr LayerMask Of(int layer) { return {1u << layer}; }
+  // Empty when no layer has that name.
+  static LayerMask Named(std::string_view name);
+
+  bool Contains(int layer) const { return (bits >> layer & 1) != 0; }
+  LayerMask operator|(LayerMask other) const { return {bits | other.bits}; }
+  bool operator==(const LayerMask&) const = default;
+
+  uint32_t bits = 0;
+};
+
+}  // namespace tovake
