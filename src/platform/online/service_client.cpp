@@ -1,0 +1,86 @@
+#include "platform/online/service_client.h"
+
+#include <cstdlib>
+
+#include "platform/online/http_client.h"
+#include "platform/online/service_directory.h"
+#include "platform/scene/timers.h"
+
+namespace tovake {
+namespace {
+
+using wire::ErrorCode;
+
+std::string ConfiguredUrl() {
+  const char* setting = std::getenv("TOVAKE_BACKEND_URL");
+  std::string url = setting && *setting ? setting : std::string("http://") + wire::kDefaultAddress;
+  while (url.ends_with('/')) url.pop_back();
+  return url;
+}
+
+ServiceError BadAnswer() { return {ErrorCode::BadAnswer, "The server's answer could not be read."}; }
+
+ServiceError ErrorOf(const HttpResponse& response) {
+  if (response.timedOut) return {ErrorCode::TimedOut, "The server did not answer in time."};
+  if (response.result == HttpResult::ConnectionError) {
+    return {ErrorCode::Unreachable, "Cannot reach the server: " + response.error + "."};
+  }
+  return FromJsonText<ServiceError>(response.text).value_or(BadAnswer());
+}
+
+}  // namespace
+
+ServiceClient::ServiceClient() : url(ConfiguredUrl()), http(App().Get<HttpClient>()) {}
+
+void ServiceClient::Submit(Exchange exchange) {
+  if (!exchange.signsIn && !IsSignedIn()) {
+    if (!exchange.onError || App().IsQuitting()) return;
+    const ServiceError error{ErrorCode::NotSignedIn, "You are not signed in."};
+    StartTimer(exchange.owner, 0, [onError = exchange.onError, error] { onError(error); }, TimeMode::Unscaled);
+    return;
+  }
+  // Taken now, so that a write which waits its turn cannot land on an account that signs in meanwhile.
+  exchange.ticket = sessionTicket;
+  if (exchange.keepsOrder) inOrder.push_back(exchange);
+  if (!exchange.keepsOrder || inOrder.size() == 1) Send(exchange);
+}
+
+void ServiceClient::Send(const Exchange& exchange) {
+  HttpRequest request{.method = "POST",
+                      .url = url + std::string(wire::kOperationPath) + exchange.operation,
+                      .headers = {{"Content-Type", "application/json"}},
+                      .body = exchange.body};
+  if (!exchange.signsIn) request.headers.emplace_back("Authorization", "Bearer " + exchange.ticket);
+  http.Send(this, request, [this, exchange](const HttpResponse& response) {
+    if (exchange.keepsOrder) {
+      inOrder.pop_front();
+      if (!inOrder.empty()) Send(inOrder.front());
+    }
+    Receive(exchange, response);
+  });
+}
+
+void ServiceClient::Receive(const Exchange& exchange, const HttpResponse& response) {
+  std::function<void()> report = [&] {
+    if (exchange.onError) exchange.onError(response.result == HttpResult::Success ? BadAnswer() : ErrorOf(response));
+  };
+  if (response.result == HttpResult::Success) {
+    try {
+      const Json answer = Json::Parse(response.text);
+      auto reportSuccess = exchange.read(answer);
+      if (exchange.signsIn) AdoptSignIn(answer);
+      report = std::move(reportSuccess);
+    } catch (const JsonError&) {
+      // Reported as an error.
+    }
+  }
+  if (exchange.owner.IsAlive()) Guarded(exchange.owner.GetObject(), report);
+}
+
+void ServiceClient::AdoptSignIn(const Json& answer) {
+  entity = FromJson<std::optional<wire::EntityKey>>(answer["entity"]).value_or(wire::EntityKey());
+  sessionTicket = answer["sessionTicket"].AsString();
+  if (!App().Find<SessionDirectory>()) App().Provide<SessionDirectory>(std::make_shared<ServiceDirectory>());
+}
+
+}  // namespace tovake

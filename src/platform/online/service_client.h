@@ -1,0 +1,73 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/online/wire/protocol.h"
+#include "platform/scene/application.h"
+
+namespace tovake {
+
+class HttpClient;
+struct HttpResponse;
+
+using ServiceError = wire::Error;
+using ServiceErrorCallback = std::function<void(const ServiceError&)>;
+template <class Result>
+using ServiceCallback = std::function<void(const Result&)>;
+
+// The connection to the backend service, reached as App().Get<ServiceClient>(). wire/ lists the requests.
+class ServiceClient : public Object {
+ public:
+  ServiceClient();
+
+  // Exactly one of the callbacks runs, in a later frame, unless the owner is gone by then; either may be empty. The
+  // request goes through whatever becomes of the owner. Nothing is retried.
+  template <class Request>
+  void Call(Owner owner, const Request& request, ServiceCallback<typename Request::Result> onSuccess = {},
+            ServiceErrorCallback onError = {}) {
+    using Result = typename Request::Result;
+    Submit({.operation = Request::kOperation,
+            .body = ToJsonText(request),
+            .signsIn = requires(Result result) { result.sessionTicket;
+  }
+  , .keepsOrder = requires { Request::kKeepsOrder; }, .owner = owner,
+      .read = [onSuccess = std::move(onSuccess)](const Json& answer) -> std::function<void()> {
+        return [onSuccess, result = FromJson<Result>(answer)] {
+          if (onSuccess) onSuccess(result);
+        };
+      },
+      .onError = std::move(onError)});
+}  // namespace tovake
+
+bool IsSignedIn() const { return !sessionTicket.empty(); }
+// Of the signed-in player.
+const wire::EntityKey& Entity() const { return entity; }
+
+std::string url;  // TOVAKE_BACKEND_URL, or a service on this machine
+
+private:
+struct Exchange {
+  const char* operation;
+  std::string body;
+  bool signsIn;
+  bool keepsOrder;
+  Owner owner;
+  // Throws for an answer of the wrong shape; otherwise gives the call of the success callback.
+  std::function<std::function<void()>(const Json& answer)> read;
+  ServiceErrorCallback onError;
+  std::string ticket;
+};
+
+void Submit(Exchange exchange);
+void Send(const Exchange& exchange);
+void Receive(const Exchange& exchange, const HttpResponse& response);
+void AdoptSignIn(const Json& answer);
+
+HttpClient& http;
+std::string sessionTicket;
+wire::EntityKey entity;
+std::deque<Exchange> inOrder;  // the first is under way
+}
+;
+
+}  // namespace tovake

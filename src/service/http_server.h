@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tovake::service {
+
+class Service;
+
+struct HttpOptions {
+  std::string address;  // host:port; port 0 takes any that is free
+  unsigned threads = 4;
+  std::string tlsCertificate;  // PEM; with the key, turns TLS on
+  std::string tlsKey;
+};
+
+// Serves a Service on its own threads, from construction to destruction. Throws when it cannot listen.
+class HttpServer {
+ public:
+  HttpServer(Service& service, const HttpOptions& options);
+  ~HttpServer();
+
+  uint16_t Port() const;
+
+ private:
+  class Daemon;
+  std::unique_ptr<Daemon> daemon;
+};
+
+}  // namespace tovake::service

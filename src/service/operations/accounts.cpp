@@ -1,0 +1,126 @@
+#include <algorithm>
+
+#include "platform/text/strings.h"
+#include "platform/text/utf8.h"
+#include "service/operations/operations.h"
+
+namespace tovake::service {
+namespace {
+
+constexpr size_t kPlayerIdLength = 8;
+constexpr int64_t kTicketLifetime = 30 * 24 * kHour;
+constexpr int kMaxFailedSignIns = 5;
+constexpr int64_t kFailureWindow = 5 * kMinute;
+
+bool IsControl(char32_t c) {
+  const bool reordersOrBreaksText = (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || reordersOrBreaksText;
+}
+
+bool IsLine(std::string_view text, size_t minLength, size_t maxLength) {
+  const std::u32string characters = DecodeUtf8(text);
+  return characters.size() >= minLength && characters.size() <= maxLength &&
+         std::ranges::none_of(characters, IsControl);
+}
+
+bool IsEmail(const std::string& text) {
+  const std::vector<std::string> halves = Split(text, '@');
+  return IsLine(text, 3, 254) && text.find(' ') == std::string::npos && halves.size() == 2 && !halves[0].empty() &&
+         !halves[1].empty();
+}
+
+wire::SignInResult IssueTicket(Call& call, const std::string& player) {
+  const auto account =
+      call.db.First("UPDATE accounts SET signed_in_at = $2 WHERE id = $1 RETURNING entity", player, call.now);
+  const std::string ticket = call.NewSecret();
+  call.db.Run("INSERT INTO session_tickets VALUES ($1, $2, $3)", HashSecret(ticket), player,
+              call.now + kTicketLifetime);
+  return {player, ticket, PlayerEntity(account->Text(0))};
+}
+
+std::string CreateAccount(Call& call, const std::string& customIdHash) {
+  std::string player;
+  do {
+    player = RandomText(call.settings.random, kPlayerIdLength);
+  } while (call.db.First("SELECT 1 FROM accounts WHERE id = $1", player));
+  call.db.Run("INSERT INTO accounts (id, entity, custom_id_hash, signed_in_at) VALUES ($1, $2, $3, $4)", player,
+              call.NewId(), customIdHash, call.now);
+  return player;
+}
+
+}  // namespace
+
+wire::SignInResult SignInWithCustomId(Call& call, const wire::SignInWithCustomId& request) {
+  Require(IsLine(request.customId, 1, 200), ErrorCode::BadRequest, "A custom id has 1 to 200 characters.");
+  const std::string hash = HashSecret(request.customId);
+  if (const auto account = call.db.First("SELECT id FROM accounts WHERE custom_id_hash = $1", hash)) {
+    return IssueTicket(call, account->Text(0));
+  }
+  Require(request.createAccount, ErrorCode::InvalidCredentials, "No account has that custom id.");
+  wire::SignInResult result = IssueTicket(call, CreateAccount(call, hash));
+  result.newlyCreated = true;
+  return result;
+}
+
+wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& request) {
+  const std::string email = ToLower(Trim(request.email));
+  // Hashed, because people type their password into the wrong field.
+  const std::string emailHash = HashSecret(email);
+  const int64_t failures = call.db.Integer(
+      "SELECT failures FROM failed_sign_ins WHERE email_hash = $1 AND expires_at > $2", emailHash, call.now);
+  Require(failures < kMaxFailedSignIns, ErrorCode::TooManyAttempts, "Too many attempts. Try again in a few minutes.");
+
+  const auto login = call.db.First("SELECT player, password_hash FROM logins WHERE email = $1", email);
+  if (!login) {
+    call.passwords.Hash(request.password);  // so that an unknown address takes as long as a wrong password
+  } else if (call.passwords.Verify(login->Text(1), request.password)) {
+    call.db.Run("DELETE FROM failed_sign_ins WHERE email_hash = $1", emailHash);
+    return IssueTicket(call, login->Text(0));
+  }
+  call.db.Run(
+      "INSERT INTO failed_sign_ins VALUES ($1, $2, $3) "
+      "ON CONFLICT (email_hash) DO UPDATE SET failures = $2, expires_at = $3",
+      emailHash, failures + 1, call.now + kFailureWindow);
+  call.refusalAfterCommit = {ErrorCode::InvalidCredentials, "Wrong e-mail address or password."};
+  return {};
+}
+
+void BindEmail(Call& call, const wire::BindEmail& request) {
+  const std::string username = ToLower(Trim(request.username));
+  const std::string email = ToLower(Trim(request.email));
+  Require(IsLine(username, 3, 20), ErrorCode::BadRequest, "A user name has 3 to 20 characters.");
+  Require(IsEmail(email), ErrorCode::BadRequest, "That is not an e-mail address.");
+  Require(IsLine(request.password, 6, 100), ErrorCode::BadRequest, "A password has 6 to 100 characters.");
+  Require(!call.db.First("SELECT 1 FROM logins WHERE player = $1", call.caller), ErrorCode::Conflict,
+          "This account already has an e-mail address.");
+  Require(!call.db.First("SELECT 1 FROM logins WHERE username = $1", username), ErrorCode::Conflict,
+          "That user name is taken.");
+  Require(!call.db.First("SELECT 1 FROM logins WHERE email = $1", email), ErrorCode::Conflict,
+          "That e-mail address is in use.");
+  call.db.Run("INSERT INTO logins VALUES ($1, $2, $3, $4)", call.caller, username, email,
+              call.passwords.Hash(request.password));
+}
+
+wire::AccountInfo ReadAccount(Call& call, const std::string& player) {
+  const Row row =
+      call.db.First("SELECT display_name, avatar, entity, signed_in_at FROM accounts WHERE id = $1", player).value();
+  return {player, row.Text(0), row.Text(1), PlayerEntity(row.Text(2)), row.Integer(3)};
+}
+
+wire::AccountInfo GetAccount(Call& call, const wire::GetAccount& request) {
+  return ReadAccount(call, request.playerId ? call.FindPlayer(*request.playerId) : call.caller);
+}
+
+wire::AccountInfo SetDisplayName(Call& call, const wire::SetDisplayName& request) {
+  Require(IsLine(request.displayName, 1, 16) && !IsBlank(request.displayName), ErrorCode::BadRequest,
+          "A name has 1 to 16 characters, and no control characters.");
+  call.db.Run("UPDATE accounts SET display_name = $2 WHERE id = $1", call.caller, Trim(request.displayName));
+  return ReadAccount(call, call.caller);
+}
+
+void SetAvatarUrl(Call& call, const wire::SetAvatarUrl& request) {
+  Require(IsLine(request.avatarUrl, 0, 200), ErrorCode::BadRequest, "An avatar has at most 200 characters.");
+  call.db.Run("UPDATE accounts SET avatar = $2 WHERE id = $1", call.caller, request.avatarUrl);
+}
+
+}  // namespace tovake::service

@@ -1,0 +1,34 @@
+#include "service/operations/call.h"
+
+#include <algorithm>
+
+#include "platform/text/strings.h"
+
+namespace tovake::service {
+
+std::string Call::FindPlayer(std::string_view playerId) const {
+  std::string id = ToUpper(Trim(playerId));
+  Require(db.First("SELECT 1 FROM accounts WHERE id = $1", id), ErrorCode::NotFound, "No player has that id.");
+  return id;
+}
+
+std::string Call::FindPlayer(const wire::EntityKey& entity) const {
+  const auto account = db.First("SELECT id FROM accounts WHERE entity = $1", entity.id);
+  Require(account, ErrorCode::NotFound, "No player has that entity id.");
+  return account->Text(0);
+}
+
+void Call::RequireOwn(const wire::EntityKey& entity) const {
+  Require(db.First("SELECT 1 FROM accounts WHERE id = $1 AND entity = $2", caller, entity.id), ErrorCode::Forbidden,
+          "You can act only for your own account.");
+}
+
+bool IsAskedFor(const std::vector<std::string>& keys, std::string_view key) {
+  return keys.empty() || Contains(keys, key);
+}
+
+bool Contains(const std::vector<std::string>& list, std::string_view item) {
+  return std::ranges::find(list, item) != list.end();
+}
+
+}  // namespace tovake::service

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "service/service.h"
+
+namespace tovake::service {
+
+using wire::ErrorCode;
+
+inline constexpr int64_t kSecond = 1000;
+inline constexpr int64_t kMinute = 60 * kSecond;
+inline constexpr int64_t kHour = 60 * kMinute;
+
+// Ends an operation, undoing all that it did.
+struct Refusal : std::exception {
+  explicit Refusal(wire::Error error) : error(std::move(error)) {}
+  wire::Error error;
+};
+
+template <class Condition>
+void Require(const Condition& holds, ErrorCode code, const char* message) {
+  if (!holds) throw Refusal({code, message});
+}
+
+// One attempt at one operation, inside its transaction.
+struct Call {
+  Database& db;
+  const Settings& settings;
+  Passwords& passwords;
+  int64_t now;
+  std::string caller;  // the id of the player or the server whose ticket came with the request
+  std::string_view peerAddress;
+  std::optional<wire::Error> refusalAfterCommit;  // for a refusal that must leave a trace
+
+  std::string NewId() const { return RandomText(settings.random, 20); }
+  std::string NewSecret() const { return RandomSecret(settings.random); }
+
+  // Each gives a player's id, and refuses when there is no such player. A typed id may be in either case.
+  std::string FindPlayer(std::string_view playerId) const;
+  std::string FindPlayer(const wire::EntityKey& entity) const;
+  void RequireOwn(const wire::EntityKey& entity) const;
+};
+
+inline wire::EntityKey PlayerEntity(std::string id) { return {std::move(id), wire::EntityKey::kPlayerType}; }
+
+// An empty list of keys asks for everything.
+bool IsAskedFor(const std::vector<std::string>& keys, std::string_view key);
+bool Contains(const std::vector<std::string>& list, std::string_view item);
+
+}  // namespace tovake::service

@@ -1,0 +1,53 @@
+#include "platform/text/strings.h"
+#include "service/operations/operations.h"
+
+namespace tovake::service {
+namespace {
+
+constexpr int64_t kMailLifetime = 10 * kMinute;
+constexpr int kMailboxSize = 64;
+constexpr size_t kMaxReceivers = 8;
+constexpr size_t kMaxTypeBytes = 8;
+// With the mailbox's size, this keeps a full mailbox below the largest result, however it is escaped.
+constexpr size_t kMaxContentBytes = 1024;
+constexpr std::string_view kTeamInvite = "1";
+
+// A full mailbox loses its oldest message: team messages carry the whole state, so the newest matters most.
+void Deliver(Call& call, const std::string& receiver, const std::string& type, const std::string& content) {
+  const int64_t number = call.db.Integer("SELECT MAX(number) FROM mail WHERE receiver = $1", receiver) + 1;
+  call.db.Run("INSERT INTO mail VALUES ($1, $2, $3, $4, $5, $6)", receiver, number, call.caller, type, content,
+              call.now + kMailLifetime);
+  call.db.Run("DELETE FROM mail WHERE receiver = $1 AND number <= $2", receiver, number - kMailboxSize);
+}
+
+}  // namespace
+
+Json AddMessage(Call& call, const Json& arguments) {
+  const std::string type = TextArgument(arguments, "MessageType");
+  const std::string content = TextArgument(arguments, "Content");
+  const std::vector<std::string> named = Split(TextArgument(arguments, "FriendBackendId"), '|');
+  Require(type.size() <= kMaxTypeBytes && content.size() <= kMaxContentBytes, ErrorCode::TooLarge,
+          "The message is too long.");
+  Require(named.size() <= kMaxReceivers, ErrorCode::BadRequest, "A message has at most 8 receivers.");
+
+  std::set<std::string> receivers;
+  for (const std::string& id : named) receivers.insert(call.FindPlayer(id));
+  for (const std::string& receiver : receivers) Deliver(call, receiver, type, content);
+  return {};
+}
+
+Json GetMessages(Call& call, const Json&) {
+  const std::vector<Row> rows = call.db.Run(
+      "SELECT sender, type, content, expires_at FROM mail WHERE receiver = $1 ORDER BY number", call.caller);
+  // Nearly every poll finds nothing, and must not queue up with the writers.
+  if (!rows.empty()) call.db.Run("DELETE FROM mail WHERE receiver = $1", call.caller);
+
+  Json::Array messages;
+  for (const Row& row : rows) {
+    if (row.Integer(3) <= call.now || (row.Text(1) == kTeamInvite && !IsLobbyOpen(call, row.Text(2)))) continue;
+    messages.push_back(Json::Object({{"SenderId", row.Text(0)}, {"Type", row.Text(1)}, {"Content", row.Text(2)}}));
+  }
+  return messages;
+}
+
+}  // namespace tovake::service

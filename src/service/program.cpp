@@ -1,0 +1,126 @@
+#include "service/program.h"
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/files/files.h"
+#include "platform/text/strings.h"
+#include "service/http_server.h"
+#include "service/log.h"
+#include "service/server_pool.h"
+#include "service/service.h"
+
+namespace tovake::service {
+namespace {
+
+constexpr timespec kMaintenanceInterval{.tv_nsec = 200'000'000};
+
+std::string Setting(const char* name, const std::string& fallback = "") {
+  const char* value = std::getenv(name);
+  return value && *value ? value : fallback;
+}
+
+int CountSetting(const char* name, int fallback) {
+  const int count = ParseInt(Setting(name, std::to_string(fallback))).value_or(-1);
+  if (count < 0) throw std::runtime_error(name + std::string(" must be a whole number, 0 or more"));
+  return count;
+}
+
+std::string FileSetting(const char* name) {
+  const std::string path = Setting(name);
+  const std::optional<std::string> contents = path.empty() ? "" : ReadFile(path);
+  if (!contents || contents->empty() != path.empty()) throw std::runtime_error(name + (": cannot read " + path));
+  return *contents;
+}
+
+std::string DatabaseLocation() {
+  umask(S_IRWXG | S_IRWXO);  // the file holds e-mail addresses and password hashes
+  if (std::string location = Setting("TOVAKE_DATABASE"); !location.empty()) return location;
+  const std::string folder = Setting("XDG_DATA_HOME", Setting("HOME", ".") + "/.local/share") + "/tovake";
+  std::filesystem::create_directories(folder);
+  return folder + "/service.db";
+}
+
+HttpOptions ReadHttpOptions() {
+  HttpOptions options{.address = Setting("TOVAKE_LISTEN", wire::kDefaultAddress),
+                      .tlsCertificate = FileSetting("TOVAKE_TLS_CERTIFICATE"),
+                      .tlsKey = FileSetting("TOVAKE_TLS_KEY")};
+  if (options.tlsCertificate.empty() != options.tlsKey.empty()) {
+    throw std::runtime_error("Set both TOVAKE_TLS_CERTIFICATE and TOVAKE_TLS_KEY, or neither");
+  }
+  return options;
+}
+
+ServerPoolOptions ReadPoolOptions() {
+  ServerPoolOptions options{.program = ProgramFolder() + "/tovake-server", .key = RandomSecret(SystemRandom)};
+  options.standingBy = CountSetting("TOVAKE_STANDBY_SERVERS", options.standingBy);
+  options.maximum = CountSetting("TOVAKE_MAX_SERVERS", options.maximum);
+  if (options.standingBy > 0 && !FileExists(options.program)) {
+    Log("There is no {}, so matches need servers that are started elsewhere", options.program);
+    options.standingBy = 0;
+  }
+
+  const std::vector<std::string> range = Split(Setting("TOVAKE_SERVER_PORTS", "0"), '-');
+  const int first = ParseInt(range.front()).value_or(-1);
+  const int last = ParseInt(range.back()).value_or(-1);
+  if (range.size() > 2 || first < 0 || last < first || last > UINT16_MAX) {
+    throw std::runtime_error("TOVAKE_SERVER_PORTS must be a range such as 8500-8563");
+  }
+  options.firstPort = static_cast<uint16_t>(first);
+  options.lastPort = static_cast<uint16_t>(last);
+  return options;
+}
+
+// Blocked before any thread starts, so that they reach only the loop that waits for them.
+sigset_t BlockStopSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+
+}  // namespace
+
+void Serve() {
+  const sigset_t stopSignals = BlockStopSignals();
+  const HttpOptions httpOptions = ReadHttpOptions();
+  ServerPoolOptions poolOptions = ReadPoolOptions();
+  Service service({.database = DatabaseLocation(),
+                   .rules = LoadRules(AssetsFolder()),
+                   .serverKey = Setting("TOVAKE_SERVER_KEY"),
+                   .childrenKey = poolOptions.key});
+  service.Publish(LoadPublication(AssetsFolder() + "/service/published.yaml"), Service::Publisher::Shipped);
+
+  const HttpServer forPlayers(service, httpOptions);
+  // The children have a door of their own, because the certificate does not name the loopback address.
+  const HttpServer forChildren(service, {.address = "127.0.0.1:0", .threads = 1});
+  poolOptions.serviceUrl = fmt::format("http://127.0.0.1:{}", forChildren.Port());
+  ServerPool pool(poolOptions);
+  Log("Serving {} on {}:{}", httpOptions.tlsKey.empty() ? "HTTP" : "HTTPS",
+      httpOptions.address.substr(0, httpOptions.address.rfind(':')), forPlayers.Port());
+
+  bool wasHealthy = true;
+  do {
+    try {
+      service.Maintain();
+      pool.Refill(service.BusyChildren(), SystemClock());
+      wasHealthy = true;
+    } catch (const std::exception& error) {
+      if (std::exchange(wasHealthy, false)) Log("Maintenance failed, and will be tried again: {}", error.what());
+    }
+  } while (sigtimedwait(&stopSignals, nullptr, &kMaintenanceInterval) < 0);
+  Log("Stopping");
+}
+
+void Load(const std::string& path) {
+  const Publication publication = LoadPublication(path);
+  Service({.database = DatabaseLocation()}).Publish(publication, Service::Publisher::Operator);
+  Log("Published {}", path);
+}
+
+}  // namespace tovake::service

@@ -1,0 +1,126 @@
+#include "service/service.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "service/log.h"
+#include "service/operations/operations.h"
+
+namespace tovake::service {
+namespace {
+
+constexpr int64_t kSweepInterval = 10 * kSecond;
+
+// PostgreSQL's texts cannot hold one.
+bool HoldsNul(const Json& json) {
+  if (json.IsString()) return json.AsString().find('\0') != std::string::npos;
+  if (json.IsArray()) return std::ranges::any_of(json.AsArray(), HoldsNul);
+  return json.IsObject() && std::ranges::any_of(json.AsObject(), [](const auto& member) {
+           return member.first.find('\0') != std::string::npos || HoldsNul(member.second);
+         });
+}
+
+void Authenticate(Call& call, Access access, std::string_view ticket) {
+  if (access == Access::Anyone) return;
+  const std::string hash = HashSecret(ticket);
+  if (access != Access::Server) {
+    const auto player =
+        call.db.First("SELECT player FROM session_tickets WHERE hash = $1 AND expires_at > $2", hash, call.now);
+    if (player) call.caller = player->Text(0);
+  }
+  if (call.caller.empty() && access != Access::Player) {
+    const auto server = call.db.First("SELECT id FROM servers WHERE ticket_hash = $1", hash);
+    if (server) call.caller = server->Text(0);
+  }
+  Require(!call.caller.empty(), ErrorCode::NotSignedIn, "You are not signed in.");
+}
+
+void Sweep(Call& call) {
+  call.db.Run("DELETE FROM session_tickets WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM failed_sign_ins WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM mail WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM lobbies WHERE expires_at < $1", call.now);
+  // These stop counting much sooner, but their rows outlast an outage so that a running match can carry on.
+  call.db.Run("DELETE FROM tickets WHERE gives_up_at < $1", call.now - kHour);
+  call.db.Run("DELETE FROM servers WHERE seen_at < $1", call.now - 10 * kMinute);
+  call.db.Run("DELETE FROM sessions WHERE seen_at < $1", call.now - 10 * kMinute);
+}
+
+}  // namespace
+
+int64_t SystemClock() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+Service::Service(Settings settings) : settings(std::move(settings)), store(this->settings.database) {}
+
+Response Service::Handle(const Request& request) {
+  try {
+    const Operation* operation = FindOperation(request.operation);
+    Require(operation, ErrorCode::NotFound, "There is no such operation.");
+    Require(request.body.size() <= kMaxBodyBytes, ErrorCode::TooLarge, "The request is too large.");
+    const Json body = request.body.empty() ? Json::Object() : Json::Parse(request.body);
+    Require(!HoldsNul(body), ErrorCode::BadRequest, "A text may not hold a NUL character.");
+
+    Response response;
+    Transact([&](Call& call) {
+      call.peerAddress = request.peerAddress;
+      Authenticate(call, operation->access, request.ticket);
+      const Json result = operation->run(call, body);
+      response = call.refusalAfterCommit ? Response::Of(*call.refusalAfterCommit) : Response{.body = result.Dump()};
+    });
+    return response;
+  } catch (const Refusal& refusal) {
+    return Response::Of(refusal.error);
+  } catch (const JsonError& error) {
+    return Response::Of({ErrorCode::BadRequest, std::string("The request is malformed: ") + error.what()});
+  } catch (const DatabaseError& error) {
+    Log("{} failed in the database: {}", request.operation, error.what());
+    return Response::Of({ErrorCode::Unavailable, "The service is unavailable. Please try again."});
+  } catch (const std::exception& error) {
+    Log("{} failed: {}", request.operation, error.what());
+    return Response::Of({ErrorCode::Internal, "Something went wrong in the service."});
+  }
+}
+
+bool Service::IsSlow(std::string_view operation) {
+  return operation == wire::SignInWithEmail::kOperation || operation == wire::BindEmail::kOperation;
+}
+
+bool Service::IsHealthy() {
+  try {
+    Transact([](Call& call) { call.db.Run("SELECT step FROM schema_steps"); });
+    return true;
+  } catch (const DatabaseError&) {
+    return false;
+  }
+}
+
+void Service::Maintain() {
+  Transact(FormMatches);
+  if (const int64_t now = settings.clock(); now >= nextSweep) {
+    nextSweep = now + kSweepInterval;
+    Transact(Sweep);
+  }
+}
+
+void Service::Publish(const Publication& publication, Publisher publisher) {
+  Transact([&](Call& call) { StorePublication(call, publication, publisher == Publisher::Operator); });
+}
+
+std::set<int> Service::BusyChildren() {
+  std::set<int> processes;
+  Transact([&](Call& call) { processes = FindBusyChildren(call); });
+  return processes;
+}
+
+void Service::Transact(const std::function<void(Call&)>& work) {
+  Passwords passwords(settings.cheapPasswords);
+  store.Transact([&](Database& db) {
+    Call call{db, settings, passwords, settings.clock()};
+    work(call);
+  });
+}
+
+}  // namespace tovake::service

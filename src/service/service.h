@@ -1,0 +1,73 @@
+#pragma once
+
+#include <set>
+
+#include "service/content.h"
+#include "service/secrets.h"
+#include "service/store/database.h"
+
+namespace tovake::service {
+
+struct Call;
+
+inline constexpr size_t kMaxBodyBytes = 128 * 1024;
+
+int64_t SystemClock();
+
+struct Settings {
+  std::string database;
+  Rules rules;
+  std::string serverKey;    // admits match servers started elsewhere; empty admits none
+  std::string childrenKey;  // admits those that this instance starts
+
+  // Tests replace these.
+  std::function<int64_t()> clock = SystemClock;  // milliseconds since 1970
+  RandomSource random = SystemRandom;
+  bool cheapPasswords = false;
+};
+
+struct Request {
+  std::string operation;
+  std::string ticket;
+  std::string body;
+  std::string peerAddress;
+};
+
+struct Response {
+  int status = 200;
+  std::string body;
+
+  static Response Of(const wire::Error& error) { return {error.HttpCode(), ToJsonText(error)}; }
+};
+
+// The whole backend but for its transport. It keeps nothing outside the database, so any number of threads, and of
+// instances, may serve one.
+class Service {
+ public:
+  explicit Service(Settings settings);
+
+  // Runs one operation as one transaction. Never throws.
+  Response Handle(const Request& request);
+  // Whether the operation hashes a password, and so should stay off an event thread.
+  static bool IsSlow(std::string_view operation);
+  bool IsHealthy();
+
+  // Forms matches and clears out what has expired. Call it several times a second, from one thread.
+  void Maintain();
+
+  // What an operator has published is kept over what the service ships with.
+  enum class Publisher { Shipped, Operator };
+  void Publish(const Publication& publication, Publisher publisher);
+
+  // The process ids of this instance's own match servers that have been given a match.
+  std::set<int> BusyChildren();
+
+ private:
+  void Transact(const std::function<void(Call&)>& work);
+
+  Settings settings;
+  Store store;
+  int64_t nextSweep = 0;
+};
+
+}  // namespace tovake::service

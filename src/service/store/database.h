@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tovake::service {
+
+// A statement that both SQLite and PostgreSQL accept, with $1, $2... for its values. Only a literal converts to one,
+// so no input can ever become SQL.
+struct Sql {
+  consteval Sql(const char* text) : text(text) {}
+  const char* text;
+};
+
+using SqlValue = std::variant<int64_t, std::string_view>;
+
+// Every column is a BIGINT or a TEXT. NULL reads as 0 or as empty.
+struct Row {
+  std::vector<std::string> columns;
+
+  const std::string& Text(size_t column) const { return columns.at(column); }
+  int64_t Integer(size_t column) const;
+  int Int(size_t column) const { return static_cast<int>(Integer(column)); }
+};
+
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Another transaction got in the way; this one should be run again.
+class TransactionConflict : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// One connection. Its transactions are serialisable, so an operation can be written as if it ran alone.
+class Database {
+ public:
+  virtual ~Database() = default;
+
+  std::vector<Row> Run(Sql sql, const auto&... values) {
+    const std::initializer_list<SqlValue> bound{SqlValue(values)...};
+    return Execute(sql, bound);
+  }
+
+  std::optional<Row> First(Sql sql, const auto&... values) {
+    std::vector<Row> rows = Run(sql, values...);
+    return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
+  }
+
+  // The first column of the first row; 0 when there is none.
+  int64_t Integer(Sql sql, const auto&... values) {
+    const std::optional<Row> row = First(sql, values...);
+    return row ? row->Integer(0) : 0;
+  }
+
+  // Several statements, with no values.
+  virtual void RunScript(Sql script) = 0;
+
+ protected:
+  friend class Store;
+  virtual std::vector<Row> Execute(Sql sql, std::span<const SqlValue> values) = 0;
+  virtual void Begin(bool afterConflict) = 0;
+  virtual void Commit() = 0;
+  // False when the connection is of no further use.
+  virtual bool Rollback() = 0;
+};
+
+std::unique_ptr<Database> OpenSqlite(const std::string& path, std::mutex& writerTurn);
+std::unique_ptr<Database> OpenPostgres(const std::string& url);
+
+// Hands out transactions to any number of threads, opening connections as they are needed.
+class Store {
+ public:
+  // `location` is a postgresql:// URL, a file's path, or ":memory:" for a single thread. Migrates the schema.
+  explicit Store(std::string location);
+
+  // Commits when `work` returns and rolls back when it throws. After a conflict it is run again, so it must have no
+  // effect outside the database.
+  void Transact(const std::function<void(Database&)>& work);
+
+ private:
+  std::unique_ptr<Database> Borrow();
+  void GiveBack(std::unique_ptr<Database> connection);
+
+  std::string location;
+  std::mutex writerTurn;
+  std::mutex idleLock;
+  std::vector<std::unique_ptr<Database>> idle;
+};
+
+}  // namespace tovake::service
