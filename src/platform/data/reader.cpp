@@ -32,10 +32,10 @@ bool HasMethod(const TypeInfo* type, std::string_view name) {
 }  // namespace
 
 Object* PickWanted(Object& object, const WantedClass& wanted) {
-  if (wanted.accepts(object)) return &object;
+  if (wanted.accepts(&object)) return &object;
   if (const auto* owner = dynamic_cast<GameObject*>(&object)) {
     for (const auto& component : owner->Components()) {
-      if (wanted.accepts(*component)) return component.get();
+      if (wanted.accepts(component.get())) return component.get();
     }
   }
   return nullptr;

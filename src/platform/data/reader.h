@@ -14,12 +14,12 @@ class GameObject;
 struct WantedClass {
   template <class T>
   static WantedClass Of() {
-    return {&typeid(T), [](Object& object) { return dynamic_cast<T*>(&object) != nullptr; },
+    return {&typeid(T), [](Object* object) { return dynamic_cast<T*>(object) != nullptr; },
             std::is_base_of_v<Asset, T>};
   }
 
   const std::type_info* type;
-  bool (*accepts)(Object& object);
+  bool (*accepts)(Object* object);
   bool isAsset;
 };
 

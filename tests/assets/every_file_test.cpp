@@ -1,0 +1,33 @@
+#include "platform/data/asset_folder.h"
+#include "platform/data/tree_builder.h"
+#include "support/engine/test_app.h"
+
+namespace tovake {
+namespace {
+
+using EveryFile = EngineTest;
+
+// Loading is strict, so this finds each wrong name, path and signature in the data. It reports through the log.
+TEST_F(EveryFile, Loads) {
+  AssetFolder& folder = *app.settings.assets;
+  ASSERT_FALSE(folder.List().empty());
+
+  for (const std::string& file : folder.List()) {
+    const bool belongsToTheEngine = file.find('/') == std::string::npos;
+    if (belongsToTheEngine || file.starts_with("service/")) continue;
+
+    const std::string path = file.substr(0, file.rfind('.'));
+    Guarded(nullptr, [&] {
+      const Node* source = folder.FindSource(path);
+      if (source && source->Find("abstract")) return;
+      if (file.starts_with("scenes/")) {
+        BuildTree(*folder.FindDocument(path), path);
+      } else {
+        LoadAsset<Object>(path);
+      }
+    });
+  }
+}
+
+}  // namespace
+}  // namespace tovake
