@@ -19,7 +19,9 @@ using Profile = std::vector<ProfilePoint>;
 Vec2 Direction(float degrees) { return {std::cos(degrees * kDegToRad), std::sin(degrees * kDegToRad)}; }
 
 int SidesFor(const Shape& shape, float diameter) {
-  return shape.sides ? shape.sides : std::clamp(2 * RoundToInt(2.2f + 8.5f * std::sqrt(std::abs(diameter))), 6, 24);
+  if (shape.sides) return shape.sides;
+  const float sides = std::min(5 + 21 * std::sqrt(std::abs(diameter)), 32.0f) * shape.detail;
+  return std::max(6, 2 * RoundToInt(sides / 2));
 }
 
 void AddArc(Profile& profile, Vec2 center, float radius, float from, float to, int steps) {
@@ -104,7 +106,8 @@ Geometry Cylinder(const Shape& shape, float taper) {
 
 Geometry Ring(const Shape& shape) {
   Profile profile;
-  AddArc(profile, {shape.numbers[0] / 2, 0}, shape.numbers[1] / 2, -180, 180, shape.numbers[1] < 0.12f ? 4 : 8);
+  AddArc(profile, {shape.numbers[0] / 2, 0}, shape.numbers[1] / 2, -180, 180,
+         shape.numbers[1] * shape.detail < 0.07f ? 4 : 8);
   return Lathe(profile, SidesFor(shape, shape.numbers[0]), shape.arc);
 }
 
@@ -112,7 +115,7 @@ Geometry Ring(const Shape& shape) {
 Geometry Box(const Shape& shape) {
   const Vec3 half = SizeOf(shape) / 2.0f;
   const float radius = std::min({shape.round, half.x, half.y, half.z});
-  const int steps = radius > 0.14f ? 3 : 1;
+  const int steps = std::clamp(RoundToInt(7 * std::sqrt(radius) * shape.detail), 1, 4);
   const Vec3 inner = half - radius;
 
   Profile rows = {{{0, -1}, {0, -1}}};
@@ -140,14 +143,32 @@ Geometry Box(const Shape& shape) {
   return geometry;
 }
 
-// A tube through the joints, with a round cap on each end.
-Geometry Limb(const Shape& shape) {
+// Each a place and a diameter. At full detail two more are put between each pair, on a smooth curve.
+std::vector<Vec4> JointsOf(const Shape& shape) {
   const auto& n = shape.numbers;
   const int last = static_cast<int>(n.size()) / 4 - 1;
-  const auto joint = [&](int i) { return Vec3(n[i * 4], n[i * 4 + 1], n[i * 4 + 2]); };
-  float widest = 0;
-  for (int i = 0; i <= last; ++i) widest = std::max(widest, n[i * 4 + 3]);
-  const int sides = SidesFor(shape, widest * 0.7f);
+  const auto given = [&](int i) {
+    const float* joint = &n[4 * std::clamp(i, 0, last)];
+    return Vec4(joint[0], joint[1], joint[2], joint[3]);
+  };
+  const int steps = last > 1 && shape.detail >= 1 && !shape.flat ? 3 : 1;
+  std::vector<Vec4> joints;
+  for (int i = 0; i <= last * steps; ++i) {
+    const int at = i / steps;
+    const float t = static_cast<float>(i % steps) / steps;
+    const Vec4 leaving = (given(at + 1) - given(at - 1)) / 2.0f, arriving = (given(at + 2) - given(at)) / 2.0f;
+    joints.push_back(Lerp(given(at), given(at + 1), t * t * (3 - 2 * t)) +
+                     (leaving * (1 - t) - arriving * t) * (t * (1 - t)));
+  }
+  return joints;
+}
+
+// A tube through the joints, with a round cap on each end.
+Geometry Limb(const Shape& shape) {
+  const std::vector<Vec4> joints = JointsOf(shape);
+  const int last = static_cast<int>(joints.size()) - 1;
+  const auto joint = [&](int i) { return Vec3(joints[i]); };
+  const int sides = SidesFor(shape, std::ranges::max(joints, {}, [](Vec4 each) { return each.w; }).w * 0.5f);
 
   Geometry geometry;
   Vec3 across = Normalized(Vec3(0.9f, 0.13f, 0.21f));
@@ -162,7 +183,7 @@ Geometry Limb(const Shape& shape) {
       for (int side = 0; side <= sides; ++side) {
         const Vec2 out = Direction(360.0f * side / sides) * ring.normal.x;
         const Vec3 normal = across * out.x + Cross(along, across) * out.y + along * ring.normal.y;
-        geometry.vertices.push_back({.position = joint(i) + normal * (n[i * 4 + 3] / 2),
+        geometry.vertices.push_back({.position = joint(i) + normal * (joints[i].w / 2),
                                      .normal = normal,
                                      .uv = {static_cast<float>(side) / sides, static_cast<float>(i) / last}});
       }

@@ -26,11 +26,12 @@ struct Shape {
   Vec3 at;
   Vec3 turn;
   Vec3 scale{1};
-  float round = 0;  // radius of the edges of a box or cylinder
-  float taper = 1;  // width of the top over that of the bottom
-  float arc = 360;  // centred on +z
-  float hole = 0;   // inner diameter of a disc
-  int sides = 0;    // 0 suits the number to the size
+  float round = 0;   // radius of the edges of a box or cylinder
+  float taper = 1;   // width of the top over that of the bottom
+  float arc = 360;   // centred on +z
+  float hole = 0;    // inner diameter of a disc
+  int sides = 0;     // 0 suits the number to the size
+  float detail = 1;  // scales that number
   bool flat = false;
   bool glow = false;
   bool bare = false;  // no outline

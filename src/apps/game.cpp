@@ -1,0 +1,4 @@
+// The player's game.
+#include "platform/desktop/desktop.h"
+
+int main() { return tovake::RunDesktop(tovake::ApplicationSettings::ForThisMachine({"showcase"})); }

@@ -1,0 +1,75 @@
+#include "platform/desktop/desktop.h"
+
+#include <SDL.h>
+
+#include "platform/desktop/frame_pacer.h"
+#include "platform/desktop/graphics/gl_device.h"
+#include "platform/graphics/screen.h"
+#include "platform/scene/scenes.h"
+
+namespace tovake {
+namespace {
+
+template <class Interface, class T = Interface, class... Args>
+T& Install(Args&&... arguments) {
+  return static_cast<T&>(App().Provide<Interface>(std::make_shared<T>(std::forward<Args>(arguments)...)));
+}
+
+}  // namespace
+
+Desktop& Desktop::Open(WindowMode mode) { return Install<Desktop>(mode); }
+
+// The Application destroys its systems in reverse order, so the window's context outlives all that use it.
+Desktop::Desktop(WindowMode mode)
+    : window(Install<Window>(mode, App().Get<Screen>().size)), device(Install<GraphicsDevice, GlDevice>(window)) {}
+
+Desktop::~Desktop() { window.MakeCurrent(); }
+
+void Desktop::PollEvents() {
+  for (SDL_Event event; SDL_PollEvent(&event);) {
+    if (event.type == SDL_QUIT) App().Quit();
+  }
+  App().Get<Screen>().size = window.PixelSize();
+}
+
+void Desktop::DrawFrame() {
+  window.MakeCurrent();
+  device.DrawScene(App().Get<Screen>().size);
+}
+
+void Desktop::Present() {
+  device.Frame().CopyToWindow();
+  window.Present();
+}
+
+Pixels Desktop::Screenshot() {
+  DrawFrame();
+  Pixels pixels = device.Frame().Read();
+  for (Color32& color : pixels.colors) color.a = 255;
+  return pixels;
+}
+
+int RunDesktop(ApplicationSettings settings, const std::string& firstScene) {
+  Application application(std::move(settings));
+  const Application::Scope scope(application);
+  try {
+    Desktop& desktop = Desktop::Open(WindowMode::Visible);
+    application.Phase(FramePhase::Draw).Subscribe(Owner::WholeRun(), [&desktop] { desktop.DrawFrame(); });
+    if (!application.Get<Scenes>().LoadNow(firstScene.empty() ? Scenes::NameOf(0) : firstScene)) return 1;
+
+    FramePacer pacer;
+    while (!application.IsQuitRequested()) {
+      const double seconds = pacer.WaitForNextFrame(application.targetFrameRate);
+      if (pacer.IsStruggling()) desktop.Device().samples = 1;
+      desktop.PollEvents();
+      application.RunFrame(seconds);
+      desktop.Present();
+    }
+  } catch (const std::runtime_error& error) {
+    LogError("{}", error.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tovake

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop/window.h"
+#include "platform/graphics/pixels.h"
+#include "platform/scene/application.h"
+
+namespace tovake {
+
+class GlDevice;
+
+// Gives the running Application a window and all that draws into it.
+class Desktop {
+ public:
+  // Call it before the first scene loads. Throws std::runtime_error with a message fit for a player.
+  static Desktop& Open(WindowMode mode);
+
+  explicit Desktop(WindowMode mode);
+  ~Desktop();
+
+  // Passes on what the player did, and the window's size.
+  void PollEvents();
+  // Draws the scene and the UI as they stand, at the size of Screen.
+  void DrawFrame();
+  void Present();
+  Pixels Screenshot();
+
+  GlDevice& Device() const { return device; }
+
+ private:
+  Window& window;
+  GlDevice& device;
+};
+
+// The whole life of a program with a window: runs frames from `firstScene` (by default the first of the list) until it
+// quits. Gives the exit code.
+int RunDesktop(ApplicationSettings settings, const std::string& firstScene = "");
+
+}  // namespace tovake

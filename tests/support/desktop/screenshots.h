@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/pixels.h"
+#include "platform/scene/application.h"
+
+namespace tovake {
+
+// Lets an Application draw, with no window. Call it before its first scene loads. Frames are drawn only when asked for.
+void EnableScreenshots(Application& application);
+
+// The scene and the UI as they stand, at the size of the Application's Screen.
+Pixels TakeScreenshot(Application& application);
+// Fails the test when the file cannot be written.
+void SaveScreenshot(Application& application, const std::string& path);
+
+}  // namespace tovake
