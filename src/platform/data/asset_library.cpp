@@ -21,6 +21,13 @@ Object* AssetLibrary::Load(std::string_view path) {
   }
 }
 
+std::string AssetLibrary::PathOf(const Object& object) const {
+  for (const auto& [path, known] : loaded) {
+    if (known == &object) return path;
+  }
+  return {};
+}
+
 Object* AssetLibrary::LoadFile(const std::string& path) {
   AssetFolder& folder = *App().settings.assets;
   const Node* document = folder.FindDocument(path);

@@ -18,6 +18,8 @@ class AssetLibrary {
   Object* Load(std::string_view path);
   // An asset written in place of a path. Equal texts share one asset, so that their users can be batched.
   Asset& LoadInline(const Node& node, const std::type_info& defaultClass);
+  // Empty for what was not loaded from a file.
+  std::string PathOf(const Object& object) const;
 
  private:
   Object* LoadFile(const std::string& path);

@@ -34,6 +34,7 @@ class GameObject final : public Object, public ComponentSearch {
 
   // Spares a root object, with all below it, when the scene is replaced.
   void KeepAcrossScenes() { keptAcrossScenes = true; }
+  bool IsKeptAcrossScenes() const { return keptAcrossScenes; }
   // The path from the root, such as "Hero/Body/Arm".
   std::string DebugName() const override;
 

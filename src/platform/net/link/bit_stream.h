@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/net/link/network.h"
+
+namespace tovake {
+
+// Reads or writes, so that one function serves a message both ways. Writing a value outside its range is our own
+// fault and throws. Reading one, or reading past the end, fails the stream; from then on it gives zeros.
+class BitStream {
+ public:
+  static BitStream Writing(Bytes& output);
+  static BitStream Reading(ByteView input);
+
+  bool IsReading() const { return output == nullptr; }
+  bool Ok() const { return !failed; }
+  // Returns whether the stream is still good.
+  bool Require(bool condition);
+
+  void Bits(uint32_t& value, int count);
+  // Returns the flag, to guard what follows.
+  bool Flag(bool& value);
+  // Few bits for a small number: 1 for 0, 3 up to 2, 5 up to 6, and so on.
+  void Count(int& value, int max);
+  // The difference from a value that both sides know, in 5 bits and its own length.
+  void Delta(int32_t& value, int32_t base);
+  void Raw(std::span<uint8_t> bytes);
+
+  // A length, then that many bytes: for `std::string` and `Bytes`.
+  template <class Container>
+  void Sized(Container& bytes, int maxSize) {
+    int size = static_cast<int>(bytes.size());
+    Count(size, maxSize);
+    bytes.resize(size);
+    Raw({reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()});
+  }
+
+ private:
+  BitStream() = default;
+
+  Bytes* output = nullptr;
+  ByteView input;
+  size_t position = 0;  // in bits
+  bool failed = false;
+};
+
+}  // namespace tovake

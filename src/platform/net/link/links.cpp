@@ -1,0 +1,277 @@
+#include "platform/net/link/links.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/net/link/bit_stream.h"
+
+namespace tovake {
+namespace {
+
+constexpr uint32_t kProtocolMark = 0x544F564B;
+constexpr double kHandshakeInterval = 0.1;
+constexpr int kGoodbyeCopies = 4;
+
+// Bounds on what others can make us spend.
+constexpr int kMaxDatagramsPerPoll = 1024;
+constexpr int kMaxExchangesPerPoll = 8;
+constexpr size_t kMaxGreetings = 256;
+constexpr size_t kMaxConnections = 64;
+constexpr double kPacketsPerSecond = 200;
+constexpr double kPacketBurst = 600;
+
+// Hello and Challenge have one shape and size, so that a forged sender gets no more than was sent in its name.
+struct Introduction {
+  PublicKey key{};
+  Salt salt{};
+
+  bool Serialize(BitStream& stream, PacketKind kind) {
+    auto kindByte = static_cast<uint32_t>(kind);
+    uint32_t mark = kProtocolMark;
+    stream.Bits(kindByte, 8);
+    stream.Bits(mark, 32);
+    stream.Raw(key);
+    stream.Raw(salt);
+    return stream.Require(kindByte == static_cast<uint32_t>(kind) && mark == kProtocolMark);
+  }
+};
+
+struct JoinMessage {
+  std::string version;
+  std::string joinToken;
+
+  bool Serialize(BitStream& stream) {
+    stream.Sized(version, 32);
+    stream.Sized(joinToken, kMaxJoinTokenSize);
+    return stream.Ok();
+  }
+};
+
+struct AcceptMessage {
+  PlayerRef player;
+
+  bool Serialize(BitStream& stream) {
+    stream.Count(player.value, std::numeric_limits<int>::max() - 1);
+    return stream.Require(!player.IsNone());
+  }
+};
+
+struct GoodbyeMessage {
+  ShutdownReason reason = ShutdownReason::Ok;
+
+  bool Serialize(BitStream& stream) {
+    int code = static_cast<int>(reason);
+    stream.Count(code, static_cast<int>(ShutdownReason::HostClosed));
+    reason = static_cast<ShutdownReason>(code);
+    return stream.Ok();
+  }
+};
+
+Bytes Encode(auto message, auto... arguments) {
+  Bytes bytes;
+  BitStream stream = BitStream::Writing(bytes);
+  message.Serialize(stream, arguments...);
+  return bytes;
+}
+
+template <class Message>
+std::optional<Message> Decode(ByteView bytes, auto... arguments) {
+  Message message;
+  BitStream stream = BitStream::Reading(bytes);
+  return message.Serialize(stream, arguments...) ? std::optional(message) : std::nullopt;
+}
+
+bool IsKind(ByteView datagram, PacketKind kind) {
+  return !datagram.empty() && datagram[0] == static_cast<uint8_t>(kind);
+}
+
+}  // namespace
+
+void HostLink::Poll(double time, Listener& listener) {
+  for (Connection& connection : connections) {
+    connection.allowance = std::min(connection.allowance + (time - now) * kPacketsPerSecond, kPacketBurst);
+  }
+  now = time;
+  exchangesLeft = kMaxExchangesPerPoll;
+
+  for (int i = 0; i < kMaxDatagramsPerPoll; ++i) {
+    const std::optional<Datagram> datagram = socket->Receive();
+    if (!datagram) break;
+    const auto known = std::ranges::find(connections, datagram->from, &Connection::address);
+    if (known != connections.end()) {
+      OnPacket(*known, datagram->bytes, listener);
+    } else if (IsKind(datagram->bytes, PacketKind::Hello)) {
+      OnHello(*datagram);
+    } else if (IsKind(datagram->bytes, PacketKind::Join)) {
+      OnStranger(*datagram, listener);
+    }
+  }
+
+  // A closed connection is remembered for a while, to repeat the goodbye to a peer that missed it.
+  const auto isSilent = [&](const Connection& connection) { return now - connection.lastHeard > kSilenceTimeout; };
+  for (Connection& connection : connections) {
+    if (isSilent(connection) && !connection.closedFor) Lose(connection, ShutdownReason::ConnectionTimeout, listener);
+  }
+  std::erase_if(connections, isSilent);
+}
+
+void HostLink::OnHello(const Datagram& datagram) {
+  const auto hello = Decode<Introduction>(datagram.bytes, PacketKind::Hello);
+  if (!hello) return;
+  auto greeting = std::ranges::find(greetings, datagram.from, &Greeting::address);
+  if (greeting == greetings.end()) {
+    if (greetings.size() == kMaxGreetings) greetings.erase(greetings.begin());
+    greeting = greetings.insert(greetings.end(), {datagram.from, hello->key, GenerateSalt()});
+  } else if (greeting->clientKey != hello->key) {
+    *greeting = {datagram.from, hello->key, GenerateSalt()};
+  }
+  socket->Send(datagram.from, Encode(Introduction{keys.publicKey, greeting->salt}, PacketKind::Challenge));
+}
+
+void HostLink::OnStranger(const Datagram& datagram, Listener& listener) {
+  const auto greeting = std::ranges::find(greetings, datagram.from, &Greeting::address);
+  if (greeting == greetings.end()) return;
+  if (!greeting->channel && exchangesLeft-- > 0) {
+    greeting->channel = SecureChannel::Establish(SecureChannel::Side::Host, keys, greeting->clientKey, greeting->salt);
+  }
+  const auto packet = greeting->channel ? greeting->channel->Open(datagram.bytes) : std::nullopt;
+  const auto join = packet ? Decode<JoinMessage>(packet->payload) : std::nullopt;
+  if (!join) return;
+
+  if (connections.size() == kMaxConnections) {
+    const auto closed = std::ranges::find_if(connections, [](auto& known) { return known.closedFor.has_value(); });
+    if (closed == connections.end()) return;
+    connections.erase(closed);
+  }
+  const ConnectionId id = nextId++;
+  connections.push_back({id, datagram.from, std::move(*greeting->channel), now, kPacketBurst});
+  greetings.erase(greeting);
+  if (join->version != TOVAKE_VERSION) return Close(id, ShutdownReason::IncompatibleVersion);
+  listener.OnJoinRequest(id, join->joinToken);
+}
+
+void HostLink::OnPacket(Connection& connection, ByteView datagram, Listener& listener) {
+  const auto packet = connection.channel.Open(datagram);
+  if (!packet) return;
+  const bool isFlooding = --connection.allowance < 0;
+  if (connection.closedFor) {
+    if (!isFlooding && packet->kind != PacketKind::Goodbye) SendVerdict(connection);
+  } else if (isFlooding || packet->kind == PacketKind::Goodbye) {
+    Lose(connection, ShutdownReason::ConnectionRefused, listener);
+  } else if (connection.player.IsNone()) {
+    // Still waiting for our answer. That does not count as being heard, so that nobody can wait here for ever.
+  } else if (packet->kind == PacketKind::Join) {
+    SendVerdict(connection);
+  } else if (packet->kind == PacketKind::Data) {
+    connection.lastHeard = now;
+    listener.OnMessage(connection.id, packet->payload);
+  }
+}
+
+void HostLink::Lose(Connection& connection, ShutdownReason reason, Listener& listener) {
+  Close(connection.id, reason);
+  if (!connection.player.IsNone()) listener.OnLost(connection.id);
+}
+
+void HostLink::SendVerdict(Connection& connection) {
+  if (connection.closedFor) {
+    const Bytes goodbye = Encode(GoodbyeMessage{*connection.closedFor});
+    connection.channel.Send(*socket, connection.address, PacketKind::Goodbye, goodbye);
+  } else {
+    connection.channel.Send(*socket, connection.address, PacketKind::Accept, Encode(AcceptMessage{connection.player}));
+  }
+}
+
+HostLink::Connection* HostLink::Find(ConnectionId id) {
+  const auto found = std::ranges::find(connections, id, &Connection::id);
+  return found == connections.end() || found->closedFor ? nullptr : &*found;
+}
+
+bool HostLink::Accept(ConnectionId id, PlayerRef player) {
+  Connection* connection = Find(id);
+  if (!connection) return false;
+  connection->player = player;
+  connection->lastHeard = now;
+  SendVerdict(*connection);
+  return true;
+}
+
+void HostLink::Send(ConnectionId id, ByteView message) {
+  if (Connection* connection = Find(id))
+    connection->channel.Send(*socket, connection->address, PacketKind::Data, message);
+}
+
+void HostLink::Close(ConnectionId id, ShutdownReason reason) {
+  Connection* connection = Find(id);
+  if (!connection) return;
+  connection->closedFor = reason;
+  for (int i = 0; i < kGoodbyeCopies; ++i) SendVerdict(*connection);
+}
+
+void HostLink::CloseAll(ShutdownReason reason) {
+  for (const Connection& connection : connections) Close(connection.id, reason);
+}
+
+ClientLink::ClientLink(std::unique_ptr<Socket> socket, Target target, double now)
+    : socket(std::move(socket)), target(std::move(target)), lastHeard(now) {}
+
+std::optional<ByteView> ClientLink::Receive(double now) {
+  if (std::exchange(polledAt, now) != now) datagramsLeft = kMaxDatagramsPerPoll;
+  while (!closedFor && datagramsLeft-- > 0) {
+    const std::optional<Datagram> datagram = socket->Receive();
+    if (!datagram) break;
+    // The sender's address is not checked: a host with several may answer from another, and the seal is the proof.
+    if (!channel) {
+      OnChallenge(datagram->bytes);
+    } else if (const auto message = OnPacket(datagram->bytes, now)) {
+      return message;
+    }
+  }
+  if (!closedFor && now - lastHeard > kSilenceTimeout) closedFor = ShutdownReason::ConnectionTimeout;
+  if (!closedFor && player.IsNone() && now >= nextAttempt) RepeatHandshake(now);
+  return std::nullopt;
+}
+
+void ClientLink::OnChallenge(ByteView datagram) {
+  const auto challenge = Decode<Introduction>(datagram, PacketKind::Challenge);
+  if (!challenge || challenge->key != target.hostKey.value_or(challenge->key)) return;
+  channel = SecureChannel::Establish(SecureChannel::Side::Client, keys, challenge->key, challenge->salt);
+  nextAttempt = 0;
+}
+
+std::optional<ByteView> ClientLink::OnPacket(ByteView datagram, double now) {
+  const auto packet = channel->Open(datagram);
+  if (!packet) return std::nullopt;
+  lastHeard = now;
+  if (packet->kind == PacketKind::Goodbye) {
+    closedFor = Decode<GoodbyeMessage>(packet->payload).value_or(GoodbyeMessage{ShutdownReason::Error}).reason;
+  } else if (packet->kind == PacketKind::Accept && player.IsNone()) {
+    player = Decode<AcceptMessage>(packet->payload).value_or(AcceptMessage{}).player;
+  } else if (packet->kind == PacketKind::Data && !player.IsNone()) {
+    return packet->payload;
+  }
+  return std::nullopt;
+}
+
+void ClientLink::RepeatHandshake(double now) {
+  nextAttempt = now + kHandshakeInterval;
+  if (channel) {
+    channel->Send(*socket, target.address, PacketKind::Join, Encode(JoinMessage{TOVAKE_VERSION, target.joinToken}));
+  } else {
+    socket->Send(target.address, Encode(Introduction{keys.publicKey}, PacketKind::Hello));
+  }
+}
+
+void ClientLink::Send(ByteView message) {
+  if (!closedFor && !player.IsNone()) channel->Send(*socket, target.address, PacketKind::Data, message);
+}
+
+void ClientLink::Close() {
+  if (channel && closedFor.value_or(ShutdownReason::ConnectionTimeout) == ShutdownReason::ConnectionTimeout) {
+    for (int i = 0; i < kGoodbyeCopies; ++i) channel->Send(*socket, target.address, PacketKind::Goodbye, {});
+  }
+  closedFor = closedFor.value_or(ShutdownReason::Ok);
+}
+
+}  // namespace tovake

@@ -1,0 +1,109 @@
+// The two ends of the handshake, and the connections that it leaves. Times are seconds on any steady clock.
+#pragma once
+
+#include "platform/net/link/secure_channel.h"
+#include "platform/net/session_types.h"
+
+namespace tovake {
+
+// A peer that says nothing for this long is gone.
+inline constexpr double kSilenceTimeout = 8;
+
+inline constexpr int kMaxJoinTokenSize = 256;
+
+using ConnectionId = uint32_t;
+
+class HostLink {
+ public:
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    // To be answered, now or later, with Accept or Close.
+    virtual void OnJoinRequest(ConnectionId connection, const std::string& joinToken) = 0;
+    virtual void OnMessage(ConnectionId connection, ByteView message) = 0;
+    // An accepted connection left, fell silent or flooded us.
+    virtual void OnLost(ConnectionId connection) = 0;
+  };
+
+  HostLink(std::unique_ptr<Socket> socket, const KeyPair& keys) : socket(std::move(socket)), keys(keys) {}
+
+  void Poll(double now, Listener& listener);
+  // False when the joiner has gone meanwhile.
+  bool Accept(ConnectionId connection, PlayerRef player);
+  void Send(ConnectionId connection, ByteView message);
+  void Close(ConnectionId connection, ShutdownReason reason);
+  void CloseAll(ShutdownReason reason);
+
+ private:
+  // Somebody said hello, from an address that may be forged. That costs no key exchange and no seat.
+  struct Greeting {
+    NetAddress address;
+    PublicKey clientKey;
+    Salt salt;
+    std::optional<SecureChannel> channel;
+  };
+
+  struct Connection {
+    ConnectionId id;
+    NetAddress address;
+    SecureChannel channel;
+    double lastHeard;
+    double allowance;  // packets that it may still send
+    PlayerRef player;  // none until accepted
+    std::optional<ShutdownReason> closedFor;
+  };
+
+  void OnHello(const Datagram& datagram);
+  void OnStranger(const Datagram& datagram, Listener& listener);
+  void OnPacket(Connection& connection, ByteView datagram, Listener& listener);
+  void Lose(Connection& connection, ShutdownReason reason, Listener& listener);
+  void SendVerdict(Connection& connection);
+  Connection* Find(ConnectionId id);
+
+  std::unique_ptr<Socket> socket;
+  KeyPair keys;
+  std::vector<Greeting> greetings;  // oldest first
+  std::vector<Connection> connections;
+  ConnectionId nextId = 1;
+  double now = 0;
+  int exchangesLeft = 0;  // in this poll
+};
+
+class ClientLink {
+ public:
+  struct Target {
+    NetAddress address;
+    std::optional<PublicKey> hostKey;  // none: trust whoever answers
+    std::string joinToken;
+  };
+
+  ClientLink(std::unique_ptr<Socket> socket, Target target, double now);
+
+  // Carries the handshake on, and gives the next message from the host. Call it until it gives none.
+  std::optional<ByteView> Receive(double now);
+  void Send(ByteView message);
+  void Close();
+
+  // None until the host has accepted us.
+  PlayerRef Player() const { return player; }
+  std::optional<ShutdownReason> ClosedFor() const { return closedFor; }
+  float Loss() const { return channel ? channel->Loss() : 0; }
+
+ private:
+  void OnChallenge(ByteView datagram);
+  std::optional<ByteView> OnPacket(ByteView datagram, double now);
+  void RepeatHandshake(double now);
+
+  std::unique_ptr<Socket> socket;
+  Target target;
+  KeyPair keys = KeyPair::Generate();
+  std::optional<SecureChannel> channel;
+  PlayerRef player;
+  std::optional<ShutdownReason> closedFor;
+  double lastHeard;
+  double nextAttempt = 0;
+  double polledAt = -1;
+  int datagramsLeft = 0;  // at this time
+};
+
+}  // namespace tovake

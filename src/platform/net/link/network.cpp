@@ -1,0 +1,65 @@
+#include "platform/net/link/network.h"
+
+#include <enet/enet.h>
+
+#include <array>
+
+namespace tovake {
+namespace {
+
+class UdpSocket final : public Socket {
+ public:
+  explicit UdpSocket(ENetSocket socket) : socket(socket) {}
+  UdpSocket(const UdpSocket&) = delete;
+  ~UdpSocket() override { enet_socket_destroy(socket); }
+
+  uint16_t Port() const override {
+    ENetAddress address{};
+    enet_socket_get_address(socket, &address);
+    return address.port;
+  }
+
+  void Send(NetAddress to, ByteView bytes) override {
+    const ENetAddress address{to.host, to.port};
+    ENetBuffer buffer;
+    buffer.data = const_cast<uint8_t*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    enet_socket_send(socket, &address, &buffer, 1);
+  }
+
+  std::optional<Datagram> Receive() override {
+    ENetAddress address{};
+    ENetBuffer buffer;
+    buffer.data = received.data();
+    buffer.dataLength = received.size();
+    const int size = enet_socket_receive(socket, &address, &buffer, 1);
+    if (size == 0) return std::nullopt;
+    // An oversized datagram reads as an empty one, so that those behind it are not held up.
+    return Datagram{{address.host, address.port}, {received.data(), size < 0 ? 0 : static_cast<size_t>(size)}};
+  }
+
+ private:
+  ENetSocket socket;
+  std::array<uint8_t, kMaxDatagramSize> received{};
+};
+
+}  // namespace
+
+std::unique_ptr<Socket> UdpNetwork::Open(uint16_t port) {
+  [[maybe_unused]] static const int initialized = enet_initialize();
+  const ENetSocket socket = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  if (socket == ENET_SOCKET_NULL) return nullptr;
+  auto result = std::make_unique<UdpSocket>(socket);
+  const ENetAddress address{ENET_HOST_ANY, port};
+  if (enet_socket_bind(socket, &address) != 0) return nullptr;
+  enet_socket_set_option(socket, ENET_SOCKOPT_NONBLOCK, 1);
+  return result;
+}
+
+std::optional<NetAddress> UdpNetwork::Resolve(const std::string& host, uint16_t port) {
+  ENetAddress address{};
+  if (enet_address_set_host(&address, host.c_str()) != 0) return std::nullopt;
+  return NetAddress{address.host, port};
+}
+
+}  // namespace tovake

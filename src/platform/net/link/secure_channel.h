@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+
+#include "platform/net/link/network.h"
+
+namespace tovake {
+
+using PublicKey = std::array<uint8_t, 32>;
+// Drawn by the host for each connection, so that a recorded connection cannot be played to it again.
+using Salt = std::array<uint8_t, 16>;
+
+struct KeyPair {
+  static KeyPair Generate();
+
+  PublicKey publicKey{};
+  std::array<uint8_t, 32> secretKey{};
+};
+
+Salt GenerateSalt();
+std::string KeyToText(const PublicKey& key);
+std::optional<PublicKey> KeyFromText(const std::string& text);
+
+// The first byte of every datagram. All but the first two are sealed.
+enum class PacketKind : uint8_t { Hello, Challenge, Join, Accept, Goodbye, Data, Fragment };
+
+// One end of an encrypted, authenticated connection. It drops forgeries and replays, and cuts long messages into
+// datagrams; a message arrives whole and at most once, or not at all.
+class SecureChannel {
+ public:
+  enum class Side { Host, Client };
+
+  struct Packet {
+    PacketKind kind;
+    ByteView payload;  // valid until the next Open
+  };
+
+  static constexpr size_t kMaxFragments = 64;
+  static constexpr size_t kFragmentSize = 1176;
+  static constexpr size_t kMaxMessageSize = kMaxFragments * kFragmentSize;
+
+  // None when the other side's key is unusable.
+  static std::optional<SecureChannel> Establish(Side side, const KeyPair& own, const PublicKey& other,
+                                                const Salt& salt);
+
+  // Only Data from the host may be longer than one fragment.
+  void Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload);
+  std::optional<Packet> Open(ByteView datagram);
+  // The share of the other side's recent datagrams that never came.
+  float Loss() const;
+
+ private:
+  using Key = std::array<uint8_t, 32>;
+
+  void Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload);
+  bool IsFresh(uint32_t counter) const;
+  void MarkSeen(uint32_t counter);
+  std::optional<Packet> Reassemble(uint32_t counter, ByteView fragment);
+
+  Side side = Side::Host;
+  Key sendKey{};
+  Key receiveKey{};
+  uint32_t sendCounter = 0;
+  uint32_t newestCounter = 0;
+  uint64_t seen = ~uint64_t{0};  // bit n: newestCounter - n has arrived
+  std::array<uint8_t, kMaxDatagramSize> opened{};
+
+  struct {
+    uint32_t firstCounter = 0;
+    uint64_t missing = 0;
+    Bytes bytes;
+  } assembly;
+};
+
+}  // namespace tovake

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/net/network_behaviour.h"
+
+namespace tovake {
+
+// Replicates the position and rotation of a NetworkObject's root. Inside a tick the transform is exactly where the
+// simulation has it; between ticks it is where the object is drawn, smoothed. To teleport, just move the transform on
+// the host, at any time.
+class NetworkTransform : public NetworkMirror {
+ public:
+  static void Describe(Type<NetworkTransform>& type);
+
+  // A step at least this long is drawn as a jump.
+  float teleportDistance = 3;
+
+ private:
+  friend class Replica;
+
+  struct Sample {
+    int tick = 0;
+    NetworkPose pose;
+  };
+
+  void Reset();
+  void BeforeTicks() final;
+  void StoreState() final;
+  void LoadState(int tick) final;
+  void Draw() final;
+
+  // Hides a correction: what is drawn goes on from where it was, and drifts to the new place.
+  void AbsorbCorrection(Vec3 correction);
+  NetworkPose Between(const NetworkPose& from, const NetworkPose& to, float t) const;
+  NetworkPose Interpolated(double shownTick) const;
+
+  // Where it is simulated.
+  NetworkPose previous;
+  NetworkPose current;
+  std::optional<NetworkPose> drawn;  // while the transform holds this in place of `current`
+  Vec3 drawingOffset{};
+
+  // On a proxy: the host's latest placements, newest last.
+  std::vector<Sample> samples;
+};
+
+}  // namespace tovake

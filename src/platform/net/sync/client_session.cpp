@@ -1,0 +1,251 @@
+#include "platform/net/sync/client_session.h"
+
+#include "platform/data/asset.h"
+
+namespace tovake {
+namespace {
+
+constexpr int kMaxPredictedTicks = 90;
+constexpr int kMaxTicksPerFrame = 30;
+constexpr size_t kMaxWaitingCalls = 1024;
+constexpr double kJitterMargin = 2.5;  // in mean deviations
+constexpr double kLongestSilence = 0.05;
+
+uint32_t StampOf(double now) { return static_cast<uint32_t>(static_cast<int64_t>(now * 1000) & 0xFFFF); }
+
+}  // namespace
+
+ClientSession::ClientSession(NetworkRunner& runner, std::unique_ptr<ClientLink> link)
+    : Session(runner, link->Player(), false), link(std::move(link)) {}
+
+void ClientSession::Close() {
+  if (link) link->Close();
+  link.reset();
+}
+
+void ClientSession::Advance(double now) {
+  Receive(now);
+  if (const auto reason = link->ClosedFor()) {
+    Notify(&NetworkRunnerCallbacks::OnDisconnectedFromServer);
+    return RequestShutdown(*reason);
+  }
+  AdvanceClocks(now);
+
+  const Snapshot& newest = *history.Find(receivedTick);
+  if (newest.sceneSwitches != sceneSwitches) {
+    SwitchScene(newest.sceneIndex);
+    sceneSwitches = newest.sceneSwitches;
+  }
+  const bool hasLoaded = TakeFinishedSceneLoad();
+  if (!IsLoadingScene()) {
+    // The objects come first, so that those of a late joiner hear of the scene too.
+    if (newest.tick > appliedTick) Apply(newest);
+    if (hasLoaded) Notify(&NetworkRunnerCallbacks::OnSceneLoadDone);
+    if (appliedTick > 0) {
+      TickProxies();
+      TickForward();
+    }
+  }
+  SendInput(now);
+}
+
+void ClientSession::Receive(double now) {
+  const int before = receivedTick;
+  while (const auto bytes = link->Receive(now)) ReadState(*bytes, now);
+  if (receivedTick > before) proxyClock.Sample(receivedTick - now * kTickRate);
+}
+
+void ClientSession::ReadState(ByteView bytes, double now) {
+  BitStream stream = BitStream::Reading(bytes);
+  StateHeader header;
+  if (!header.Serialize(stream) || header.tick <= receivedTick) return;
+  const Snapshot* baseline = history.Find(header.baselineTick);
+  if (!baseline || !incoming.Serialize(stream, *baseline, runner.LocalPlayer(), templatePaths)) return;
+
+  receivedTick = incoming.tick = header.tick;
+  std::swap(history.SlotFor(receivedTick), incoming);
+  calls.Serialize(stream, kMaxWaitingCalls);
+  if (header.hasEcho) ReadEcho(header, now);
+}
+
+// The echo tells which tick the host was at when something sent at a known time reached it. That is all that the
+// client needs to know, and it does not depend on what the client's own clock has done since.
+void ClientSession::ReadEcho(const StateHeader& header, double now) {
+  const double age = ((StampOf(now) - header.echoedStamp) & 0xFFFF) / 1000.0;
+  const double held = header.heldMilliseconds / 1000.0;
+  const double sample = std::max(age - held, 0.0);
+  roundTripTime = predictionClock.HasSample() ? std::lerp(roundTripTime, sample, 0.1) : sample;
+  predictionClock.Sample(header.tick - (held + now - age) * kTickRate);
+}
+
+void ClientSession::AdvanceClocks(double now) {
+  const double frameTicks = std::min<double>(App().clock.unscaledDeltaTime * kTickRate, 10);
+  ticksPerFrame = std::lerp(ticksPerFrame, frameTicks, 0.1);
+  const double ticksPerMessage = std::max<double>(kTicksPerInputMessage, ticksPerFrame);
+  predictionClock.Advance(
+      now * kTickRate, ticksPerMessage + kTicksPerInputMessage * Resends() + kJitterMargin * predictionClock.Jitter());
+  proxyClock.Advance(now * kTickRate, -(kTicksPerSnapshot * Resends() + 0.5 + kJitterMargin * proxyClock.Jitter()));
+}
+
+void ClientSession::Apply(const Snapshot& snapshot) {
+  appliedTick = snapshot.tick;
+  const bool wasAhead = runner.Tick() >= snapshot.tick;
+  if (!wasAhead) SetTick(snapshot.tick);
+
+  guesses.clear();
+  for (Replica* replica : replicas) {
+    if (replica->isSimulated && replica->Moves() && wasAhead) guesses.push_back({replica, replica->Pose().position});
+  }
+  LoadObjects(snapshot);
+  UpdatePlayers(snapshot);
+  Resimulate(snapshot.tick);
+  for (const Guess& guess : guesses) {
+    const Vec3 correction = guess.replica->Pose().position - guess.position;
+    guess.replica->AbsorbCorrection(correction);
+    if (guess.replica->HasInputAuthority()) runner.CorrectionEvent.Raise(Length(correction));
+  }
+
+  RunChangeHandlers();
+  for (const RemoteCall& call : calls.arrived) {
+    if (Replica* replica = FindReplica(call.objectId)) replica->Deliver(call, {});
+  }
+  calls.arrived.clear();
+  FinishDespawns();
+}
+
+void ClientSession::LoadObjects(const Snapshot& snapshot) {
+  for (Replica* replica : replicas) {
+    if (replica->IsUnconfirmed()) continue;
+    const ObjectState* state = snapshot.Find(replica->identity.id);
+    if (state && replica->Fits(*state)) {
+      replica->LoadState(snapshot.WordsOf(*state), snapshot.tick);
+    } else {
+      Despawn(*replica);
+    }
+  }
+
+  arrivals.clear();
+  for (const ObjectState& state : snapshot.objects) {
+    if (state.id <= newestObjectId || IsStopping()) continue;
+    newestObjectId = state.id;
+    if (Replica* replica = Materialize(state, snapshot.WordsOf(state))) arrivals.push_back(replica);
+  }
+  for (Replica* replica : arrivals) {
+    replica->RunSpawned();
+    if (replica->IsProxy()) replica->RestoreWords(snapshot.WordsOf(*snapshot.Find(replica->identity.id)));
+  }
+
+  // The host has run the tick of these guesses, and has not spawned them.
+  ForEachReplica([&](Replica& replica) {
+    if (!replica.IsUnconfirmed() || replica.isLeaving || replica.spawnTick > snapshot.tick) return;
+    replica.RunPredictionFailed();
+    Despawn(replica);
+  });
+}
+
+Replica* ClientSession::Materialize(const ObjectState& state, std::span<const int32_t> words) {
+  const std::string& path = templatePaths[state.templateIndex];
+  const GameObject* prefab = LoadAsset<GameObject>(path);
+  Replica* replica = nullptr;
+  if (prefab && prefab->GetComponent<NetworkObject>() && state.wordCount >= Replica::kPoseWords) {
+    if (state.predictionKey) replica = FindPredictedCopy(*prefab, *state.predictionKey);
+    if (!replica) replica = &Create(*prefab, Replica::ReadPose(words), state);
+  }
+  if (!replica || !replica->Fits(state)) {
+    LogWarning("The host has spawned something that this version of the game does not have");
+    if (replica) Despawn(*replica);
+    RequestShutdown(ShutdownReason::IncompatibleVersion);
+    return nullptr;
+  }
+
+  const bool isConfirmation = replica->IsUnconfirmed();
+  if (!isConfirmation) replica->StoreSpawnState();
+  replica->LoadState(words, appliedTick);
+  if (isConfirmation) replica->Confirm(state);
+  return replica;
+}
+
+Replica* ClientSession::FindPredictedCopy(const GameObject& prefab, const PredictionKey& key) const {
+  const auto found = std::ranges::find_if(replicas, [&](const Replica* replica) {
+    return replica->IsUnconfirmed() && !replica->isLeaving && replica->identity.predictionKey == key &&
+           replica->prefab == &prefab;
+  });
+  return found == replicas.end() ? nullptr : *found;
+}
+
+NetworkObject* ClientSession::Spawn(const GameObject& prefab, const SpawnArgs& spawn) {
+  if (!spawn.predictionKey) return nullptr;
+  if (Replica* known = FindPredictedCopy(prefab, *spawn.predictionKey)) return &known->object;
+  Replica& replica =
+      CreateLocally(prefab, spawn, {.inputAuthority = spawn.inputAuthority, .predictionKey = spawn.predictionKey});
+  replica.RunPredictedSpawned();
+  return &replica.object;
+}
+
+void ClientSession::UpdatePlayers(const Snapshot& snapshot) {
+  if (players == snapshot.players) return;
+  const std::vector<PlayerRef> before = std::exchange(players, snapshot.players);
+  for (const PlayerRef player : before) {
+    if (std::ranges::count(players, player) == 0) Notify(&NetworkRunnerCallbacks::OnPlayerLeft, player);
+  }
+  for (const PlayerRef player : players) {
+    if (std::ranges::count(before, player) == 0) Notify(&NetworkRunnerCallbacks::OnPlayerJoined, player);
+  }
+}
+
+void ClientSession::Resimulate(int fromTick) {
+  const int present = runner.Tick();
+  for (int tick = fromTick + 1; tick <= present; ++tick) RunTick(tick, true);
+}
+
+void ClientSession::TickProxies() {
+  const int present = runner.Tick();
+  const auto shown = static_cast<int>(std::clamp<double>(proxyClock.Time(), 1, kMaxCounter));
+  for (proxyTick = std::max(proxyTick, shown - kMaxTicksPerFrame); proxyTick < shown;) {
+    SetTick(++proxyTick);
+    ForEachReplica([](Replica& replica) {
+      if (replica.IsProxy()) replica.RunProxyTick();
+    });
+  }
+  SetTick(present);
+}
+
+void ClientSession::TickForward() {
+  const auto target = static_cast<int>(std::clamp<double>(predictionClock.Time(), 0, appliedTick + kMaxPredictedTicks));
+  for (int tick = std::max(runner.Tick(), target - kMaxTicksPerFrame) + 1; tick <= target && !IsStopping(); ++tick) {
+    SetTick(tick);
+    inputs[tick % inputs.size()] = {tick, PollInput()};
+    RunTick(tick, false);
+    RunChangeHandlers();
+    FinishDespawns();
+  }
+}
+
+const InputWords* ClientSession::FindInput(PlayerRef player) const {
+  const TickInput& input = inputs[runner.Tick() % inputs.size()];
+  return player == runner.LocalPlayer() && input.tick == runner.Tick() ? &input.words : nullptr;
+}
+
+void ClientSession::SendInput(double now) {
+  const int newest = runner.Tick();
+  const int unsent = newest - sentTick;
+  if (unsent < kTicksPerInputMessage && now - sentAt < kLongestSilence) return;
+  sentTick = newest;
+  sentAt = now;
+
+  InputHeader header{StampOf(now), receivedTick};
+  const int wanted = std::min(unsent + kTicksPerInputMessage * (Resends() + 1), InputHeader::kMaxInputs);
+  const auto isWorthSending = [&](int tick) {
+    return tick > receivedTick && inputs[tick % inputs.size()].tick == tick;
+  };
+  while (header.inputCount < wanted && isWorthSending(newest - header.inputCount)) ++header.inputCount;
+  header.firstTick = newest - header.inputCount + 1;
+  for (int i = 0; i < header.inputCount; ++i) header.inputs[i] = inputs[(header.firstTick + i) % inputs.size()].words;
+
+  BitStream stream = BitStream::Writing(message);
+  header.Serialize(stream);
+  calls.Serialize(stream);
+  link->Send(message);
+}
+
+}  // namespace tovake

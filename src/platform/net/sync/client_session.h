@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/net/link/links.h"
+#include "platform/net/sync/follower_clock.h"
+#include "platform/net/sync/session.h"
+
+namespace tovake {
+
+// Lives at two moments: ahead of the host for what it predicts, so that its input arrives in time, and behind the
+// host for its proxies, so that there is always a later state to move toward.
+class ClientSession final : public Session {
+ public:
+  ClientSession(NetworkRunner& runner, std::unique_ptr<ClientLink> link);
+
+  void Begin() override {}
+  void Close() override;
+  NetworkObject* Spawn(const GameObject& prefab, const SpawnArgs& spawn) override;
+  void SendCall(RemoteCall call) override { calls.Queue(std::move(call)); }
+  const InputWords* FindInput(PlayerRef player) const override;
+  double RoundTripTime() const override { return roundTripTime; }
+  float TickFraction() const override { return Clamp01(static_cast<float>(predictionClock.Time() - runner.Tick())); }
+  double ShownTick() const override { return proxyClock.Time(); }
+
+ private:
+  struct TickInput {
+    int tick = 0;
+    InputWords words{};
+  };
+
+  struct Guess {
+    Replica* replica;
+    Vec3 position;
+  };
+
+  void Advance(double now) override;
+  void Receive(double now);
+  void ReadState(ByteView message, double now);
+  void ReadEcho(const StateHeader& header, double now);
+  void AdvanceClocks(double now);
+
+  void Apply(const Snapshot& snapshot);
+  void LoadObjects(const Snapshot& snapshot);
+  Replica* Materialize(const ObjectState& state, std::span<const int32_t> words);
+  Replica* FindPredictedCopy(const GameObject& prefab, const PredictionKey& key) const;
+  void Resimulate(int fromTick);
+  void UpdatePlayers(const Snapshot& snapshot);
+
+  void TickProxies();
+  void TickForward();
+  void SendInput(double now);
+  // How many of its later copies an input can wait for.
+  int Resends() const { return link->Loss() > 0.08f ? 2 : 1; }
+
+  std::unique_ptr<ClientLink> link;
+  SnapshotHistory history;
+  Snapshot incoming;
+  std::vector<std::string> templatePaths;
+  int receivedTick = 0;
+  int appliedTick = 0;
+  int newestObjectId = 0;
+  CallChannel calls;
+
+  FollowerClock predictionClock;
+  FollowerClock proxyClock;
+  double roundTripTime = 0;
+  double ticksPerFrame = 1;
+  int proxyTick = 0;
+
+  std::array<TickInput, 128> inputs;  // by tick
+  int sentTick = 0;
+  double sentAt = 0;
+
+  // Kept between uses for their memory.
+  std::vector<Guess> guesses;
+  std::vector<Replica*> arrivals;
+  Bytes message;
+};
+
+}  // namespace tovake

@@ -1,0 +1,62 @@
+// What host and client say to each other once they are connected.
+#pragma once
+
+#include <deque>
+
+#include "platform/net/sync/snapshot.h"
+
+namespace tovake {
+
+struct RemoteCall {
+  static constexpr int kMaxArgumentSize = 700;
+
+  int objectId = 0;
+  int index = 0;  // among the calls of all the object's behaviours
+  Bytes arguments;
+};
+
+// Remote calls in both directions. Each rides on every message until the other side counts it as received, which
+// makes them reliable and ordered, and never earlier than the state that they were sent with.
+class CallChannel {
+ public:
+  void Queue(RemoteCall call) { unconfirmed.push_back(std::move(call)); }
+  size_t Backlog() const { return unconfirmed.size(); }
+
+  // Reading appends new calls to `arrived` until it holds `limit`; the rest will come again.
+  bool Serialize(BitStream& stream, size_t limit = 0);
+
+  std::vector<RemoteCall> arrived;
+
+ private:
+  std::deque<RemoteCall> unconfirmed;
+  int confirmedCount = 0;
+  int receivedCount = 0;
+};
+
+// Starts a message from the host, which goes on with the snapshot and the calls.
+struct StateHeader {
+  int tick = 0;
+  int baselineTick = 0;
+  // The stamp of the newest message from the client, and for how long the host has had it.
+  bool hasEcho = false;
+  uint32_t echoedStamp = 0;
+  int heldMilliseconds = 0;
+
+  static constexpr int kMaxHeldMilliseconds = 1000;
+  bool Serialize(BitStream& stream);
+};
+
+// Starts a message from a client, which goes on with the calls.
+struct InputHeader {
+  static constexpr int kMaxInputs = 12;
+
+  uint32_t stamp = 0;  // the low 16 bits of the client's clock, in milliseconds
+  int acknowledgedTick = 0;
+  int firstTick = 0;
+  int inputCount = 0;
+  std::array<InputWords, kMaxInputs> inputs{};
+
+  bool Serialize(BitStream& stream);
+};
+
+}  // namespace tovake

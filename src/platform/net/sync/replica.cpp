@@ -1,0 +1,244 @@
+#include "platform/net/sync/replica.h"
+
+#include <stdexcept>
+
+#include "platform/data/type_info.h"
+#include "platform/net/network_transform.h"
+#include "platform/net/sync/session.h"
+
+namespace tovake {
+namespace {
+
+constexpr float kRotationSteps = 4096;
+
+void RunHook(NetworkBehaviour* behaviour, void (NetworkBehaviour::*hook)()) {
+  if (behaviour) Guarded(behaviour, [&] { (behaviour->*hook)(); });
+}
+
+}  // namespace
+
+void UntypedNetworked::ThrowNotSpawned() const {
+  throw std::logic_error(
+      fmt::format("Error when accessing {}. Networked properties can only be accessed when Spawned() has been called.",
+                  field ? field->name : "a value that is not NETWORKED below a NetworkObject"));
+}
+
+Replica::Replica(NetworkObject& object) : object(object) {
+  AddTree(object.GetTransform());
+  networkTransform = object.GetComponent<NetworkTransform>();
+  LayOutWords();
+}
+
+void Replica::AddTree(const Transform& root) {
+  for (const auto& component : root.GetGameObject().Components()) {
+    components.emplace_back(component.get());
+    if (auto* behaviour = dynamic_cast<NetworkBehaviour*>(component.get())) Add(*behaviour);
+  }
+  for (const Transform* child : root.Children()) AddTree(*child);
+}
+
+void Replica::Add(NetworkBehaviour& behaviour) {
+  behaviour.networkObject = object;
+  behaviours.emplace_back(behaviour);
+  phases[static_cast<size_t>(behaviour.GetTickPhase())].emplace_back(behaviour);
+  if (behaviour.TicksOnProxies()) proxyTickers.emplace_back(behaviour);
+  if (auto* mirror = dynamic_cast<NetworkMirror*>(&behaviour)) mirrors.emplace_back(mirror);
+
+  const RegisteredType* type = behaviour.FindType();
+  if (!type) return;
+  for (const RpcMethod* method : type->info().Traits<RpcMethod>()) methods.push_back({behaviour, method});
+  for (const NetworkedField* field : type->info().Traits<NetworkedField>()) {
+    field->find(behaviour).field = field;
+    fields.push_back({behaviour, field});
+  }
+}
+
+void Replica::LayOutWords() {
+  int count = kPoseWords;
+  for (const bool ownerOnly : {false, true}) {
+    sharedWordCount = count;
+    for (Field& field : fields) {
+      if (field.description->ownerOnly != ownerOnly) continue;
+      field.firstWord = std::exchange(count, count + field.description->wordCount);
+      if (field.description->onChanged) watchedFields.push_back(field);
+    }
+  }
+  words.resize(count);
+  announced.resize(count);
+}
+
+bool Replica::Fits(const ObjectState& state) const {
+  return state.sharedWordCount == sharedWordCount && state.wordCount == std::ssize(words);
+}
+
+bool Replica::Moves() const { return networkTransform != nullptr; }
+
+Session& Replica::GetSession() const { return *runner->session; }
+
+bool Replica::HasInputAuthority() const {
+  return runner && !identity.inputAuthority.IsNone() && identity.inputAuthority == runner->LocalPlayer();
+}
+
+NetworkPose Replica::ReadPose(std::span<const int32_t> words) {
+  const auto part = [&](int index) { return static_cast<float>(words[index]) / kRotationSteps; };
+  const Vec4 rotation(part(3), part(4), part(5), part(6) + 1);
+  const float length = glm::length(rotation);
+  const Vec4 unit = length > 0 ? rotation / length : Vec4(0, 0, 0, 1);
+  return {WordCodec<Vec3>::Read(words.data()), Quat(unit.w, unit.x, unit.y, unit.z)};
+}
+
+// The identity rotation is all zeros, which cost nothing to send.
+void Replica::SetPose(const NetworkPose& pose) {
+  WordCodec<Vec3>::Write(pose.position, words.data());
+  const float parts[] = {pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w - 1};
+  for (int i = 0; i < 4; ++i) words[3 + i] = std::isfinite(parts[i]) ? RoundToInt(parts[i] * kRotationSteps) : 0;
+}
+
+void Replica::Begin(NetworkRunner& newRunner, const GameObject& newPrefab, const ObjectState& newIdentity) {
+  runner = newRunner;
+  prefab = newPrefab;
+  identity = newIdentity;
+  identity.sharedWordCount = sharedWordCount;
+  isSpawned = true;
+  isSimulated = runner->IsServer() || IsUnconfirmed() || HasInputAuthority();
+  isLeaving = false;
+  spawnTick = tickedThrough = runner->Tick();
+
+  std::ranges::fill(announced, 0);
+  for (const Field& field : fields) {
+    if (!field.behaviour) continue;
+    field.description->find(*field.behaviour).words = words.data() + field.firstWord;
+    field.description->reset(*field.behaviour);
+  }
+  for (Component* component : components) {
+    if (component) component->BeginLease();
+  }
+}
+
+void Replica::StoreSpawnState() {
+  const Transform& transform = object.GetTransform();
+  SetPose({transform.Position(), transform.Rotation()});
+  if (networkTransform) networkTransform->Reset();
+  if (isSimulated) StoreState(tickedThrough);
+}
+
+void Replica::ForEachBehaviour(void (NetworkBehaviour::*hook)()) {
+  for (NetworkBehaviour* behaviour : behaviours) RunHook(behaviour, hook);
+}
+
+void Replica::RunSpawned() {
+  hasRunSpawned = true;
+  ForEachBehaviour(&NetworkBehaviour::Spawned);
+}
+
+void Replica::RunPredictedSpawned() { ForEachBehaviour(&NetworkBehaviour::PredictedSpawnSpawned); }
+void Replica::RunPredictionFailed() { ForEachBehaviour(&NetworkBehaviour::PredictedSpawnFailed); }
+
+void Replica::Confirm(const ObjectState& confirmed) {
+  identity = confirmed;
+  ForEachBehaviour(&NetworkBehaviour::PredictedSpawnSuccess);
+}
+
+void Replica::End() {
+  isLeaving = true;
+  if (std::exchange(hasRunSpawned, false)) ForEachBehaviour(&NetworkBehaviour::Despawned);
+  isSpawned = false;
+  for (Component* component : components) {
+    if (component) component->EndLease();
+  }
+}
+
+void Replica::BeforeTicks() {
+  if (!isSimulated) return;
+  for (NetworkMirror* mirror : mirrors) mirror->BeforeTicks();
+}
+
+void Replica::RunPhase(TickPhase phase) {
+  const auto hook = IsUnconfirmed() ? &NetworkBehaviour::PredictedSpawnUpdate : &NetworkBehaviour::OnTick;
+  for (NetworkBehaviour* behaviour : phases[static_cast<size_t>(phase)]) {
+    if (isLeaving) return;
+    if (behaviour && (behaviour->hasTick || IsUnconfirmed()) && behaviour->IsActiveAndEnabled())
+      RunHook(behaviour, hook);
+  }
+}
+
+void Replica::StoreState(int tick) {
+  tickedThrough = tick;
+  for (NetworkMirror* mirror : mirrors) mirror->StoreState();
+}
+
+void Replica::RunProxyTick() {
+  if (proxyTickers.empty()) return;
+  scratch = words;
+  for (NetworkBehaviour* behaviour : proxyTickers) {
+    if (behaviour && behaviour->IsActiveAndEnabled()) RunHook(behaviour, &NetworkBehaviour::OnTick);
+  }
+  RestoreWords(scratch);
+}
+
+void Replica::LoadState(std::span<const int32_t> state, int tick) {
+  RestoreWords(state);
+  tickedThrough = tick;
+  for (NetworkMirror* mirror : mirrors) mirror->LoadState(tick);
+}
+
+void Replica::AbsorbCorrection(Vec3 correction) {
+  if (networkTransform) networkTransform->AbsorbCorrection(correction);
+}
+
+void Replica::RunChangeHandlers() {
+  if (!hasRunSpawned) return;
+  for (const Field& field : watchedFields) {
+    const auto now = std::span(words).subspan(field.firstWord, field.description->wordCount);
+    const auto before = std::span(announced).subspan(field.firstWord, now.size());
+    if (!field.behaviour || std::ranges::equal(now, before)) continue;
+    scratch.assign(before.begin(), before.end());
+    std::ranges::copy(now, before.begin());
+    Guarded(field.behaviour, [&] { field.description->onChanged(*field.behaviour, scratch.data()); });
+  }
+}
+
+void Replica::Draw() {
+  for (NetworkMirror* mirror : mirrors) mirror->Draw();
+}
+
+void Replica::Render() {
+  const auto hook = IsUnconfirmed() ? &NetworkBehaviour::PredictedSpawnRender : &NetworkBehaviour::OnRender;
+  for (NetworkBehaviour* behaviour : behaviours) {
+    if (behaviour && (behaviour->hasRender || IsUnconfirmed()) && behaviour->IsActiveAndEnabled())
+      RunHook(behaviour, hook);
+  }
+}
+
+bool Replica::Route(NetworkBehaviour& behaviour, const void* tag, Bytes arguments) {
+  if (std::exchange(deliveredTag, nullptr) == tag) return true;
+  const auto method = std::ranges::find_if(
+      methods, [&](const Method& known) { return known.description->tag == tag && known.behaviour == &behaviour; });
+  if (method == methods.end()) throw std::logic_error("A remote call is missing from Describe: list it with RPC");
+  if (!isSpawned || runner->IsResimulation()) return false;
+
+  const RpcRoute route = method->description->route;
+  if (route == RpcRoute::OwnerToHost ? !HasInputAuthority() : !runner->IsServer()) {
+    LogWarning("{}: this peer is not allowed to send {}", behaviour.DebugName(), method->description->name);
+    return false;
+  }
+  if (route != RpcRoute::OwnerToHost || !runner->IsServer()) {
+    GetSession().SendCall({identity.id, static_cast<int>(method - methods.begin()), std::move(arguments)});
+  }
+  callSender = runner->LocalPlayer();
+  return runner->IsServer() && route != RpcRoute::HostToClients;
+}
+
+void Replica::Deliver(const RemoteCall& call, PlayerRef sender) {
+  if (call.index >= std::ssize(methods) || !methods[call.index].behaviour) return;
+  const Method& method = methods[call.index];
+  const bool isForHost = method.description->route == RpcRoute::OwnerToHost;
+  if (isForHost != runner->IsServer() || (isForHost && sender != identity.inputAuthority)) return;
+
+  callSender = sender;
+  deliveredTag = method.description->tag;
+  Guarded(method.behaviour, [&] { method.description->call(*method.behaviour, call.arguments); });
+  deliveredTag = nullptr;
+}
+
+}  // namespace tovake

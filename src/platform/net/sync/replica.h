@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/net/network_behaviour.h"
+#include "platform/net/sync/messages.h"
+#include "platform/net/sync/network_members.h"
+
+namespace tovake {
+
+class NetworkTransform;
+
+// The inside of a NetworkObject: its state as one row of words, and the calls into its behaviours. The row starts with
+// the pose, which only a NetworkTransform changes after the spawn, and ends with what only the owner is sent.
+class Replica {
+ public:
+  static constexpr int kPoseWords = 7;
+  static NetworkPose ReadPose(std::span<const int32_t> words);
+
+  explicit Replica(NetworkObject& object);
+
+  // Starts a life: fresh state, and a lease on every component.
+  void Begin(NetworkRunner& newRunner, const GameObject& newPrefab, const ObjectState& newIdentity);
+  // Takes the pose and the mirrors' state from the scene.
+  void StoreSpawnState();
+  void RunSpawned();
+  void RunPredictedSpawned();
+  void Confirm(const ObjectState& confirmed);
+  void RunPredictionFailed();
+  void End();
+
+  void BeforeTicks();
+  void RunPhase(TickPhase phase);
+  void StoreState(int tick);
+  void RunProxyTick();
+  void LoadState(std::span<const int32_t> state, int tick);
+  // Undoes what this peer has written since, and nothing else.
+  void RestoreWords(std::span<const int32_t> state) { std::ranges::copy(state, words.begin()); }
+  void AbsorbCorrection(Vec3 correction);
+  void RunChangeHandlers();
+  void Draw();
+  void Render();
+
+  bool Route(NetworkBehaviour& behaviour, const void* tag, Bytes arguments);
+  // Ignores a call that `sender` has no right to, or that makes no sense.
+  void Deliver(const RemoteCall& call, PlayerRef sender);
+
+  NetworkPose Pose() const { return ReadPose(words); }
+  void SetPose(const NetworkPose& pose);
+  std::span<const int32_t> Words() const { return words; }
+  bool Fits(const ObjectState& state) const;
+  bool Moves() const;
+  Session& GetSession() const;
+
+  bool IsUnconfirmed() const { return isSpawned && identity.id == 0; }
+  bool HasInputAuthority() const;
+  bool IsProxy() const { return isSpawned && !isSimulated; }
+
+  NetworkObject& object;
+  Ref<NetworkRunner> runner;
+  Ref<const GameObject> prefab;
+  ObjectState identity;
+  bool isSpawned = false;
+  bool isSimulated = false;
+  bool isLeaving = false;  // to be despawned as soon as that is safe
+  int spawnTick = 0;
+  int tickedThrough = 0;
+  PlayerRef callSender;
+
+ private:
+  struct Field {
+    Ref<NetworkBehaviour> behaviour;
+    const NetworkedField* description;
+    int firstWord = 0;
+  };
+
+  struct Method {
+    Ref<NetworkBehaviour> behaviour;
+    const RpcMethod* description;
+  };
+
+  void AddTree(const Transform& root);
+  void Add(NetworkBehaviour& behaviour);
+  void LayOutWords();
+  void ForEachBehaviour(void (NetworkBehaviour::*hook)());
+
+  std::vector<Ref<Component>> components;
+  std::vector<Ref<NetworkBehaviour>> behaviours;
+  std::array<std::vector<Ref<NetworkBehaviour>>, static_cast<size_t>(TickPhase::General) + 1> phases;
+  std::vector<Ref<NetworkBehaviour>> proxyTickers;
+  std::vector<Ref<NetworkMirror>> mirrors;
+  Ref<NetworkTransform> networkTransform;
+  std::vector<Field> fields;
+  std::vector<Field> watchedFields;
+  std::vector<Method> methods;
+
+  int sharedWordCount = 0;
+  std::vector<int32_t> words;
+  std::vector<int32_t> announced;  // as the change handlers last saw them
+  std::vector<int32_t> scratch;
+  bool hasRunSpawned = false;
+  const void* deliveredTag = nullptr;
+};
+
+}  // namespace tovake

@@ -1,0 +1,133 @@
+#include "platform/net/sync/snapshot.h"
+
+#include <algorithm>
+
+namespace tovake {
+namespace {
+
+constexpr int kMaxPlayers = 64;
+constexpr int kMaxTemplates = 1024;
+constexpr int kMaxPathSize = 200;
+constexpr int kMaxScenes = 255;
+constexpr int kMaxObjects = 2048;
+constexpr int kMaxObjectWords = 2048;
+constexpr size_t kMaxWords = 1 << 17;
+
+void SerializeSession(BitStream& stream, Snapshot& state, const Snapshot& baseline,
+                      std::vector<std::string>& templates) {
+  if (stream.IsReading()) {
+    state.sceneIndex = baseline.sceneIndex;
+    state.sceneSwitches = baseline.sceneSwitches;
+    state.templateCount = baseline.templateCount;
+    state.players = baseline.players;
+  }
+  bool changed = state.sceneSwitches != baseline.sceneSwitches || state.templateCount != baseline.templateCount ||
+                 state.players != baseline.players;
+  if (!stream.Flag(changed)) return;
+
+  int sceneNumber = state.sceneIndex + 1;
+  stream.Count(sceneNumber, kMaxScenes);
+  state.sceneIndex = sceneNumber - 1;
+  stream.Count(state.sceneSwitches, kMaxCounter);
+
+  stream.Count(state.templateCount, kMaxTemplates);
+  templates.resize(std::max<size_t>(templates.size(), state.templateCount));
+  for (int i = baseline.templateCount; i < state.templateCount; ++i) stream.Sized(templates[i], kMaxPathSize);
+
+  int playerCount = static_cast<int>(state.players.size());
+  stream.Count(playerCount, kMaxPlayers);
+  state.players.resize(playerCount);
+  for (PlayerRef& player : state.players) stream.Count(player.value, kMaxCounter);
+}
+
+void SerializeIdentity(BitStream& stream, ObjectState& object, int previousId, int templateCount) {
+  int gap = object.id - previousId - 1;
+  stream.Count(gap, kMaxCounter - previousId - 1);
+  object.id = previousId + 1 + gap;
+  stream.Count(object.templateIndex, templateCount - 1);
+  stream.Count(object.inputAuthority.value, kMaxCounter);
+  stream.Count(object.sharedWordCount, kMaxObjectWords);
+  int ownerWordCount = object.wordCount - object.sharedWordCount;
+  stream.Count(ownerWordCount, kMaxObjectWords - object.sharedWordCount);
+  object.wordCount = object.sharedWordCount + ownerWordCount;
+
+  bool hasKey = object.predictionKey.has_value();
+  if (stream.Flag(hasKey)) {
+    object.predictionKey = object.predictionKey.value_or(PredictionKey{});
+    stream.Raw(*object.predictionKey);
+  }
+}
+
+}  // namespace
+
+std::span<const int32_t> ZeroWords(size_t count) {
+  static constexpr std::array<int32_t, kMaxObjectWords> kZeros{};
+  return std::span(kZeros).first(count);
+}
+
+void SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base) {
+  const int size = static_cast<int>(words.size());
+  for (int next = 0;;) {
+    int step = 0;  // 0 ends the list
+    if (!stream.IsReading()) {
+      const auto changed = std::mismatch(words.begin() + next, words.end(), base.begin() + next).first;
+      if (changed != words.end()) step = static_cast<int>(changed - words.begin()) - next + 1;
+    }
+    stream.Count(step, size - next);
+    if (step == 0) return;
+    next += step;
+    stream.Delta(words[next - 1], base[next - 1]);
+  }
+}
+
+void Snapshot::Add(ObjectState object, std::span<const int32_t> objectWords) {
+  object.firstWord = static_cast<int>(words.size());
+  object.wordCount = static_cast<int>(objectWords.size());
+  objects.push_back(object);
+  words.insert(words.end(), objectWords.begin(), objectWords.end());
+}
+
+const ObjectState* Snapshot::Find(int id) const {
+  const auto found = std::ranges::lower_bound(objects, id, {}, &ObjectState::id);
+  return found != objects.end() && found->id == id ? &*found : nullptr;
+}
+
+bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef viewer,
+                         std::vector<std::string>& templates) {
+  SerializeSession(stream, *this, baseline, templates);
+  if (stream.IsReading()) {
+    objects.clear();
+    words.clear();
+  }
+
+  size_t done = 0;
+  const auto serializeWords = [&](ObjectState object, std::span<const int32_t> base) {
+    if (stream.IsReading()) Add(object, base);
+    const int visible = object.inputAuthority == viewer ? object.wordCount : object.sharedWordCount;
+    SerializeChanges(stream, std::span(words).subspan(objects[done++].firstWord, visible), base);
+  };
+
+  for (const ObjectState& known : baseline.objects) {
+    bool remains = done < objects.size() && objects[done].id == known.id;
+    if (stream.Flag(remains)) serializeWords(known, baseline.WordsOf(known));
+  }
+
+  int spawned = static_cast<int>(objects.size() - done);
+  stream.Count(spawned, kMaxObjects - static_cast<int>(done));
+  int previousId = baseline.objects.empty() ? 0 : baseline.objects.back().id;
+  for (; spawned > 0; --spawned) {
+    ObjectState object = stream.IsReading() ? ObjectState{} : objects[done];
+    SerializeIdentity(stream, object, previousId, templateCount);
+    if (!stream.Require(words.size() <= kMaxWords)) break;
+    serializeWords(object, ZeroWords(object.wordCount));
+    previousId = object.id;
+  }
+  return stream.Ok();
+}
+
+const Snapshot* SnapshotHistory::Find(int tick) const {
+  const Snapshot& snapshot = tick == 0 ? empty : ring[IndexOf(tick)];
+  return snapshot.tick == tick ? &snapshot : nullptr;
+}
+
+}  // namespace tovake

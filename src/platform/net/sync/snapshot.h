@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/net/link/bit_stream.h"
+#include "platform/net/session_types.h"
+
+namespace tovake {
+
+// The host sends its state, and clients their input, once in so many ticks.
+inline constexpr int kTicksPerSnapshot = 3;
+inline constexpr int kTicksPerInputMessage = 2;
+
+// The bound on ticks, ids and sequence numbers. It leaves room to add to them, and lasts for months.
+inline constexpr int kMaxCounter = 1 << 29;
+
+struct ObjectState {
+  int id = 0;  // grows with every spawn
+  int templateIndex = 0;
+  PlayerRef inputAuthority;
+  std::optional<PredictionKey> predictionKey;
+  int wordCount = 0;
+  int sharedWordCount = 0;  // the words after these go to the input authority alone
+  int firstWord = 0;
+};
+
+// Everything replicated, as it was at the end of one tick.
+struct Snapshot {
+  int tick = 0;
+  int sceneIndex = -1;
+  int sceneSwitches = 0;
+  int templateCount = 0;  // of the session's list of template paths, which only grows
+  std::vector<PlayerRef> players;
+  std::vector<ObjectState> objects;  // by id
+  std::vector<int32_t> words;
+
+  std::span<const int32_t> WordsOf(const ObjectState& object) const {
+    return std::span(words).subspan(object.firstWord, object.wordCount);
+  }
+  void Add(ObjectState object, std::span<const int32_t> objectWords);
+  const ObjectState* Find(int id) const;
+
+  // All but the tick, as far as it differs from `baseline` and is for `viewer` to see.
+  bool Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef viewer, std::vector<std::string>& templates);
+};
+
+// The last few snapshots, any of which may turn out to be the one that the other side has.
+class SnapshotHistory {
+ public:
+  // Tick 0 is the empty snapshot, which everybody has.
+  const Snapshot* Find(int tick) const;
+  // The place of that tick's snapshot. It still holds an old one, whose memory it reuses.
+  Snapshot& SlotFor(int tick) { return ring[IndexOf(tick)]; }
+
+ private:
+  size_t IndexOf(int tick) const { return tick / kTicksPerSnapshot % ring.size(); }
+
+  Snapshot empty;
+  std::array<Snapshot, 32> ring;
+};
+
+std::span<const int32_t> ZeroWords(size_t count);
+// The words that differ from `base`, each after the distance from the one before. Reading expects a copy of `base`.
+void SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base);
+
+}  // namespace tovake
