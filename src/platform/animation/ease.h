@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/data/named_enum.h"
+
 namespace tovake {
 
 // How progress is spread over time. "In" starts slowly, "Out" ends slowly.
 // clang-format off
-enum class Ease {
+NAMED_ENUM(Ease,
   Linear,
   InSine, OutSine, InOutSine,
   InQuad, OutQuad, InOutQuad,
@@ -17,8 +19,7 @@ enum class Ease {
   InBack, OutBack, InOutBack,
   InBounce, OutBounce, InOutBounce,
   InFlash, OutFlash, InOutFlash,
-  Flash,
-};
+  Flash);
 // clang-format on
 
 // The progress at time `t`: exactly 0 up to t = 0 and exactly 1 from t = 1. Elastic and back overshoot in between.

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/named_enum.h"
+
 namespace tovake {
 
 template <class T>
@@ -13,7 +15,7 @@ class Type;
 
 inline constexpr int kSampleRate = 44100;
 
-enum class Wave { Sine, Triangle, Square, Saw, Noise };
+NAMED_ENUM(Wave, Sine, Triangle, Square, Saw, Noise);
 
 // Steps separated by spaces: "C4" or "F#3" plays a note, "C4+E4" a chord, "x" the voice's own pitch, "-" holds the
 // step before and "." rests. "|" only helps the reader.

@@ -64,6 +64,7 @@ void Transform::Place() const {
 void Transform::MarkStale() {
   if (placement.stale) return;  // then so is everything below it
   placement.stale = true;
+  MovedEvent.Raise();
   for (Transform* child : children) child->MarkStale();
 }
 

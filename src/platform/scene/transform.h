@@ -38,6 +38,8 @@ class Transform final : public Component {
   Vec3 InverseTransformPoint(Vec3 world) const;
   // Differs from an earlier reading if the object, or an ancestor, has been moved since.
   uint32_t Revision() const { return Placed().revision; }
+  // Raised when it or an ancestor moves, once until its placement is next read. A handler must not read it.
+  Event<> MovedEvent;
 
   Transform* Parent() const { return parent; }
   Transform& Root();

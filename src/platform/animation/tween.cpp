@@ -1,0 +1,336 @@
+#include "platform/animation/tween.h"
+
+#include <limits>
+#include <optional>
+
+#include "platform/data/describe.h"
+
+namespace tovake {
+
+struct TweenState {
+  float Length() const {
+    return loops < 0 ? std::numeric_limits<float>::infinity() : delay + duration * static_cast<float>(loops);
+  }
+  bool IsAlive() const { return !killed && owner.IsAlive(); }
+
+  // Shows the moment `time` after the start, the delay included.
+  void Seek(float time) {
+    if (time < delay && !begun) return;
+    if (!std::exchange(begun, true) && begin) begin();
+    const float linear = ProgressAt(time);
+    if (linear == shown) return;
+    const bool rewinding = linear < std::exchange(shown, linear);
+    const float eased = curve ? curve->Evaluate(linear) : ApplyEase(ease, linear);
+    if (apply) apply(eased);
+
+    // Of several children that change one value, the one nearest to the moment shown must come last.
+    for (size_t i = 0; i < children.size(); ++i) {
+      TweenState& child = *children[rewinding ? children.size() - 1 - i : i];
+      if (child.IsAlive()) child.SeekAsChild(eased * duration);
+    }
+  }
+
+  void SeekAsChild(float time) {
+    const bool wasOver = elapsed > Length();
+    const bool over = time >= Length();
+    elapsed = over ? std::numeric_limits<float>::infinity() : time;
+    Seek(time);
+    if (over && !wasOver && onComplete) onComplete();
+  }
+
+  float ProgressAt(float time) const {
+    if (time < delay) return 0;
+    if (time >= Length() || duration <= 0) return loopType == LoopType::Yoyo && loops % 2 == 0 ? 0 : 1;
+    const float passes = (time - delay) / duration;
+    const float fraction = passes - std::floor(passes);
+    return loopType == LoopType::Yoyo && FloorToInt(passes) % 2 == 1 ? 1 - fraction : fraction;
+  }
+
+  void Advance(float seconds) {
+    elapsed = std::clamp(elapsed + (backwards ? -seconds : seconds), 0.0f, Length());
+    // An endless tween stays near its start, where a float is precise.
+    if (loops < 0 && elapsed > delay + 4 * duration) elapsed -= 2 * duration;
+    Seek(elapsed);
+    if (elapsed != (backwards ? 0 : Length()) || killed) return;
+    playing = false;
+    killed = !keepAlive;
+    if (!backwards && onComplete) onComplete();
+  }
+
+  void Kill(bool complete) {
+    if (complete && loops >= 0) Seek(Length());
+    killed = true;
+  }
+
+  void KillOwnedBy(Owner target, bool complete) {
+    if (!IsAlive()) return;
+    if (owner == target) return Kill(complete);
+    for (const auto& child : children) child->KillOwnedBy(target, complete);
+  }
+
+  Owner owner;
+  float duration = 0;
+  std::function<void(float)> apply;
+  std::function<void()> begin;
+  std::function<void()> onComplete;
+  std::vector<std::shared_ptr<TweenState>> children;  // a child's place on the time line is part of its delay
+
+  Ease ease = Ease::OutQuad;
+  std::optional<Curve> curve;
+  float delay = 0;
+  int loops = 1;
+  LoopType loopType = LoopType::Restart;
+  TimeMode timeMode = TimeMode::Scaled;
+  TweenUpdate update = TweenUpdate::Normal;
+  bool keepAlive = false;
+
+  float elapsed = 0;
+  float shown = -1;
+  bool begun = false;
+  bool playing = true;
+  bool backwards = false;
+  bool killed = false;
+};
+
+namespace {
+
+class TweenRunner : public Object {
+ public:
+  TweenRunner() {
+    App().Phase(FramePhase::Tweens).Subscribe(this, [this] { AdvanceByFrame(TweenUpdate::Normal); });
+    App().Phase(FramePhase::LateUpdate).Subscribe(this, [this] { AdvanceByFrame(TweenUpdate::Late); });
+    App().Phase(FramePhase::FixedUpdate).Subscribe(this, [this] {
+      Advance(TweenUpdate::Fixed, App().clock.fixedDeltaTime, App().clock.fixedDeltaTime);
+    });
+    App().Phase(FramePhase::EndOfFrame).Subscribe(this, [this] {
+      std::erase_if(tweens, [](const auto& tween) { return !tween || !tween->IsAlive(); });
+    });
+  }
+
+  void Advance(TweenUpdate update, float scaled, float unscaled) {
+    ForEach([&](TweenState& tween) {
+      if (tween.update == update && tween.playing) tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
+    });
+  }
+
+  // Leaves out the tweens that are made meanwhile.
+  template <class Function>
+  void ForEach(Function function) {
+    for (size_t i = 0, count = tweens.size(); i < count; ++i) {
+      const std::shared_ptr<TweenState> tween = tweens[i];
+      if (tween && tween->IsAlive()) Guarded(tween->owner.GetObject(), [&] { function(*tween); });
+    }
+  }
+
+  std::vector<std::shared_ptr<TweenState>> tweens;  // with gaps where one went into a sequence
+
+ private:
+  void AdvanceByFrame(TweenUpdate update) { Advance(update, App().clock.deltaTime, App().clock.unscaledDeltaTime); }
+};
+
+Routine WaitWhilePlaying(Tween tween) {
+  while (tween.IsPlaying()) co_await NextFrame();
+}
+
+Tween TweenTransform(Transform& target, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), Vec3 to,
+                     float seconds) {
+  return TweenProperty(
+      target, [&target, get] { return (target.*get)(); }, [&target, set](Vec3 next) { (target.*set)(next); }, to, seconds);
+}
+
+}  // namespace
+
+Tween::Tween(Owner owner, float seconds, std::function<void(float)> apply, std::function<void()> begin) {
+  state = App().Get<TweenRunner>().tweens.emplace_back(
+      std::make_shared<TweenState>(TweenState{owner, std::max(seconds, 0.0f), std::move(apply), std::move(begin)}));
+}
+
+std::shared_ptr<TweenState> Tween::Lock() const {
+  std::shared_ptr<TweenState> tween = state.lock();
+  return tween && tween->IsAlive() ? tween : nullptr;
+}
+
+Tween Tween::SetEase(Ease ease) const {
+  if (const auto tween = Lock()) tween->ease = ease;
+  return *this;
+}
+
+Tween Tween::SetEase(const Curve& curve) const {
+  if (const auto tween = Lock()) tween->curve = curve;
+  return *this;
+}
+
+Tween Tween::SetDelay(float seconds) const {
+  if (const auto tween = Lock()) tween->delay = std::max(seconds, 0.0f);
+  return *this;
+}
+
+Tween Tween::SetLoops(int count, LoopType type) const {
+  if (const auto tween = Lock()) {
+    tween->loops = count == 0 ? 1 : count;
+    tween->loopType = type;
+  }
+  return *this;
+}
+
+Tween Tween::SetUnscaled(bool unscaled) const {
+  if (const auto tween = Lock()) tween->timeMode = unscaled ? TimeMode::Unscaled : TimeMode::Scaled;
+  return *this;
+}
+
+Tween Tween::SetUpdate(TweenUpdate update) const {
+  if (const auto tween = Lock()) tween->update = update;
+  return *this;
+}
+
+Tween Tween::OnComplete(std::function<void()> callback) const {
+  if (const auto tween = Lock()) tween->onComplete = std::move(callback);
+  return *this;
+}
+
+Tween Tween::KeepAlive() const {
+  if (const auto tween = Lock()) tween->keepAlive = true;
+  return *this;
+}
+
+bool Tween::IsActive() const { return Lock() != nullptr; }
+
+bool Tween::IsPlaying() const {
+  const auto tween = Lock();
+  return tween && tween->playing;
+}
+
+void Tween::PlayForward() const {
+  if (const auto tween = Lock()) {
+    tween->backwards = false;
+    tween->playing = tween->elapsed < tween->Length() || tween->elapsed == 0;
+  }
+}
+
+void Tween::PlayBackwards() const {
+  if (const auto tween = Lock()) {
+    tween->backwards = true;
+    tween->playing = tween->elapsed > 0;
+  }
+}
+
+void Tween::Pause() const {
+  if (const auto tween = Lock()) tween->playing = false;
+}
+
+void Tween::Rewind() const {
+  if (const auto tween = Lock()) {
+    tween->playing = false;
+    tween->elapsed = 0;
+    tween->begun = tween->begun || !tween->begin;
+    tween->shown = -1;
+    tween->Seek(0);
+  }
+}
+
+void Tween::Kill(bool complete) const {
+  if (const auto tween = Lock()) tween->Kill(complete);
+}
+
+Routine Tween::WaitForCompletion() const { return WaitWhilePlaying(*this); }
+
+Sequence::Sequence(Owner owner) : Tween(owner, 0, {}) { SetEase(Ease::Linear); }
+
+Sequence Sequence::Insert(float at, const Tween& tween) const {
+  const auto sequence = Lock();
+  const auto child = tween.Lock();
+  if (!sequence || !child) return *this;
+  auto& running = App().Get<TweenRunner>().tweens;
+  std::replace(running.begin(), running.end(), child, std::shared_ptr<TweenState>());
+  child->delay += at;
+  child->loops = std::max(child->loops, 1);  // a time line has an end
+  sequence->duration = std::max(sequence->duration, child->Length());
+  sequence->children.push_back(child);
+  return *this;
+}
+
+Sequence Sequence::Append(const Tween& tween) const {
+  const auto sequence = Lock();
+  return sequence ? Insert(sequence->duration, tween) : *this;
+}
+
+Sequence Sequence::AppendInterval(float seconds) const {
+  if (const auto sequence = Lock()) sequence->duration += std::max(seconds, 0.0f);
+  return *this;
+}
+
+Tween DelayedCall(Owner owner, float seconds, std::function<void()> callback, TimeMode mode) {
+  return Tween(owner, seconds, {}).SetUnscaled(mode == TimeMode::Unscaled).OnComplete(std::move(callback));
+}
+
+void KillTweens(Owner owner, bool complete) {
+  if (auto* runner = App().Find<TweenRunner>()) {
+    runner->ForEach([&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
+  }
+}
+
+void AdvanceManualTweens(float seconds) { App().Get<TweenRunner>().Advance(TweenUpdate::Manual, seconds, seconds); }
+
+Tween TweenMove(Transform& target, Vec3 worldPosition, float seconds) {
+  return TweenTransform(target, &Transform::Position, &Transform::SetPosition, worldPosition, seconds);
+}
+
+Tween TweenLocalMove(Transform& target, Vec3 localPosition, float seconds) {
+  return TweenTransform(target, &Transform::LocalPosition, &Transform::SetLocalPosition, localPosition, seconds);
+}
+
+Tween TweenLocalMoveY(Transform& target, float localY, float seconds) {
+  const auto set = [&target](float y) { target.SetLocalPosition({target.LocalPosition().x, y, target.LocalPosition().z}); };
+  return TweenProperty(
+      target, [&target] { return target.LocalPosition().y; }, set, localY, seconds);
+}
+
+Tween TweenScale(Transform& target, Vec3 scale, float seconds) {
+  return TweenTransform(target, &Transform::LocalScale, &Transform::SetLocalScale, scale, seconds);
+}
+
+Tween TweenLocalRotate(Transform& target, Vec3 degrees, float seconds) {
+  const auto nearestStart = [&target, degrees] {
+    const Vec3 now = EulerAngles(target.LocalRotation());
+    return degrees - Vec3(DeltaAngle(now.x, degrees.x), DeltaAngle(now.y, degrees.y), DeltaAngle(now.z, degrees.z));
+  };
+  return TweenProperty(
+      target, nearestStart, [&target](Vec3 next) { target.SetLocalRotation(Euler(next)); }, degrees, seconds);
+}
+
+void TweenAnimation::Describe(Type<TweenAnimation>& type) {
+  type.Extends<Component>().FIELD(property).FIELD(value).FIELD(isFrom).FIELD(duration).FIELD(delay).FIELD(ease);
+  type.FIELD(loops).FIELD(loopType).FIELD(isIndependentUpdate).FIELD(playOnEnable);
+  type.METHOD(PlayForward).METHOD(PlayBackwards).METHOD(Pause).METHOD(Rewind).METHOD(Restart);
+}
+REGISTER_TYPE(TweenAnimation);
+
+void TweenAnimation::Restart() {
+  Rewind();
+  PlayForward();
+}
+
+void TweenAnimation::OnEnable() {
+  if (playOnEnable) Restart();
+}
+
+const Tween& TweenAnimation::GetTween() {
+  if (tween.IsActive()) return tween;
+  Transform& target = GetTransform();
+  Vec3 from = property == Property::LocalMove ? target.LocalPosition()
+              : property == Property::Scale   ? target.LocalScale()
+                                              : EulerAngles(target.LocalRotation());
+  Vec3 to = value;
+  if (isFrom) std::swap(from, to);
+  tween = TweenValue(this, from, to, duration, [this, &target](Vec3 next) {
+    switch (property) {
+      case Property::LocalMove: return target.SetLocalPosition(next);
+      case Property::LocalRotate: return target.SetLocalRotation(Euler(next));
+      case Property::Scale: return target.SetLocalScale(next);
+    }
+  });
+  tween.SetEase(ease).SetDelay(delay).SetLoops(loops, loopType).SetUnscaled(isIndependentUpdate).KeepAlive().Pause();
+  return tween;
+}
+
+}  // namespace tovake

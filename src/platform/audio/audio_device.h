@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tovake {
+
+class AudioClip;
+
+// One playing of a clip. 0 is none, and a finished voice's number is never used again.
+using VoiceId = uint64_t;
+
+struct VoiceSettings {
+  float volume = 1;
+  float pitch = 1;
+  float pan = 0;  // from -1 on the left to 1 on the right
+  bool loop = false;
+  bool paused = false;
+
+  bool operator==(const VoiceSettings&) const = default;
+};
+
+// What makes sounds heard. Where none is provided, as on the dedicated server, nothing plays.
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+
+  // None when every voice is taken.
+  virtual VoiceId Start(const AudioClip& clip, const VoiceSettings& settings) = 0;
+  // False once the voice has ended.
+  virtual bool Update(VoiceId voice, const VoiceSettings& settings) = 0;
+  virtual void Stop(VoiceId voice) = 0;
+};
+
+}  // namespace tovake

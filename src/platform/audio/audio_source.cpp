@@ -1,0 +1,94 @@
+#include "platform/audio/audio_source.h"
+
+#include "platform/data/describe.h"
+#include "platform/graphics/camera.h"
+
+namespace tovake {
+
+// Keeps the device up to date with the sources that are playing.
+class AudioMixer : public Object {
+ public:
+  AudioMixer() { App().Phase(FramePhase::Audio).Subscribe(this, &AudioMixer::Update); }
+
+  void Watch(AudioSource& source) {
+    if (std::find(sources.begin(), sources.end(), &source) == sources.end()) sources.emplace_back(source);
+  }
+
+  Ref<AudioListener> listener;
+
+ private:
+  void Update() {
+    AudioDevice* device = App().Find<AudioDevice>();
+    std::erase_if(sources, [device](const Ref<AudioSource>& source) {
+      if (source) source->UpdateVoices(*device);
+      return !source || source->voices.empty();
+    });
+  }
+
+  std::vector<Ref<AudioSource>> sources;
+};
+
+REGISTER_TYPE(AudioListener);
+
+void AudioListener::OnEnable() { App().Get<AudioMixer>().listener = this; }
+
+void AudioSource::Describe(Type<AudioSource>& type) {
+  type.Extends<Component>().OPTIONAL(clip).FIELD(volume).FIELD(pitch).FIELD(loop).FIELD(mute).FIELD(playOnAwake);
+  type.FIELD(positional).FIELD(minDistance).FIELD(maxDistance).METHOD(Play).METHOD(Pause).METHOD(Stop);
+}
+REGISTER_TYPE(AudioSource);
+
+void AudioSource::Play() {
+  const auto main = std::find_if(voices.begin(), voices.end(), [](const Voice& voice) { return voice.mainClip != nullptr; });
+  const bool wasPaused = std::exchange(paused, false);
+  if (main != voices.end()) {
+    if (wasPaused && main->mainClip == clip) return;
+    App().Find<AudioDevice>()->Stop(main->id);
+    voices.erase(main);
+  }
+  if (clip) Start(*clip, clip);
+}
+
+void AudioSource::PlayOneShot(const AudioClip& shot) { Start(shot, nullptr); }
+
+void AudioSource::Stop() {
+  for (const Voice& voice : voices) App().Find<AudioDevice>()->Stop(voice.id);
+  voices.clear();
+  paused = false;
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void AudioSource::Start(const AudioClip& started, AudioClip* mainClip) {
+  AudioDevice* device = App().Find<AudioDevice>();
+  if (!device || !IsActiveAndEnabled()) return;
+  // It waits for the end of the frame, by when the caller has set its volume and its place.
+  const VoiceId id = device->Start(started, {.paused = true});
+  if (id == 0) return;
+  voices.push_back({id, mainClip});
+  App().Get<AudioMixer>().Watch(*this);
+}
+
+VoiceSettings AudioSource::SettingsNow(bool isMain) const {
+  VoiceSettings settings{.volume = mute ? 0 : Clamp01(volume), .pitch = pitch, .loop = loop && isMain, .paused = paused};
+  if (!positional) return settings;
+
+  const Camera* camera = Camera::Main();
+  const AudioListener* listener = App().Get<AudioMixer>().listener;
+  const Component* ears = listener && listener->IsActiveAndEnabled() ? static_cast<const Component*>(listener) : camera;
+  if (!ears) return settings;
+  constexpr float kWidestPan = 0.7f;
+  const Vec3 offset = GetTransform().Position() - ears->GetTransform().Position();
+  const Vec3 right = (camera ? camera : ears)->GetTransform().Right();
+  settings.volume *= 1 - InverseLerp(minDistance, maxDistance, Length(offset));
+  settings.pan = kWidestPan * Dot(offset, right) / std::max({Length(offset), minDistance, 0.01f});
+  return settings;
+}
+
+void AudioSource::UpdateVoices(AudioDevice& device) {
+  std::erase_if(voices, [&](const Voice& voice) { return !device.Update(voice.id, SettingsNow(voice.mainClip != nullptr)); });
+}
+
+}  // namespace tovake

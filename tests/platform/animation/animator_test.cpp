@@ -1,0 +1,97 @@
+#include "platform/animation/animator.h"
+
+#include "platform/data/describe.h"
+#include "platform/graphics/graphics_device.h"
+#include "support/engine/test_app.h"
+
+namespace tovake {
+namespace {
+
+// Lets limbs be posed; the animator never draws.
+class BlindDevice : public GraphicsDevice {
+  void Draw(const DrawList&) override {}
+  Pixels Rasterize(const Texture&, Vec2Int) override { return {}; }
+  std::optional<Pixels> DecodeImage(std::span<const uint8_t>) override { return {}; }
+};
+
+class VisitCounter : public StateBehaviour {
+  void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override { animator.SetInteger("entered", ++visits); }
+  void OnStateExit(Animator& animator, const AnimatorStateInfo&) override { animator.SetInteger("left", visits); }
+
+  int visits = 0;
+};
+REGISTER_TYPE(VisitCounter);
+
+constexpr const char* kPuppet = R"(
+components:
+  Animator:
+    clips:
+      Run: {loop: true, length: 1, tracks: {Arm: {position: {0: [0, 0, 2]}}, Leg: {position: {0: [0, 0, 2]}}, Tail: {}}}
+    controller:
+      parameters: {moving: {type: Bool}, wave: {type: Trigger}, entered: {type: Int}, left: {type: Int}}
+      layers:
+        - states: {Idle: {}, Run: {}}
+          transitions: [{to: Run, when: {moving: 1}, duration: 1}, {to: Idle, when: {moving: 0}}]
+        - states:
+            None: {}
+            Wave:
+              clip: {tracks: {Arm: {position: {0: 0, 1: [4, 0, 0]}, ease: Linear}}}
+              behaviours: [{type: VisitCounter}]
+          transitions: [{to: Wave, when: {wave: 1}, duration: 0}, {from: Wave, to: None, exitTime: 1}]
+children:
+  Leg: {}
+  Body: {children: {Arm: {position: [0, 1, 0]}}}
+)";
+
+using Animators = EngineTest;
+
+TEST_F(Animators, FadeBetweenStatesAndLayOneLayerOverAnother) {
+  app.Provide<GraphicsDevice>(std::make_shared<BlindDevice>());
+  Animator& animator = *app.Spawn(kPuppet).GetComponent<Animator>();
+  const Transform& arm = *animator.GetTransform().Find("Body/Arm");
+  const Transform& leg = *animator.GetTransform().Find("Leg");
+
+  animator.SetBool("moving", true);
+  app.RunFor(0.5);
+  EXPECT_NEAR(leg.LocalPosition().z, 1, 0.05f);
+  animator.SetTrigger("wave");
+  app.RunFor(0.5);
+  EXPECT_LT(Distance(arm.LocalPosition(), Vec3(2, 1, 0)), 0.1f);
+  EXPECT_NEAR(leg.LocalPosition().z, 2, 0.05f);
+
+  animator.SetBool("moving", false);
+  app.RunFor(1);
+  EXPECT_EQ(arm.LocalPosition(), Vec3(0, 1, 0));
+  EXPECT_EQ(animator.GetCurrentStateInfo(1).name, "None");
+}
+
+TEST_F(Animators, RunTheirOwnBehavioursWithoutAScreen) {
+  Animator& first = *app.Spawn(kPuppet).GetComponent<Animator>();
+  Animator& second = Instantiate(first);
+  for (Animator* animator : {&first, &first, &second}) {
+    animator->SetTrigger("wave");
+    app.RunFor(0.2);
+  }
+  EXPECT_EQ(first.GetInteger("entered"), 2);
+  EXPECT_EQ(first.GetInteger("left"), 1);
+  EXPECT_EQ(second.GetInteger("entered"), 1);
+  EXPECT_EQ(first.GetTransform().Find("Body/Arm")->LocalPosition(), Vec3(0, 1, 0));
+}
+
+TEST_F(Animators, RefuseATransitionToNoState) {
+  app.ExpectError("no state 'Gone'");
+  app.AddFile("broken", "{type: AnimatorController, layers: [{states: {Idle: {}}, transitions: [{to: Gone}]}]}");
+  EXPECT_FALSE(LoadAsset<AnimatorController>("broken"));
+}
+
+TEST_F(Animators, AClipPlayerStopsOnItsLastKey) {
+  auto& player = *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}").GetComponent<ClipPlayer>();
+  app.RunFor(0.25);
+  EXPECT_TRUE(player.IsPlaying());
+  app.RunFor(0.3);
+  EXPECT_FALSE(player.IsPlaying());
+  EXPECT_EQ(player.GetTransform().LocalScale(), Vec3(3));
+}
+
+}  // namespace
+}  // namespace tovake
