@@ -4,6 +4,7 @@
 
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/graphics/gl_device.h"
+#include "platform/desktop/openal_device.h"
 #include "platform/graphics/screen.h"
 #include "platform/scene/scenes.h"
 
@@ -54,6 +55,7 @@ int RunDesktop(ApplicationSettings settings, const std::string& firstScene) {
   const Application::Scope scope(application);
   try {
     Desktop& desktop = Desktop::Open(WindowMode::Visible);
+    if (auto audio = OpenAlDevice::Open()) application.Provide<AudioDevice>(std::move(audio));
     application.Phase(FramePhase::Draw).Subscribe(Owner::WholeRun(), [&desktop] { desktop.DrawFrame(); });
     if (!application.Get<Scenes>().LoadNow(firstScene.empty() ? Scenes::NameOf(0) : firstScene)) return 1;
 

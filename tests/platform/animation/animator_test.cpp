@@ -1,18 +1,11 @@
 #include "platform/animation/animator.h"
 
 #include "platform/data/describe.h"
-#include "platform/graphics/graphics_device.h"
+#include "support/engine/recording_graphics.h"
 #include "support/engine/test_app.h"
 
 namespace tovake {
 namespace {
-
-// Lets limbs be posed; the animator never draws.
-class BlindDevice : public GraphicsDevice {
-  void Draw(const DrawList&) override {}
-  Pixels Rasterize(const Texture&, Vec2Int) override { return {}; }
-  std::optional<Pixels> DecodeImage(std::span<const uint8_t>) override { return {}; }
-};
 
 class VisitCounter : public StateBehaviour {
   void OnStateEnter(Animator& animator, const AnimatorStateInfo&) override { animator.SetInteger("entered", ++visits); }
@@ -46,7 +39,7 @@ children:
 using Animators = EngineTest;
 
 TEST_F(Animators, FadeBetweenStatesAndLayOneLayerOverAnother) {
-  app.Provide<GraphicsDevice>(std::make_shared<BlindDevice>());
+  RecordingGraphics::Install();
   Animator& animator = *app.Spawn(kPuppet).GetComponent<Animator>();
   const Transform& arm = *animator.GetTransform().Find("Body/Arm");
   const Transform& leg = *animator.GetTransform().Find("Leg");
@@ -85,7 +78,8 @@ TEST_F(Animators, RefuseATransitionToNoState) {
 }
 
 TEST_F(Animators, AClipPlayerStopsOnItsLastKey) {
-  auto& player = *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}").GetComponent<ClipPlayer>();
+  auto& player =
+      *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}").GetComponent<ClipPlayer>();
   app.RunFor(0.25);
   EXPECT_TRUE(player.IsPlaying());
   app.RunFor(0.3);
