@@ -2,7 +2,6 @@
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
-#include <AL/alc.h>
 #include <AL/alext.h>
 
 #include <algorithm>
@@ -47,7 +46,8 @@ struct OpenAlDevice::Buffer {
     if (!samples.valid()) return true;
     if (samples.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
     const std::vector<float> data = samples.get();
-    alBufferData(name, AL_FORMAT_MONO_FLOAT32, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)), kSampleRate);
+    alBufferData(name, AL_FORMAT_MONO_FLOAT32, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)),
+                 kSampleRate);
     return true;
   }
 
@@ -103,7 +103,8 @@ bool OpenAlDevice::Update(VoiceId voice, const VoiceSettings& settings) {
     return false;
   }
   if (starts || settings != channel->settings) Configure(channel->source, settings);
-  if (starts || settings.paused != channel->settings.paused) (settings.paused ? alSourcePause : alSourcePlay)(channel->source);
+  if (starts || settings.paused != channel->settings.paused)
+    (settings.paused ? alSourcePause : alSourcePlay)(channel->source);
   channel->settings = settings;
   return true;
 }
@@ -137,7 +138,8 @@ OpenAlDevice::Buffer& OpenAlDevice::BufferOf(const AudioClip& clip) {
 
 OpenAlDevice::Channel* OpenAlDevice::Find(VoiceId voice) {
   if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
-  const auto found = std::find_if(channels.begin(), channels.end(), [voice](const Channel& c) { return c.voice == voice; });
+  const auto found =
+      std::find_if(channels.begin(), channels.end(), [voice](const Channel& c) { return c.voice == voice; });
   return found == channels.end() ? nullptr : &*found;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <AL/alc.h>
+
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/scene/object.h"
-
-struct ALCdevice;
-struct ALCcontext;
 
 namespace tovake {
 
