@@ -1,0 +1,120 @@
+// Bots choose where to go by scoring a fixed grid of points; each bot has its own scores at every point.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "framework/core/base/singleton.h"
+#include "framework/core/base/value_providers.h"
+#include "platform/data/dictionary.h"
+#include "platform/scene/layers.h"
+
+namespace tovake {
+
+class CapturableZone;
+class GameCharacter;
+class GridPlacer;
+class Text;
+
+namespace Entity::Ai {
+
+class AiController;
+
+// What draws a bot to enemies, zones and gems. Each mapper turns a distance into a multiple of the base value.
+struct AiEnemyInfo {
+  static void Describe(Type<AiEnemyInfo>& type);
+
+  float baseValue = 0;
+  float desiredRange = 0;
+  FloatMapper closeDistanceMultiplierMapper;  // up to the desired range
+  FloatMapper farDistanceMultiplierMapper;
+};
+
+struct AiZonePointInfo {
+  static void Describe(Type<AiZonePointInfo>& type);
+
+  float baseValue = 0;
+  FloatMapper multiplierMapperByDistance;
+};
+
+struct AiGemInfo {
+  static void Describe(Type<AiGemInfo>& type);
+
+  float baseOnFloorValue = 0;
+  float baseOnEnemyValue = 0;
+  FloatMapper onFloorMultiplierMapperByDistance;
+  FloatMapper onEnemyMultiplierMapperByDistance;
+};
+
+class AiDataPoint : public Component {
+ public:
+  struct PointData {
+    float MoveValue() const { return enemyValue + zoneValue + gemValue; }
+
+    float enemyValue = 0;
+    float zoneValue = 0;
+    float gemValue = 0;
+  };
+
+  static void Describe(Type<AiDataPoint>& type);
+
+  PointData& GetData(AiController& ai);
+  void ResetValues(AiController& ai) { GetData(ai) = {}; }
+  float GetMoveValue(AiController& ai) { return GetData(ai).MoveValue(); }
+  // Where to walk for this point: a gem lying beside it, else somewhere near it.
+  Vec3 GetPointPos() const;
+
+  void SetEnemyValue(AiController& ai, const AiEnemyInfo& info, std::span<const Vec3> enemies);
+  void SetZoneValue(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info);
+  void SetGemValue(AiController& ai, const AiGemInfo& info, std::span<const Vec3> floorGems,
+                   std::span<const Vec3> carriers);
+  void ShowDebugValue();
+
+  Ref<CapturableZone> zone;
+  bool shouldDisplayDebugValue = false;
+  Ref<Text> debugValueText;
+
+ private:
+  std::optional<Vec3> nearFloorGemPos;
+  Dictionary<Ref<AiController>, PointData> pointDataLookup;
+};
+
+// Lives in the arena. It lays out `pointCount` anchors when its placer has none, and leaves out those inside walls.
+class AiDataGridController : public Singleton<AiDataGridController> {
+ public:
+  using Characters = std::vector<Ref<GameCharacter>>;
+
+  static void Describe(Type<AiDataGridController>& type);
+
+  // One retarget calls these five in this order.
+  void ResetPointValues(AiController& ai);
+  void UpdateEnemyValues(AiController& ai, const AiEnemyInfo& info, const Characters& enemies);
+  void UpdateZoneValues(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info);
+  void UpdateGemValues(AiController& ai, const AiGemInfo& info, const Characters& enemies);
+  // The earliest of equals wins. None for an empty grid.
+  std::optional<Vec3> GetHighestValuePoint(AiController& ai);
+
+  void SetZonePoints(const std::vector<Ref<CapturableZone>>& zones);
+  static Vec2Int GetCoordinate(Vec3 position) { return {RoundToInt(position.z), RoundToInt(position.x)}; }
+  static float GetSqrDistance(Vec2Int a, Vec2Int b) { return SqrLength(Vec2(a - b)); }
+  std::vector<AiDataPoint*> GetDataPointsInRange(Vec3 center, float radius) const;
+
+  Ref<GridPlacer> gridPlacer;
+  Ref<AiDataPoint> dataPointPrefab;
+  int pointCount = 0;
+  LayerMask blockedLayers;
+  float clearance = 0.7f;  // between a point and anything on those layers
+
+ private:
+  void OnStart() override;
+  bool IsBlocked(Vec3 position) const;
+
+  Dictionary<Vec2Int, Ref<AiDataPoint>> points;
+  std::vector<Ref<AiDataPoint>> zonePoints;
+  std::vector<Vec3> enemyPositions;  // scratch lists of one retarget
+  std::vector<Vec3> gemPositions;
+};
+
+}  // namespace Entity::Ai
+}  // namespace tovake
