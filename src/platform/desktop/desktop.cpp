@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/device/desktop_services.h"
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/graphics/gl_device.h"
 #include "platform/desktop/openal_device.h"
@@ -55,6 +56,7 @@ int RunDesktop(ApplicationSettings settings, const std::string& firstScene) {
   const Application::Scope scope(application);
   try {
     Desktop& desktop = Desktop::Open(WindowMode::Visible);
+    DesktopServices::Install();
     if (auto audio = OpenAlDevice::Open()) application.Provide<AudioDevice>(std::move(audio));
     application.Phase(FramePhase::Draw).Subscribe(Owner::WholeRun(), [&desktop] { desktop.DrawFrame(); });
     if (!application.Get<Scenes>().LoadNow(firstScene.empty() ? Scenes::NameOf(0) : firstScene)) return 1;

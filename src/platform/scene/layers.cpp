@@ -15,6 +15,11 @@ std::optional<int> FindLayer(std::string_view name) {
   return std::nullopt;
 }
 
+std::string LayerName(int layer) {
+  const Node* layers = App().settings.assets->FindDocument("layers");
+  return layers && layer >= 0 && layer < std::ssize(layers->items) ? layers->items[layer].text : "";
+}
+
 LayerMask LayerMask::Named(std::string_view name) {
   const std::optional<int> layer = FindLayer(name);
   return layer ? Of(*layer) : LayerMask();

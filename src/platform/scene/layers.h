@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tovake {
 
 std::optional<int> FindLayer(std::string_view name);
+// Empty for a layer without a name.
+std::string LayerName(int layer);
 
 struct LayerMask {
   static constexpr LayerMask All() { return {~0u}; }
