@@ -31,6 +31,7 @@ struct Ticket {
 
 struct CreateTicket {
   static constexpr const char* kOperation = "CreateTicket";
+  static constexpr bool kKeepsOrder = true;  // a cancel must hit the ticket before it, and not the one after
   using Result = Ticket;
 
   std::string queue;
@@ -46,6 +47,7 @@ struct CreateTicket {
 
 struct JoinTicket {
   static constexpr const char* kOperation = "JoinTicket";
+  static constexpr bool kKeepsOrder = true;
   using Result = Empty;
 
   std::string queue;
@@ -69,6 +71,7 @@ struct GetTicket {
 
 struct CancelAllTickets {
   static constexpr const char* kOperation = "CancelAllTickets";
+  static constexpr bool kKeepsOrder = true;
   using Result = Empty;
 
   std::string queue;

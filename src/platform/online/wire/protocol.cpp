@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/text/strings.h"
+
 namespace tovake::wire {
 namespace {
 
@@ -48,6 +50,15 @@ void Error::Map(JsonMapper& json) {
   // A code from a newer service still carries its message.
   const auto kind = std::ranges::find(kErrorKinds, name, &ErrorKind::name);
   if (kind != std::end(kErrorKinds) && kind->code != code) code = kind->code;
+}
+
+std::optional<std::string> FindValue(const TextTable& table, const std::string& key) {
+  const auto found = table.find(key);
+  return found == table.end() ? std::nullopt : std::optional(found->second);
+}
+
+int FindNumber(const TextTable& table, const std::string& key) {
+  return ParseInt(FindValue(table, key).value_or("")).value_or(0);
 }
 
 }  // namespace tovake::wire

@@ -56,4 +56,8 @@ struct EntityKey {
 
 using TextTable = std::map<std::string, std::string>;
 
+std::optional<std::string> FindValue(const TextTable& table, const std::string& key);
+// 0 for a value that is absent, or is not a whole number.
+int FindNumber(const TextTable& table, const std::string& key);
+
 }  // namespace tovake::wire

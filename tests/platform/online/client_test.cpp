@@ -1,0 +1,125 @@
+#include "platform/net/session_directory.h"
+#include "platform/online/hosting_agent.h"
+#include "platform/online/service_client.h"
+#include "support/engine/test_app.h"
+#include "support/service/local_service.h"
+
+namespace tovake {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Online : public testing::Test {
+ protected:
+  Online() {
+    app.Provide<HttpTransport>(local.MakeTransport());
+    app.Phase(FramePhase::EndOfFrame).Subscribe(Owner::WholeRun(), [this] { local.Advance(kTestFrameSeconds); });
+  }
+
+  // Notes the outcome in `heard`.
+  template <class Request>
+  void Call(const Request& request, Owner owner = Owner::WholeRun()) {
+    app.Get<ServiceClient>().Call(
+        owner, request, [this](const auto&) { heard.push_back("ok"); },
+        [this](const ServiceError& error) {
+          heard.push_back(error.Report() + (error.RefusedCredentials() ? "!" : ""));
+        });
+  }
+
+  Caller SignIn() {
+    app.Get<ServiceClient>().Call(Owner::WholeRun(), wire::SignInWithCustomId{"ann", true});
+    app.RunFrames(1);
+    return local.SignIn("ann");
+  }
+
+  LocalService local;
+  std::vector<std::string> heard;
+  TestApp app;
+  Application::Scope scope{app};
+};
+
+TEST_F(Online, EveryCallIsAnsweredOnceAndNeverInsideTheCall) {
+  Call(wire::GetAccount{});
+  EXPECT_THAT(heard, IsEmpty());
+  SignIn();
+  Call(wire::GetAccount{});
+  Call(wire::SignInWithEmail{"ann@example.org", "wrong"});
+  Call(wire::GetAccount{});
+  EXPECT_EQ(heard.size(), 1u);
+  app.RunFrames(1);
+  local.isDown = true;
+  Call(wire::GetAccount{});
+  app.RunFrames(1);
+  local.isSilent = true;
+  Call(wire::GetAccount{});
+  app.RunFor(30);
+  EXPECT_THAT(heard, ElementsAre("You are not signed in. (401 Unauthorized)", "ok",
+                                 "Wrong e-mail address or password. (401 Unauthorized)!", "ok",
+                                 "Cannot reach the server: Connection refused. (No Connection)",
+                                 "The server did not answer in time. (Timed Out)"));
+}
+
+TEST_F(Online, AWriteGoesThroughWhenItsOwnerIsGone) {
+  const Caller ann = SignIn();
+  Call(wire::AddCurrency{{"CO", 5}}, *std::make_unique<Object>());
+  app.RunFrames(2);
+  EXPECT_THAT(heard, IsEmpty());
+  EXPECT_EQ(local.Call(ann, wire::GetInventory{}).currencies["CO"], 5);
+}
+
+TEST_F(Online, ALaterScoreNeverOvertakesAnEarlierOne) {
+  const Caller ann = SignIn();
+  for (const auto& [score, latency] : {std::pair(1, 3.0), std::pair(2, 0.0)}) {
+    local.latencies["UpdateStatistics"] = latency;
+    wire::UpdateStatistics request;
+    request.statistics.push_back({"RankScore", score});
+    Call(request);
+  }
+  app.RunFor(5);
+  EXPECT_EQ(local.Call(ann, wire::GetStatistics{}).statistics.at(0).value, 2);
+}
+
+TEST_F(Online, AHostedNameIsKeptAliveUntilItIsReleased) {
+  SignIn();
+  SessionDirectory& directory = *app.Find<SessionDirectory>();
+  directory.Enter({.name = "123456", .mayHost = true, .port = 4000},
+                  [](const auto& answer) { EXPECT_EQ(answer.outcome, SessionDirectory::Outcome::Host); });
+  app.RunFor(60);
+
+  const Caller bob = local.SignIn("bob");
+  const wire::EnterSession join{.name = "123456", .mayJoin = true};
+  for (const std::string& token : {local.Call(bob, join).joinToken, std::string("forged")}) {
+    directory.Redeem("123456", token, [&](const auto& playerId) { heard.push_back(playerId.value_or("refused")); });
+  }
+  directory.Release("123456");
+  app.RunFrames(1);
+  EXPECT_THAT(heard, ElementsAre(bob.id, "refused"));
+  EXPECT_EQ(local.Status(bob, join), 404);
+}
+
+TEST_F(Online, AServerGetsItsMatchOnceReadyAndEndsWhenNobodyComes) {
+  HostingAgent& agent = app.Get<HostingAgent>();
+  agent.serverKey = LocalService::kServerKey;
+  agent.SessionConfigUpdatedEvent.Subscribe(&agent,
+                                            [&](const SessionConfig& config) { heard = *config.InitialPlayers; });
+  agent.ServerActiveEvent.Subscribe(&agent, [&] { heard.push_back(agent.GetConfigSettings().at("sessionId")); });
+  local.isDown = true;
+  agent.Start();
+  app.RunFor(3);
+  local.isDown = false;
+
+  const Caller ann = local.SignIn("ann");
+  const std::string ticket = local.Call(ann, wire::CreateTicket{"ProductionQueue", {ann.entity}, {}, 60}).ticketId;
+  app.RunFor(8);
+  EXPECT_THAT(heard, IsEmpty());
+  agent.ReadyForPlayers();
+  app.RunFor(50);
+  EXPECT_THAT(heard, ElementsAre(ann.id, local.Call(ann, wire::GetTicket{"ProductionQueue", ticket}).matchId));
+  EXPECT_FALSE(app.IsQuitRequested());
+  app.RunFor(15);
+  EXPECT_TRUE(app.IsQuitRequested());
+}
+
+}  // namespace
+}  // namespace tovake
