@@ -3,16 +3,13 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/scene/application.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
 
 namespace tovake {
 
-DateTime DateTime::Now() {
-  std::timespec now{};
-  std::timespec_get(&now, TIME_UTC);
-  return {int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000};
-}
+DateTime DateTime::Now() { return DateTimeHelper::ConvertUnixTimestampToDateTime(App().clock.UnixTime()); }
 
 std::optional<DateTime> DateTime::FromIso8601(const std::string& text) {
   std::tm fields{.tm_isdst = -1};

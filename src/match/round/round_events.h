@@ -1,0 +1,41 @@
+// How the round's turning points get from the host to every peer.
+#pragma once
+
+#include <functional>
+
+#include "platform/net/network_behaviour.h"
+
+namespace tovake {
+
+class GameCore;
+class GameModeDefinition;
+
+struct GameRoundModeInfo {
+  Ref<GameModeDefinition> gameModeDefinition;
+};
+
+// In the match scene, for heroes, bots and screens to subscribe to.
+class RoundStateEventsInvoker : public Component {
+ public:
+  void OnRoundStarted(float startTime) { RoundStartedEvent.Raise(startTime); }
+  void OnRoundEnded();
+
+  Event<float> RoundStartedEvent;  // with the simulation time of the start, the same on every peer
+  Event<> RoundEndedEvent;
+};
+
+// On the host object. A peer that is still loading the match scene acts on the calls, in order, once it is there.
+class NetworkRpcInvoker : public NetworkBehaviour {
+ public:
+  static void Describe(Type<NetworkRpcInvoker>& type);
+
+  void Rpc_CloseBlackScreen();
+  void Rpc_ShowRoundInfo(int gameModeEnumIndex, int mapIndex);
+  void Rpc_OnRoundStarted(float startTime);
+  void Rpc_ShowGameEndedUI(int winnerTeamId, int mvpPlayerIndexA, int mvpPlayerIndexB);
+
+ private:
+  void InMatchScene(std::function<void(GameCore&)> action);
+};
+
+}  // namespace tovake
