@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/physics/physics.h"
+
 namespace tovake {
 
 Session::Busy::~Busy() {
@@ -15,6 +17,7 @@ Session::Busy::~Busy() {
 Session::Session(NetworkRunner& runner, PlayerRef localPlayer, bool isServer) : runner(runner) {
   runner.localPlayer = localPlayer;
   runner.isServer = isServer;
+  App().Get<Physics>().contactDriver = runner;
 }
 
 void Session::Step() {
@@ -109,6 +112,7 @@ void Session::RunTick(int tick, bool isResimulation) {
       if (isDue(replica)) replica.RunPhase(static_cast<TickPhase>(phase));
     });
   }
+  if (!isResimulation) App().Get<Physics>().UpdateContacts();
   ForEachReplica([&](Replica& replica) {
     if (isDue(replica)) replica.StoreState(tick);
   });

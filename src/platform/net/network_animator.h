@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/net/network_behaviour.h"
+
+namespace tovake {
+
+class Animator;
+
+// Passes on to proxies each change that the host makes to some of an Animator's parameters. Between changes a proxy's
+// own state behaviours are free to move on, and whoever predicts the object animates it alone.
+class NetworkAnimator : public NetworkMirror {
+ public:
+  static constexpr size_t kMaxParameters = 4;
+
+  static void Describe(Type<NetworkAnimator>& type);
+  void OnLoaded() override;
+
+  Ref<Animator> animator;  // else the first in or below this object
+  std::vector<std::string> parameters;
+
+ private:
+  void Spawned() override { appliedChanges = {}; }
+  void StoreState() override;
+  void LoadState(int) override {}
+  void Draw() override;
+  Animator* FindAnimator();
+
+  Networked<std::array<float, kMaxParameters>> values;
+  // A value may change and change back between two states, as when one attack follows another.
+  Networked<std::array<uint8_t, kMaxParameters>> changes;
+  std::array<uint8_t, kMaxParameters> appliedChanges{};
+};
+
+}  // namespace tovake
