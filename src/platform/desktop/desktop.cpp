@@ -6,6 +6,8 @@
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/graphics/gl_device.h"
 #include "platform/desktop/openal_device.h"
+#include "platform/desktop/ui/sdl_input.h"
+#include "platform/desktop/ui/ui_renderer.h"
 #include "platform/graphics/screen.h"
 #include "platform/scene/scenes.h"
 
@@ -23,13 +25,16 @@ Desktop& Desktop::Open(WindowMode mode) { return Install<Desktop>(mode); }
 
 // The Application destroys its systems in reverse order, so the window's context outlives all that use it.
 Desktop::Desktop(WindowMode mode)
-    : window(Install<Window>(mode, App().Get<Screen>().size)), device(Install<GraphicsDevice, GlDevice>(window)) {}
+    : window(Install<Window>(mode, App().Get<Screen>().size)),
+      device(Install<GraphicsDevice, GlDevice>(window)),
+      ui(Install<UiRenderer>(device)) {}
 
 Desktop::~Desktop() { window.MakeCurrent(); }
 
 void Desktop::PollEvents() {
   for (SDL_Event event; SDL_PollEvent(&event);) {
     if (event.type == SDL_QUIT) App().Quit();
+    TranslateInput(event, window.Size());
   }
   App().Get<Screen>().size = window.PixelSize();
 }
@@ -37,6 +42,7 @@ void Desktop::PollEvents() {
 void Desktop::DrawFrame() {
   window.MakeCurrent();
   device.DrawScene(App().Get<Screen>().size);
+  ui.Draw();
 }
 
 void Desktop::Present() {

@@ -9,6 +9,7 @@
 namespace tovake {
 
 class GlDevice;
+class UiRenderer;
 
 // Gives the running Application a window and all that draws into it.
 class Desktop {
@@ -31,6 +32,7 @@ class Desktop {
  private:
   Window& window;
   GlDevice& device;
+  UiRenderer& ui;
 };
 
 // The whole life of a program with a window: runs frames from `firstScene` (by default the first of the list) until it

@@ -66,11 +66,6 @@ class Markup {
 
 }  // namespace
 
-Vec2 AlignmentPoint(Alignment alignment) {
-  const int index = static_cast<int>(alignment);
-  return {0.5f * (index % 3), 1 - 0.5f * (index / 3)};
-}
-
 void TextLayout::Build(std::string_view text, const TextStyle& style, Vec2 box, FontMetrics& metrics) {
   const float minScale = style.overflow == TextOverflow::Overflow ? 1 : std::max(style.minScale, kShrinkStep);
   for (float scale = 1;; scale = std::max(minScale, scale - kShrinkStep)) {

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "platform/math/color.h"
-#include "platform/math/math.h"
+#include "platform/ui/alignment.h"
 
 namespace tovake {
 
-enum class Font { Label, Heading, Body };
-enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
-enum class TextOverflow { Ellipsis, Truncate, Overflow };
-
-// The point of a box that an alignment names, from (0, 0) at the bottom left to (1, 1).
-Vec2 AlignmentPoint(Alignment alignment);
+NAMED_ENUM(Font, Label, Heading, Body);
+NAMED_ENUM(TextOverflow, Ellipsis, Truncate, Overflow);
 
 // Widths of characters at size 1. Every font is scaled so that its capitals are kCapHeight high.
 // The base class estimates them, which is all that a program without fonts needs.
