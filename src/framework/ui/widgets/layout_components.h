@@ -1,0 +1,90 @@
+// Components that size, place and move parts of a screen.
+#pragma once
+
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+
+namespace tovake {
+
+// A grid of all its children, active or not, whose cells can fit its rectangle. It lays them out when it is created and
+// when asked to, not in every frame.
+class FlexibleLayoutGroup : public Component {
+ public:
+  NAMED_MEMBER_ENUM(FitType, Uniform, Width, Height, FixedRow, FixedColumn);
+
+  static void Describe(Type<FlexibleLayoutGroup>& type);
+  void CalculateLayout();
+
+  FitType fitType = FitType::Uniform;
+  int rows = 0;
+  int columns = 0;
+  Vec2 cellSize;
+  Vec2 spacing;
+  Border padding;
+  bool fitX = false;
+  bool fitY = false;
+  bool autoCalculateChildLayout = true;
+
+ private:
+  void OnCreate() override { CalculateLayout(); }
+  // False when there is nothing to lay out.
+  bool CountCells();
+  void PlaceChildren();
+};
+
+// Sets the sprite of its object's image, and sizes the image to fit a box.
+class ImageSpriteReplacer : public Component {
+ public:
+  static void Describe(Type<ImageSpriteReplacer>& type);
+  void SetSprite(Ref<Sprite> spr);
+
+  bool preferredWidth = true;
+  float targetWidth = 0;
+  bool preferredHeight = true;
+  float targetHeight = 0;
+  bool allowEnlargement = true;
+};
+
+class AutoAssignCanvasCamera : public Component {
+ public:
+  static void Describe(Type<AutoAssignCanvasCamera>& type);
+
+  Ref<Canvas> canvas;  // by default the one on this object
+
+ private:
+  void OnCreate() override;
+};
+
+class RawImageUVRectScroller : public Component {
+ public:
+  static void Describe(Type<RawImageUVRectScroller>& type);
+
+  Ref<RawImage> rawImage;
+  Vec2 scrollSpeed;  // textures per second
+
+ private:
+  void OnUpdate() override;
+};
+
+// Turns a target about its vertical axis while a pointer that went down here moves sideways.
+class HoldAndRotateUI : public Component, public PointerListener {
+ public:
+  static void Describe(Type<HoldAndRotateUI>& type);
+
+  void SetTarget(Ref<Transform> value) { target = value; }
+  void OnPointerDown(const PointerEvent&) override;
+  void OnPointerUp(const PointerEvent&) override { isHolding = false; }
+
+  Ref<Transform> target;
+  float rotateSpeed = 0;
+  bool invertValue = false;
+
+ private:
+  void OnUpdate() override;
+  void OnDisable() override { isHolding = false; }
+
+  bool isHolding = false;
+  Vec2 lastPointerPos;
+};
+
+}  // namespace tovake
