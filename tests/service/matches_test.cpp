@@ -75,7 +75,7 @@ TEST_P(Matches, EveryTicketEnds) {
   const std::string patient = Search({cat});
   for (int seconds = 6; seconds < 120; seconds += 6) {
     local->Advance(6);
-    EXPECT_EQ(Poll(cat, patient).status, seconds > 10 ? "WaitingForServer" : "WaitingForMatch");
+    EXPECT_EQ(Poll(cat, patient).status, "WaitingForMatch");
     if (seconds == 24) {
       EXPECT_EQ(Poll(bob, abandoned).status, "Canceled");
     }

@@ -2,6 +2,7 @@
 
 #include "backend/account/account_manager.h"
 #include "backend/cloud_functions.h"
+#include "match/battle_log.h"
 
 namespace tovake::BackendModule::BackendUserDataManager {
 namespace {
@@ -109,6 +110,14 @@ void InitializeUserData(Reply<wire::Empty> reply) {
   BackendAccountManager::SetUserDisplayName(
       fmt::format("Player{}", App().random.Range(100000, 999999)),
       {Owner::WholeRun(), onNamed, [writeDefaults](const std::string&) { writeDefaults(); }});
+}
+
+void UpdateUserBattleLogList(const BattleLogEntry& battleLogEntry) {
+  const std::optional<std::string> stored = GetUserDataValue(dataKey_BattleLogs);
+  LogInfo("Stored battle log: {}", stored.value_or("none"));
+  BattleLogList list = BattleLogList::FromStoredText(stored.value_or("")).value_or(BattleLogList());
+  list.Append(battleLogEntry);
+  UpdateUserData(dataKey_BattleLogs, list.ToStoredText());
 }
 
 void LoadUserTrophyRoadRewardData(Reply<std::vector<std::string>> reply) {

@@ -29,6 +29,8 @@ class BackendMatchmakingManager : public Singleton<BackendMatchmakingManager> {
   void OnSessionNetworkSpawnerShutdown();
 
   bool HasTicket() const;
+  // From the request for a ticket until the search is cancelled or lost.
+  bool IsSearching() const { return isSearching; }
   std::string QueueName() const { return EnumName(queueType); }
 
   static inline AppLocal<Event<const std::string&>> OnCreatedMatchmakingTicketEvent;  // with its id
@@ -66,7 +68,8 @@ class BackendMatchmakingManager : public Singleton<BackendMatchmakingManager> {
   template <class Request>
   void Call(const Request& request, ServiceCallback<typename Request::Result> onSuccess, ServiceErrorCallback onError);
   void BeginSearch();
-  void LoseSearch(const std::string& reason);
+  void LoseSearch();
+  void FailSearch(const std::string& reason);
 
   void OnCreateTicketSuccess(const wire::Ticket& ticket);
   void StartPolling();
@@ -89,6 +92,7 @@ class BackendMatchmakingManager : public Singleton<BackendMatchmakingManager> {
   int lobbyTotalPlayers = 0;
   int searchNumber = 0;
   int failedPollsInARow = 0;
+  bool isSearching = false;
   bool isCreatingTicket = false;
   bool attemptToJoinSession = false;
   bool successStartSession = false;

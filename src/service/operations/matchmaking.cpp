@@ -112,13 +112,7 @@ void JoinTicket(Call& call, const wire::JoinTicket& request) {
 
 wire::Ticket GetTicket(Call& call, const wire::GetTicket& request) {
   wire::Ticket ticket = ReadOwnTicket(call, request.queue, request.ticketId);
-  if (!IsLive(ticket.status)) return ticket;
-  const int64_t waitingSince = call.db.Integer(
-      "UPDATE tickets SET polled_at = $2 WHERE id = $1 RETURNING waiting_since", ticket.ticketId, call.now);
-  // Well past the queue's patience, only the lack of a server can be holding it up.
-  if (ticket.status == kWaitingForMatch && call.now - waitingSince > 2 * call.settings.rules.queuePatience) {
-    ticket.status = kWaitingForServer;
-  }
+  if (IsLive(ticket.status)) call.db.Run("UPDATE tickets SET polled_at = $2 WHERE id = $1", ticket.ticketId, call.now);
   return ticket;
 }
 

@@ -8,6 +8,7 @@ namespace tovake::wire {
 namespace TicketStatus {
 inline constexpr const char* kWaitingForPlayers = "WaitingForPlayers";
 inline constexpr const char* kWaitingForMatch = "WaitingForMatch";
+// Our service skips this one: it forms a match only when a server is ready, so a player can leave until then.
 inline constexpr const char* kWaitingForServer = "WaitingForServer";
 inline constexpr const char* kMatched = "Matched";
 inline constexpr const char* kCanceled = "Canceled";
