@@ -39,7 +39,7 @@ class TileMap : public Renderer {
   struct Grid;
 
   void OnLoaded() override;
-  Shading PlainShading() const override { return {.outlineWidth = 0.035f, .rim = 0}; }
+  Shading PlainShading() const override { return {.outlineWidth = 0.045f, .rim = 0}; }
   Grid ReadGrid() const;
   void AddColliders(Grid grid);
   void Merge(const Grid& grid);
