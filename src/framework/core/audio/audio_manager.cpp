@@ -172,7 +172,7 @@ void AudioManager::SetSoundVolume(float value) {
 }
 
 void AudioManager::OnCreate() {
-  if (PersistOrDestroyDuplicate()) App().Get<Scenes>().LoadedEvent.Subscribe(this, &AudioManager::OnSceneLoaded);
+  if (PersistOrDestroyDuplicate()) App().Get<Scenes>().SceneLoadedEvent.Subscribe(this, &AudioManager::OnSceneLoaded);
 }
 
 void AudioManager::OnUpdate() {
