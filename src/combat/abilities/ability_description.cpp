@@ -12,11 +12,11 @@ namespace {
 constexpr int kMaxPlaceholders = 100;
 
 std::optional<std::string> Replacement(const AbilityDefinition& definition, std::string_view inside) {
-  auto parts = Split(inside, "|");
+  auto parts = Split(inside, '|');
   parts.resize(3);
   const std::string_view kind = parts[0];
   const std::string_view id = parts[1];
-  const bool hasId = !Trim(id).empty();
+  const bool hasId = !IsBlank(id);
 
   if (kind == "value" && hasId) {
     const float value = definition.GetCustomValue(id);
@@ -28,7 +28,8 @@ std::optional<std::string> Replacement(const AbilityDefinition& definition, std:
   if (kind == "heal") return GetHealStatsString(definition.GetHealStats(hasId, id));
   if (kind == "base") return GetBaseStatsString(definition.stats);
   if (kind == "aff") {
-    return GetAffectorString(hasId && id != "self" ? definition.GetCustomAffectorInfo(id) : definition.selfAffectorInfo);
+    return GetAffectorString(hasId && id != "self" ? definition.GetCustomAffectorInfo(id)
+                                                   : definition.selfAffectorInfo);
   }
   return std::nullopt;
 }
@@ -67,7 +68,7 @@ std::string GetFormattedDetailedDescription(const AbilityDefinition& abilityDefi
 
 std::string GetShownDescription(const AbilityDefinition& abilityDefinition) {
   const AbilityActionDisplayInfo& info = abilityDefinition.displayInfo;
-  if (!Trim(info.formattedDetailedDescription).empty()) return info.formattedDetailedDescription;
+  if (!IsBlank(info.formattedDetailedDescription)) return info.formattedDetailedDescription;
   return GetFormattedDetailedDescription(abilityDefinition, info.detailedDescription);
 }
 
@@ -94,7 +95,7 @@ std::string GetRecoverString(const EntityRecoverInfo& recover) {
 
 std::string GetStatusString(const StatusApplicationInfo& status) {
   const std::string name = EntityStatusLibrary::instance()->GetDisplayNameForAbilityDescription(status.statusType);
-  return (Trim(name).empty() ? "" : name + " ") + FormatText("{0}s", status.duration);
+  return (IsBlank(name) ? "" : name + " ") + FormatText("{0}s", status.duration);
 }
 
 std::string GetStatModString(const EntityStatModifierInfo& statMod) {

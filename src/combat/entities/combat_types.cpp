@@ -23,6 +23,8 @@ void DamageStats::Describe(Type<DamageStats>& type) {
   type.FIELD(additionalCriticalRate).FIELD(affectorInfo);
 }
 
+void DamageProfileInfo::Describe(Type<DamageProfileInfo>& type) { type.FIELD(abilityId).FIELD(damageStats); }
+
 void HealStats::Describe(Type<HealStats>& type) { type.FIELD(healType).FIELD(healAmount); }
 
 void EntityRecoverInfo::Describe(Type<EntityRecoverInfo>& type) {

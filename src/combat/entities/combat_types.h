@@ -88,6 +88,8 @@ struct DamageStats {
 
 // One hit on its way from attacker to receiver; each step changes `damageStats`.
 struct DamageProfileInfo {
+  static void Describe(Type<DamageProfileInfo>& type);
+
   std::string abilityId;
   DamageStats damageStats;
   Vec3 damageTriggerPos;

@@ -2,8 +2,8 @@
 
 #include "combat/entities/damage/damage_trigger.h"
 #include "combat/entities/display/camera_manager.h"
+#include "combat/entities/display/scene_effects.h"
 #include "combat/entities/game_entity.h"
-#include "combat/entities/placement.h"
 #include "framework/core/components/placement.h"
 #include "framework/core/helpers/math_helpers.h"
 #include "framework/core/pooling/object_pool.h"
@@ -39,7 +39,8 @@ AbilityObject* AbilityObject::Spawn(NetworkRunner& runner, const AbilityObject& 
   const auto initialize = [&definition, entity](NetworkRunner&, NetworkObject& object) {
     object.GetComponent<AbilityObject>()->Initialize(definition, entity);
   };
-  NetworkObject* spawned = runner.Spawn(prefab, {.position = position, .rotation = rotation, .onBeforeSpawned = initialize});
+  NetworkObject* spawned =
+      runner.Spawn(prefab, {.position = position, .rotation = rotation, .onBeforeSpawned = initialize});
   return spawned ? spawned->GetComponent<AbilityObject>() : nullptr;
 }
 
@@ -117,7 +118,8 @@ bool AbilityObject::InteractsWith(const GameEntity& target) const {
 
 bool AbilityObject::IsValidTarget(const GameEntity& target) const {
   const float holeRadius = detectionMinDistanceFromCenter * GetTransform().LocalScale().x;
-  if (Vector3Helper::GetPlanarDistance(GetTransform().Position(), target.GetTransform().Position()) < holeRadius) return false;
+  if (Vector3Helper::GetPlanarDistance(GetTransform().Position(), target.GetTransform().Position()) < holeRadius)
+    return false;
   if (!InteractsWith(target) || !target.CanTakeDamage()) return false;
   return canMultipleDamagingSameTarget ||
          std::find(damagedEntities.begin(), damagedEntities.end(), &target) == damagedEntities.end();
@@ -181,7 +183,8 @@ void AbilityObjectBodyFollower::SetTargets(Transform& positionTarget, Transform&
   GetTransform().SetParent(&positionTarget, false);
   GetTransform().SetLocalPosition({});
   GetTransform().SetLocalRotation({});
-  if (auto* fixed = GetComponent<FixedRotation>(); fixed && !fixed->isLocal) fixed->targetRotation = positionTarget.Rotation();
+  if (auto* fixed = GetComponent<FixedRotation>(); fixed && !fixed->isLocal)
+    fixed->targetRotation = positionTarget.Rotation();
   scaleSyncer->target = scaleTarget;
 }
 
