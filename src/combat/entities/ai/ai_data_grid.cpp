@@ -1,0 +1,183 @@
+#include "combat/entities/ai/ai_data_grid.h"
+
+#include <limits>
+
+#include "combat/entities/ai/ai_controller.h"
+#include "combat/entities/game_core.h"
+#include "combat/entities/heroes/game_character.h"
+#include "combat/entities/heroes/player_controller.h"
+#include "combat/entities/placement.h"
+#include "framework/core/helpers/math_helpers.h"
+#include "match/modes/gems.h"
+#include "match/modes/capturable_zone.h"
+#include "platform/data/describe.h"
+#include "platform/physics/physics.h"
+#include "platform/text/format.h"
+#include "platform/ui/text.h"
+
+namespace tovake::Entity::Ai {
+namespace {
+
+constexpr float kGemReach = 2;
+// Bots scatter round a point so that they do not stand inside one another; less so in a zone, to stay within it.
+constexpr float kScatter = 0.5f;
+constexpr float kZoneScatter = 0.1f;
+
+}  // namespace
+
+void AiEnemyInfo::Describe(Type<AiEnemyInfo>& type) {
+  type.FIELD(baseValue).FIELD(desiredRange).FIELD(closeDistanceMultiplierMapper).FIELD(farDistanceMultiplierMapper);
+}
+
+void AiZonePointInfo::Describe(Type<AiZonePointInfo>& type) { type.FIELD(baseValue).FIELD(multiplierMapperByDistance); }
+
+void AiGemInfo::Describe(Type<AiGemInfo>& type) {
+  type.FIELD(baseOnFloorValue).FIELD(baseOnEnemyValue).FIELD(onFloorMultiplierMapperByDistance);
+  type.FIELD(onEnemyMultiplierMapperByDistance);
+}
+
+void AiDataPoint::Describe(Type<AiDataPoint>& type) {
+  type.Extends<Component>().FIELD(shouldDisplayDebugValue).OPTIONAL(debugValueText);
+}
+REGISTER_TYPE(AiDataPoint);
+
+AiDataPoint::PointData& AiDataPoint::GetData(AiController& ai) { return pointDataLookup[ai]; }
+
+Vec3 AiDataPoint::GetPointPos() const {
+  if (nearFloorGemPos) return *nearFloorGemPos;
+  const Vec2 offset = App().random.InsideUnitCircle() * (zone ? kZoneScatter : kScatter);
+  return GetTransform().Position() + Vec3(offset.x, 0, offset.y);
+}
+
+void AiDataPoint::SetEnemyValue(AiController& ai, const AiEnemyInfo& info, std::span<const Vec3> enemies) {
+  float value = 0;
+  for (const Vec3& enemy : enemies) {
+    const float distance = Distance(enemy, GetTransform().Position());
+    const FloatMapper& mapper =
+        distance <= info.desiredRange ? info.closeDistanceMultiplierMapper : info.farDistanceMultiplierMapper;
+    value += mapper.GetMappedValue(distance) * info.baseValue;
+  }
+  GetData(ai).enemyValue = value;
+}
+
+void AiDataPoint::SetZoneValue(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info) {
+  float& value = GetData(ai).zoneValue = 0;
+  if (!zone || (zone->CapturedTeamId != kNeutralTeam && zone->CapturedTeamId == owner.teamId)) return;
+  const float distance = Distance(owner.GetTransform().Position(), zone->GetTransform().Position());
+  value = info.baseValue * info.multiplierMapperByDistance.GetMappedValue(distance);
+}
+
+void AiDataPoint::SetGemValue(AiController& ai, const AiGemInfo& info, std::span<const Vec3> floorGems,
+                              std::span<const Vec3> carriers) {
+  const Vec3 position = GetTransform().Position();
+  float value = 0;
+  float nearestFloorGemDistance = kGemReach;
+  nearFloorGemPos.reset();
+  for (const Vec3& gem : floorGems) {
+    const float distance = Distance(gem, position);
+    value += info.baseOnFloorValue * info.onFloorMultiplierMapperByDistance.GetMappedValue(distance);
+    if (distance < nearestFloorGemDistance) {
+      nearestFloorGemDistance = distance;
+      nearFloorGemPos = gem;
+    }
+  }
+  for (const Vec3& carrier : carriers) {
+    value += info.baseOnEnemyValue * info.onEnemyMultiplierMapperByDistance.GetMappedValue(Distance(carrier, position));
+  }
+  GetData(ai).gemValue = value;
+}
+
+void AiDataPoint::ShowDebugValue() {
+  if (!shouldDisplayDebugValue || !debugValueText || pointDataLookup.empty()) return;
+  debugValueText->GetGameObject().SetActive(true);
+  debugValueText->text = ToText(pointDataLookup.begin()->second.MoveValue(), "F0");
+}
+
+void AiDataGridController::Describe(Type<AiDataGridController>& type) {
+  type.Extends<Component>().FIELD(gridPlacer).FIELD(dataPointPrefab).FIELD(pointCount).FIELD(blockedLayers);
+  type.FIELD(clearance);
+}
+REGISTER_TYPE(AiDataGridController);
+
+void AiDataGridController::OnStart() {
+  Transform& anchors = gridPlacer->GetTransform();
+  if (anchors.ChildCount() == 0) {
+    for (int i = 0; i < pointCount; ++i) GameObject::Create("Anchor", &anchors);
+    gridPlacer->Place();
+  }
+  for (Transform* anchor : anchors.Children()) {
+    const Vec2Int key = GetCoordinate(anchor->Position());
+    if (!points.Contains(key) && !IsBlocked(anchor->Position())) points[key] = Instantiate(*dataPointPrefab, anchor);
+  }
+}
+
+bool AiDataGridController::IsBlocked(Vec3 position) const {
+  std::array<Ref<Collider>, 1> found;
+  return App().Get<Physics>().OverlapSphere(position + kUp * 0.5f, clearance, found, blockedLayers) > 0;
+}
+
+void AiDataGridController::ResetPointValues(AiController& ai) {
+  for (const auto& [key, point] : points) point->ResetValues(ai);
+}
+
+void AiDataGridController::UpdateEnemyValues(AiController& ai, const AiEnemyInfo& info, const Characters& enemies) {
+  enemyPositions.clear();
+  for (const Ref<GameCharacter>& enemy : enemies) {
+    if (enemy->CanTargeted()) enemyPositions.push_back(enemy->GetTransform().Position());
+  }
+  for (const auto& [key, point] : points) point->SetEnemyValue(ai, info, enemyPositions);
+}
+
+void AiDataGridController::UpdateZoneValues(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info) {
+  for (const Ref<AiDataPoint>& point : zonePoints) point->SetZoneValue(ai, owner, info);
+}
+
+void AiDataGridController::UpdateGemValues(AiController& ai, const AiGemInfo& info, const Characters& enemies) {
+  gemPositions.clear();
+  for (const NetworkGem* gem : GameCore::Current().gameplayManager->activeGems) {
+    if (gem) gemPositions.push_back(gem->GetTransform().Position());
+  }
+  enemyPositions.clear();
+  for (const Ref<GameCharacter>& enemy : enemies) {
+    const PlayerController* player = enemy->GetComponent<PlayerController>();
+    if (player && player->GemCount > 0) enemyPositions.push_back(enemy->GetTransform().Position());
+  }
+  for (const auto& [key, point] : points) point->SetGemValue(ai, info, gemPositions, enemyPositions);
+}
+
+std::optional<Vec3> AiDataGridController::GetHighestValuePoint(AiController& ai) {
+  const AiDataPoint* best = nullptr;
+  float bestValue = std::numeric_limits<float>::lowest();
+  for (const auto& [key, point] : points) {
+    point->ShowDebugValue();
+    if (const float value = point->GetMoveValue(ai); value > bestValue) {
+      best = point;
+      bestValue = value;
+    }
+  }
+  return best ? std::optional(best->GetPointPos()) : std::nullopt;
+}
+
+void AiDataGridController::SetZonePoints(const std::vector<Ref<CapturableZone>>& zones) {
+  zonePoints.clear();
+  for (const Ref<CapturableZone>& zone : zones) {
+    for (const auto& [key, point] : points) {
+      const Vec3 offset = point->GetTransform().Position() - zone->GetTransform().Position();
+      if (std::max(std::abs(offset.x), std::abs(offset.z)) >= zone->sizeLength / 2) continue;
+      point->zone = zone;
+      zonePoints.push_back(point);
+    }
+  }
+}
+
+std::vector<AiDataPoint*> AiDataGridController::GetDataPointsInRange(Vec3 center, float radius) const {
+  std::vector<AiDataPoint*> inRange;
+  for (const auto& [key, point] : points) {
+    if (Vector3Helper::IsWithinDistanceIgnoreY(center, point->GetTransform().Position(), radius)) {
+      inRange.push_back(point);
+    }
+  }
+  return inRange;
+}
+
+}  // namespace tovake::Entity::Ai
