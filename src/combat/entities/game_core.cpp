@@ -14,6 +14,7 @@
 #include "match/round/round_scores.h"
 #include "platform/data/describe.h"
 #include "platform/text/format.h"
+#include "platform/ui/canvas.h"
 #include "session/host_network_object.h"
 #include "session/networking_manager.h"
 

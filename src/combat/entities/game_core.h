@@ -10,6 +10,7 @@
 namespace tovake {
 
 class CameraManager;
+class CanvasGroup;
 class CapturableZone;
 class GameCharacter;
 class GameCombatVisualManager;
@@ -63,7 +64,7 @@ class GameplayManager : public Component {
 
   Ref<PlayerController> localPlayer;
   bool addScoreOnKillPlayer = false;
-  Ref<Component> controlPanelRaycaster;  // disabled while the local hero is dead
+  Ref<CanvasGroup> controlPanelRaycaster;  // lets no touch through to the controls while the local hero is dead
 
   // These are filled on the host only.
   Ref<GemGeneratorController> gemGenerator;

@@ -8,6 +8,7 @@
 #include "platform/net/describe_network.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/timers.h"
+#include "platform/ui/canvas.h"
 
 namespace tovake {
 namespace {
@@ -19,7 +20,7 @@ constexpr float kCameraBeforeRespawn = 0.5f;
 constexpr float kControlsAfterRespawn = 0.2f;
 
 void SetControlsEnabled(bool enabled) {
-  if (Component* controls = GameCore::Current().gameplayManager->controlPanelRaycaster) controls->SetEnabled(enabled);
+  if (CanvasGroup* controls = GameCore::Current().gameplayManager->controlPanelRaycaster) controls->blocksRaycasts = enabled;
 }
 
 }  // namespace
