@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "combat/abilities/aiming.h"
+#include "combat/abilities/hud/aiming.h"
 #include "combat/entities/game_entity.h"
 #include "framework/core/helpers/math_helpers.h"
 #include "framework/core/helpers/transform_helpers.h"

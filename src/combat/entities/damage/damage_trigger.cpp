@@ -1,6 +1,6 @@
 #include "combat/entities/damage/damage_trigger.h"
 
-#include "combat/abilities/ability_object.h"
+#include "combat/abilities/objects/ability_object.h"
 #include "combat/entities/game_entity.h"
 #include "framework/core/helpers/math_helpers.h"
 #include "platform/data/describe.h"

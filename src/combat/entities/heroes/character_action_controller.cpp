@@ -2,7 +2,7 @@
 
 #include "combat/abilities/ability_action.h"
 #include "combat/abilities/ability_definition.h"
-#include "combat/abilities/ability_hud.h"
+#include "combat/abilities/hud/ability_slot_ui.h"
 #include "combat/entities/game_core.h"
 #include "match/screens/game_ui_manager.h"
 #include "match/tutorial.h"

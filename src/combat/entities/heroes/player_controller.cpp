@@ -104,7 +104,7 @@ bool PlayerController::IsAllyOfLocalPlayer() const {
     const PlayerController* localPlayer = GameCore::Current().gameplayManager->localPlayer;
     return localPlayer && localPlayer->teamId == teamId;
   }
-  if (!InputAuthority()) return Players().IsBotPlayerSameTeam(teamId);
+  if (InputAuthority().IsNone()) return Players().IsBotPlayerSameTeam(teamId);
   return HasInputAuthority() || Players().IsSameTeam(InputAuthority());
 }
 

@@ -1,6 +1,6 @@
 #include "combat/entities/heroes/player_input.h"
 
-#include "combat/abilities/ability_hud.h"
+#include "combat/abilities/hud/ability_slot_ui.h"
 #include "combat/entities/ai/ai_controller.h"
 #include "combat/entities/game_entity.h"
 #include "combat/entities/heroes/character_action_controller.h"
