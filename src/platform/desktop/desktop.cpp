@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include "platform/desktop/device/desktop_services.h"
-#include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/graphics/gl_device.h"
 #include "platform/desktop/openal_device.h"
 #include "platform/desktop/ui/sdl_input.h"
 #include "platform/desktop/ui/ui_renderer.h"
 #include "platform/graphics/screen.h"
+#include "platform/scene/frame_pacer.h"
 #include "platform/scene/scenes.h"
 
 namespace tovake {
@@ -55,6 +55,11 @@ Pixels Desktop::Screenshot() {
   Pixels pixels = device.Frame().Read();
   for (Color32& color : pixels.colors) color.a = 255;
   return pixels;
+}
+
+std::string SceneFromEnvironment() {
+  const char* name = std::getenv("TOVAKE_SCENE");
+  return name ? name : "";
 }
 
 int RunDesktop(ApplicationSettings settings, const std::string& firstScene) {

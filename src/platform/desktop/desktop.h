@@ -38,5 +38,7 @@ class Desktop {
 // The whole life of a program with a window: runs frames from `firstScene` (by default the first of the list) until it
 // quits. Gives the exit code.
 int RunDesktop(ApplicationSettings settings, const std::string& firstScene = "");
+// TOVAKE_SCENE; empty when it is not set.
+std::string SceneFromEnvironment();
 
 }  // namespace tovake

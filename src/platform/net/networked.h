@@ -65,6 +65,7 @@ template <class T>
 struct fmt::formatter<tovake::Networked<T>> {
   constexpr auto parse(format_parse_context& context) { return context.begin(); }
   auto format(const tovake::Networked<T>& networked, format_context& context) const {
-    return fmt::format_to(context.out(), "{}", networked.Get());
+    const std::string text = fmt::format("{}", networked.Get());
+    return std::copy(text.begin(), text.end(), context.out());
   }
 };

@@ -63,7 +63,7 @@ class SessionTest : public testing::Test {
 
   std::shared_ptr<SimulatedNetwork> network = std::make_shared<SimulatedNetwork>(7);
   bool usesUdp = false;
-  FakeDirectory directory;
+  SimulatedDirectory directory;
   std::list<Peer> peers;
 };
 

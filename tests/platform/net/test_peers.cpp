@@ -87,44 +87,6 @@ void Hero::Rpc_Whisper() {
   if (RunsHere<&Hero::Rpc_Whisper>()) Note("whisper");
 }
 
-class FakeDirectory::Client final : public SessionDirectory {
- public:
-  Client(FakeDirectory& directory, std::string playerId) : directory(directory), playerId(std::move(playerId)) {}
-
-  void Enter(const Request& request, std::function<void(const Answer&)> done) override {
-    Answer answer{Outcome::NotFound};
-    if (const auto host = directory.hosts.find(request.name); host != directory.hosts.end()) {
-      answer = {request.mayJoin ? Outcome::Join : Outcome::NameTaken, "127.0.0.1", host->second.port,
-                host->second.hostKey, playerId};
-      if (!directory.forgetsTokens) directory.tokens.push_back(playerId);
-    } else if (request.mayHost) {
-      directory.hosts[request.name] = request;
-      answer.outcome = Outcome::Host;
-    }
-    directory.answers.push_back([=] { done(answer); });
-  }
-
-  void Redeem(const std::string&, const std::string& token,
-              std::function<void(std::optional<std::string>)> done) override {
-    const bool isKnown = std::erase(directory.tokens, token) > 0;
-    directory.answers.push_back([=] { done(isKnown ? std::optional(token) : std::nullopt); });
-  }
-
-  void Release(const std::string& name) override { directory.hosts.erase(name); }
-
- private:
-  FakeDirectory& directory;
-  std::string playerId;
-};
-
-std::shared_ptr<SessionDirectory> FakeDirectory::For(std::string playerId) {
-  return std::make_shared<Client>(*this, std::move(playerId));
-}
-
-void FakeDirectory::Answer() {
-  for (const auto& answer : std::exchange(answers, {})) answer();
-}
-
 ApplicationSettings PeerSettings() {
   auto assets = std::make_shared<AssetFolder>("/nonexistent");
   assets->Add("scenes/room.yaml", "children: {Room: {}}");

@@ -1,11 +1,9 @@
 // A few peers on a simulated network, with a hero that walks and shoots.
 #pragma once
 
-#include <map>
-
+#include "platform/net/link/simulated_directory.h"
 #include "platform/net/link/simulated_network.h"
 #include "platform/net/network_transform.h"
-#include "platform/net/session_directory.h"
 
 namespace tovake::test {
 
@@ -71,21 +69,6 @@ class Hero : public NetworkBehaviour {
   void Spawned() override;
   void OnTick() override;
   void OnShotsChanged(int previous) { shotsBeforeChange.push_back(previous); }
-};
-
-// Tokens are "<player id>", and good once. Answers come when `Answer` is called.
-class FakeDirectory {
- public:
-  std::shared_ptr<SessionDirectory> For(std::string playerId);
-  void Answer();
-
-  bool forgetsTokens = false;
-  std::map<std::string, SessionDirectory::Request> hosts;
-
- private:
-  class Client;
-  std::vector<std::function<void()>> answers;
-  std::vector<std::string> tokens;
 };
 
 ApplicationSettings PeerSettings();

@@ -1,4 +1,4 @@
-#include "platform/desktop/frame_pacer.h"
+#include "platform/scene/frame_pacer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,0 +1,178 @@
+#include "rig/match_rig.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "backend/holders/data_holders.h"
+#include "combat/entities/ai/ai_controller.h"
+#include "combat/entities/game_core.h"
+#include "combat/entities/heroes/character_definition.h"
+#include "combat/entities/heroes/player_controller.h"
+#include "match/round/round_controller.h"
+#include "match/round/round_scores.h"
+#include "platform/data/asset_folder.h"
+#include "platform/online/hosting_agent.h"
+#include "platform/scene/scenes.h"
+#include "session/headless/headless_manager.h"
+#include "session/host_network_object.h"
+#include "session/networking_manager.h"
+#include "session/players/local_player.h"
+#include "session/players/network_players_data.h"
+
+namespace tovake {
+namespace {
+
+constexpr size_t kSeats = 6;
+
+double ThreadCpuSeconds() {
+  timespec time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+HostGameRoundController* RoundOf(const RigPeer& peer) {
+  const HostNetworkObject* host = peer.Manager().hostNetworkObject;
+  return host ? host->hostInGameController->gameRoundController.Get() : nullptr;
+}
+
+}  // namespace
+
+NetworkingManager& RigPeer::Manager() const { return *In(NetworkingManager::instance); }
+
+NetworkRunner* RigPeer::Runner() const { return Manager().Runner(); }
+
+GameplayManager* RigPeer::Gameplay() const {
+  const GameCore* core = In(GameCore::instance);
+  return core ? core->gameplayManager.Get() : nullptr;
+}
+
+PlayerController* RigPeer::Seat(int playerIndex) const {
+  if (!Gameplay()) return nullptr;
+  for (PlayerController* player : Gameplay()->GetAllPlayerData()) {
+    if (player->playerIndex == playerIndex) return player;
+  }
+  return nullptr;
+}
+
+PlayerController* RigPeer::LocalSeat() const { return Gameplay() ? Gameplay()->localPlayer.Get() : nullptr; }
+
+int RigPeer::Score(int teamId) const {
+  const HostGameRoundController* round = RoundOf(*this);
+  return round ? round->scoreController->GetNetworkRoundScore(teamId)->RoundScore.Get() : 0;
+}
+
+MatchRig::MatchRig(MatchSetup chosen, AppMaker makeApp)
+    : setup(std::move(chosen)),
+      network(std::make_shared<SimulatedNetwork>(setup.seed)),
+      makeApp(std::move(makeApp)),
+      assets(AssetFolder::Installed()) {
+  network->conditions = setup.link;
+  assets->Add(fmt::format("scenes/{}.yaml", kHomeScene),
+              "children: {Networking: {extends: templates/session/networking_manager}}");
+}
+
+RigPeer& MatchRig::AddPeer(std::string name, std::vector<std::string> scenes) {
+  const uint64_t seed = setup.seed * 100 + peers.size();
+  RigPeer& peer = peers.emplace_back(name, makeApp({std::move(scenes), assets, seed}, name));
+  const Application::Scope scope(*peer.app);
+  App().Provide<Network>(network);
+  App().Provide<SessionDirectory>(directory.For(name));
+  App().Get<NetworkEndpoint>().port.reset();
+  if (!App().Get<Scenes>().LoadNow(0)) throw std::runtime_error(name + " cannot load its first scene");
+  return peer;
+}
+
+RigPeer& MatchRig::AddClient() {
+  RigPeer& client =
+      AddPeer(fmt::format("client{}", clients.size()), {kHomeScene, kHomeScene, "match", "tutorial", "private_room"});
+  client.Manager().playerLocalData->profileDataSO->holder.currentData.playerName = client.name;
+  return *clients.emplace_back(&client);
+}
+
+void MatchRig::Matchmake() {
+  while (std::ssize(clients) < setup.clients) AddClient();
+  SessionConfig config{fmt::format("match{}", ++matches), std::vector<std::string>()};
+  for (int i = 0; i < setup.clients; ++i) config.InitialPlayers->push_back(clients[i]->name);
+
+  hasDealtHeroes = false;
+  server = &AddPeer(fmt::format("server{}", matches), {"server", "empty", "match"});
+  server->In([&] {
+    App().Get<NetworkEndpoint>().port = 0;
+    HeadlessManager& headless = *HeadlessManager::instance();
+    headless.isEditorRun = true;
+    headless.OnSessionConfigUpdated(config);
+    headless.StartServerLauncher(config.SessionId);
+  });
+  RunFrame();
+
+  for (int i = 0; i < setup.clients; ++i) {
+    NetworkingManager& manager = clients[i]->Manager();
+    manager.playerLocalData->selectedGameMode = setup.mode;
+    manager.playerLocalData->preferedTeamId = i % 2 + 1;
+    clients[i]->hasAutoplay = false;
+    clients[i]->In([&] { manager.StartSession(config.SessionId); });
+  }
+}
+
+void MatchRig::RunFrame() {
+  network->Advance(kFrameSeconds);
+  directory.Answer();
+  for (RigPeer& peer : peers) {
+    if (peer.isFrozen || peer.app->IsQuitRequested()) continue;
+    const double start = ThreadCpuSeconds();
+    peer.app->RunFrame(kFrameSeconds);
+    peer.cpuSeconds += ThreadCpuSeconds() - start;
+  }
+  if (server && !hasDealtHeroes) DealHeroes();
+  SteerBots();
+}
+
+// Once the countdown runs, everybody has their final seat.
+void MatchRig::DealHeroes() {
+  const HostNetworkObject* host = server->Manager().hostNetworkObject;
+  if (!host || host->StartGameCountdown == 0) return;
+  hasDealtHeroes = true;
+  Random random(setup.seed);
+  std::vector<int> heroes = setup.heroes;
+  while (heroes.size() < kSeats) heroes.push_back(random.Range(0, CharacterLibrary::CharacterCount));
+  for (PlayerDataNetworked* record : server->Manager().networkPlayersData->GetAllPlayersAndBotsData()) {
+    record->SelectedCharacterIndex = static_cast<int16_t>(heroes.at(record->PlayerIndex - 1));
+  }
+}
+
+void MatchRig::SteerBots() {
+  for (RigPeer& peer : peers) {
+    if (setup.autoplay && !peer.hasAutoplay && peer.LocalSeat()) {
+      peer.hasAutoplay = true;
+      peer.In([&] { peer.LocalSeat()->aiController->SetLocalAiActivation(true); });
+    }
+    if (setup.botsPlay || !peer.Gameplay()) continue;
+    for (const PlayerController* player : peer.Gameplay()->GetAllPlayerData()) {
+      if (player->isBot) peer.In([&] { player->aiController->SetEnabled(false); });
+    }
+  }
+}
+
+void MatchRig::RunFor(double seconds) {
+  for (long frames = std::lround(seconds / kFrameSeconds); frames > 0; --frames) RunFrame();
+}
+
+bool MatchRig::RunUntil(const std::function<bool()>& condition, double seconds) {
+  for (long frames = std::lround(seconds / kFrameSeconds); !condition(); --frames) {
+    if (frames == 0) return false;
+    RunFrame();
+  }
+  return true;
+}
+
+bool MatchRig::IsRoundRunning() const {
+  const HostGameRoundController* round = RoundOf(*server);
+  return round && round->StartRoundTime > 0;
+}
+
+bool MatchRig::IsGameFinished() const {
+  const HostNetworkObject* host = server->Manager().hostNetworkObject;
+  return host && host->Current == GameState::GameFinished;
+}
+
+}  // namespace tovake

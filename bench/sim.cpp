@@ -1,0 +1,164 @@
+// Plays one whole match in one process, and prints how it went as JSON.
+#include <cstdio>
+
+#include "combat/entities/game_core.h"
+#include "combat/entities/heroes/character_definition.h"
+#include "combat/entities/heroes/player_controller.h"
+#include "match/round/player_round_data.h"
+#include "platform/text/strings.h"
+#include "rig/match_rig.h"
+
+namespace tovake {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tovake-sim --mode deathmatch|gem-grab|zone-capture --clients 1..6 --seed N\n"
+    "                  [--heroes 6,0,2,7,5,9] [--rtt MS] [--jitter MS] [--loss PERCENT]\n";
+
+constexpr double kLongestWait = 90;
+constexpr double kLongestRound = 900;
+constexpr double kSettlingTime = 3;
+
+bool ReadMode(std::string_view name, GameModeType& mode) {
+  constexpr std::string_view kNames[] = {"deathmatch", "gem-grab", "zone-capture"};
+  const auto found = std::ranges::find(kNames, name);
+  if (found != std::end(kNames)) mode = kOnlineGameModes[found - kNames];
+  return found != std::end(kNames);
+}
+
+bool ReadHeroes(std::string_view list, std::vector<int>& heroes) {
+  for (const std::string& text : Split(list, ',')) heroes.push_back(ParseInt(text).value_or(-1));
+  const auto isHero = [](int index) { return index >= 0 && index < CharacterLibrary::CharacterCount; };
+  return heroes.size() <= 6 && std::ranges::all_of(heroes, isHero);
+}
+
+bool ReadOption(std::string_view name, std::string_view text, MatchSetup& setup) {
+  const auto readAmount = [&](double& amount, double unit, double limit) {
+    amount = ParseDouble(text).value_or(-1) * unit;
+    return amount >= 0 && amount <= limit;
+  };
+  if (name == "--mode") return ReadMode(text, setup.mode);
+  if (name == "--heroes") return ReadHeroes(text, setup.heroes);
+  if (name == "--rtt") return readAmount(setup.link.roundTrip, 0.001, 10);
+  if (name == "--jitter") return readAmount(setup.link.jitter, 0.001, 10);
+  if (name == "--loss") return readAmount(setup.link.loss, 0.01, 1);
+  if (name == "--clients") {
+    setup.clients = ParseInt(text).value_or(0);
+    return setup.clients >= 1 && setup.clients <= 6;
+  }
+  const std::optional<int64_t> seed = ParseInt64(text);
+  setup.seed = static_cast<uint64_t>(seed.value_or(0));
+  return name == "--seed" && seed;
+}
+
+std::optional<MatchSetup> ReadOptions(std::span<char*> arguments) {
+  MatchSetup setup{.autoplay = true};
+  if (arguments.size() % 2 != 0) return std::nullopt;
+  for (size_t i = 0; i < arguments.size(); i += 2) {
+    if (!ReadOption(arguments[i], arguments[i + 1], setup)) return std::nullopt;
+  }
+  return setup;
+}
+
+std::shared_ptr<Application> MakeApp(ApplicationSettings settings, const std::string& name) {
+  auto app = std::make_shared<Application>(std::move(settings));
+  app->log.sink = [name](LogLevel level, std::string_view line) {
+    Log::WriteToStandardError(level, fmt::format("[{}] {}", name, line));
+  };
+  return app;
+}
+
+// The scores and statistics as one peer has them.
+std::string Standings(const RigPeer& peer) {
+  std::vector<std::string> players;
+  for (const PlayerController* player :
+       peer.Gameplay() ? peer.Gameplay()->GetAllPlayerData() : std::vector<PlayerController*>()) {
+    const PlayerRoundDataNetworked& data = *player->roundData;
+    players.push_back(fmt::format(R"({{"hero": {}, "team": {}, "kills": {}, "deaths": {}, "damage": {}}})",
+                                  player->characterIndex, player->teamId, data.KillCount, data.DeathCount,
+                                  data.TotalDamageDealt));
+  }
+  return fmt::format(R"("scores": [{}, {}], "players": [{}])", peer.Score(1), peer.Score(2), Join(players, ", "));
+}
+
+uint64_t HashOf(std::string_view text) {
+  uint64_t hash = 0xCBF29CE484222325;
+  for (const char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 0x100000001B3;
+  return hash;
+}
+
+// Takes in where everybody stands as well, which the smallest difference during the match would change.
+uint64_t StateHash(const RigPeer& server) {
+  std::string state = Standings(server);
+  for (const NetworkObject* object : server.In(FindObjectsOfType<NetworkObject>)) {
+    const Vec3 position = object->GetTransform().Position();
+    state += fmt::format(" {} {} {} {}", object->Id(), position.x, position.y, position.z);
+  }
+  return HashOf(state);
+}
+
+// Running totals; the round's share is the difference between two readings.
+struct Meters {
+  explicit Meters(MatchRig& rig) : seconds(rig.Server().app->clock.preciseUnscaledTime), cpu(rig.Server().cpuSeconds) {
+    for (const auto& [name, host] : rig.directory.hosts) traffic = rig.network->TrafficOf(host.port);
+  }
+
+  double seconds;
+  double cpu;
+  SimulatedNetwork::Traffic traffic;
+};
+
+float Percentile(std::vector<float> values, double share) {
+  std::ranges::sort(values);
+  return values.empty() ? 0 : values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+int Play(const MatchSetup& setup) {
+  std::vector<float> corrections;
+  MatchRig rig(setup, MakeApp);
+  rig.Matchmake();
+  const bool started = rig.RunUntil([&] { return rig.IsRoundRunning(); }, kLongestWait);
+
+  for (const RigPeer* client : rig.clients) {
+    if (NetworkRunner* runner = client->Runner()) {
+      runner->CorrectionEvent.Subscribe(runner, [&](float distance) { corrections.push_back(distance); });
+    }
+  }
+  const Meters before(rig);
+  const bool finished = started && rig.RunUntil([&] { return rig.IsGameFinished(); }, kLongestRound);
+  const Meters after(rig);
+  const float correction = Percentile(corrections, 0.99);
+  rig.RunFor(kSettlingTime);
+
+  const RigPeer& server = rig.Server();
+  const std::string standings = Standings(server);
+  const bool agree = std::ranges::all_of(rig.clients, [&](RigPeer* client) { return Standings(*client) == standings; });
+  int errors = 0;
+  for (const RigPeer& peer : rig.peers) errors += peer.app->log.errorCount;
+  const int lead = server.Score(1) - server.Score(2);
+  const double seconds = after.seconds - before.seconds;
+  const auto perSecond = [&](double amount) { return seconds > 0 ? amount / seconds : 0; };
+  const auto perClient = [&](uint64_t bytes) { return perSecond(static_cast<double>(bytes)) / setup.clients; };
+
+  fmt::print(R"({{"finished": {}, "seconds": {:.2f}, "winner": {}, {}, "errors": {}, "peers_agree": {}, )"
+             R"("state_hash": "{:016x}", "server_ms_per_second": {:.3f}, "down_bytes_per_second": {:.0f}, )"
+             R"("up_bytes_per_second": {:.0f}, "correction_p99": {:.4f}}})"
+             "\n",
+             finished, seconds,
+             lead == 0  ? -1
+             : lead > 0 ? 1
+                        : 2,
+             standings, errors, agree, StateHash(server), perSecond(after.cpu - before.cpu) * 1000,
+             perClient(after.traffic.sent - before.traffic.sent),
+             perClient(after.traffic.addressed - before.traffic.addressed), correction);
+  return finished && agree && errors == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tovake
+
+int main(int count, char** arguments) {
+  if (const auto setup = tovake::ReadOptions({arguments + 1, arguments + count})) return tovake::Play(*setup);
+  std::fputs(tovake::kUsage, stderr);
+  return 2;
+}

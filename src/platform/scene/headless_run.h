@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/scene/application.h"
+
+namespace tovake {
+
+// The whole life of a program without a window: runs frames from its first scene until it quits, or is asked to by
+// SIGTERM or SIGINT. Gives the exit code.
+int RunHeadless(ApplicationSettings settings);
+
+}  // namespace tovake
