@@ -8,7 +8,7 @@
 namespace tovake {
 
 void Picture::Describe(Type<Picture>& type) {
-  type.Extends<Sprite>().FIELD(model).FIELD(pose).FIELD(focus).FIELD(height).FIELD(viewAngles).FIELD(outlineWidth);
+  type.Extends<Sprite>().OPTIONAL(model).FIELD(pose).FIELD(focus).FIELD(height).FIELD(viewAngles).FIELD(outlineWidth);
   type.FIELD(background).OPTIONAL(backdrop).OPTIONAL(mask);
 }
 REGISTER_TYPE(Picture);
@@ -16,7 +16,8 @@ REGISTER_TYPE(Picture);
 void Picture::OnLoaded() {
   if (size.x < 1 || size.y < 1) throw DataError("a picture needs a size, such as [256, 256]");
   for (const auto& [limb, angles] : pose) {
-    if (!FindLimb(model->GetTransform(), limb)) throw DataError("the model has no limb '" + limb + "' to pose");
+    if (!model || !FindLimb(model->GetTransform(), limb))
+      throw DataError("the model has no limb '" + limb + "' to pose");
   }
 }
 
@@ -30,6 +31,7 @@ void Picture::Compose(DrawList& list, Vec2Int pixelSize) const {
       .viewport = {{0, 0}, pixelSize}, .background = background, .backdrop = backdrop, .maxOutlineWidth = outlineWidth};
   list.view.Set(focus - rotation * kForward * distance, rotation,
                 Camera::Perspective(kFieldOfView, aspect, distance / 10, distance + 20));
+  if (!model) return;
 
   GameObject& copy = InstantiateInactive(*model);
   for (const auto& [limb, angles] : pose) FindLimb(copy.GetTransform(), limb)->SetLocalRotation(Euler(angles));

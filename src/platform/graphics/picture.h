@@ -17,7 +17,7 @@ class Picture : public Sprite {
   // Poses a copy of the model, which lasts until the end of the frame, and lists it as seen by this picture.
   void Compose(DrawList& list, Vec2Int pixelSize) const;
 
-  Ref<GameObject> model;
+  Ref<GameObject> model;               // with none, only the background is left
   Dictionary<std::string, Vec3> pose;  // angles by limb
   Vec3 focus{0, 1, 0};                 // the point in the middle of the picture
   float height = 2.4f;                 // of what is seen around the focus, in world units

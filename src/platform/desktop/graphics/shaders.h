@@ -110,7 +110,7 @@ void main() {
   vec3 shade = mix(vec3(1.0), base.rgb, firstShade.a) * firstShade.rgb;
   vec3 deep = mix(vec3(1.0), shade, secondShade.a) * secondShade.rgb;
   shade = mix(deep, shade, clamp(facing * 1.4 + 1.0, 0.0, 1.0));
-  vec3 lit = mix(shade, base.rgb * (0.9 + 0.13 * facing), clamp(facing * 24.0 - 3.6, 0.0, 1.0));
+  vec3 lit = mix(shade, base.rgb * (0.9 + 0.13 * facing), clamp(facing * 24.0 - 0.5, 0.0, 1.0));
   lit += surface.y * clamp((0.36 - dot(normal, toCamera)) * 16.0, 0.0, 1.0) * clamp(normal.y + 0.5, 0.0, 1.0);
   base.rgb = mix(lit * lightColor, base.rgb, vNormalAndGlow.w);
 #endif
