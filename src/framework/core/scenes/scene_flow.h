@@ -12,6 +12,14 @@ class CanvasGroup;
 class SceneTransitionController;
 struct SceneLoad;
 
+// The build indexes of the player's game.
+namespace SceneIndexer {
+inline constexpr int Startup = 0;
+inline constexpr int MainMenu = 1;
+inline constexpr int Game = 2;
+inline constexpr int Tutorial = 3;
+}  // namespace SceneIndexer
+
 // Switches scenes and remembers the way back. It works without a manager object; one adds a transition view and
 // asynchronous loading, and lasts the whole run.
 class GameSceneManager : public Singleton<GameSceneManager> {

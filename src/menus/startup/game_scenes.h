@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tovake {
+
+// The player's game, by build index.
+inline std::vector<std::string> GameScenes() { return {"startup", "menu", "match", "tutorial", "private_room"}; }
+
+}  // namespace tovake

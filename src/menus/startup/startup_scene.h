@@ -1,0 +1,90 @@
+#pragma once
+
+#include "backend/account/login_manager.h"
+#include "backend/holders/data_holders.h"
+#include "platform/data/named_enum.h"
+
+namespace tovake {
+
+class AppVersionChecker;
+class Image;
+class Text;
+
+namespace Startup {
+
+NAMED_ENUM(StartupState, None, LoggingIn, GettingTitleData, ValivatingAppVersion, GettingAccountData, GettingUserData,
+           InitializingUserData, GettingCurrencyData, ReadyToProceed, ProceedingToNextScene);
+
+// Signs in, asks for all that the menu needs at once, checks the version, and moves on to the tutorial or the menu.
+// Nothing is retried: after an error the game stays on this screen.
+class StartupSceneManager : public Component {
+ public:
+  static constexpr const char* TitleDataKey_MinAppVersion = "MinAppVersion";
+  static constexpr const char* TitleDataKey_TrophyRoadReward = "TrohpyRoadReward";
+
+  static void Describe(Type<StartupSceneManager>& type);
+
+  StartupState State() const { return state; }
+  void OnClickUpdateApp();
+
+  Event<StartupState> StartupStateUpdatedEvent;
+  Event<const std::string&> StartupStoppedEvent;  // with the reason, for the player
+
+  Ref<BackendModule::BackendLoginManager> backendLoginManager;
+  Ref<PlayerProfileDataSO> playerProfileDataSO;
+  Ref<PlayerCurrencyDataSO> currencyDataSO;
+  Ref<AppVersionChecker> appVersionChecker;
+  Ref<GameObject> appUpdateNoticePanel;
+  Ref<Text> minAppVersionNoticeText;
+  std::string storeWebPrefix;  // followed by the application id
+  std::string applicationId;
+
+ private:
+  void OnStart() override;
+  Routine LoginRoutine();
+  void SetState(StartupState value);
+
+  void OnLoginSuccess(const BackendModule::LoginResult& result);
+  void OnLoginError(const ServiceError& error);
+  void RetriveTitleData();
+  void OnTitleDataRetrivedSuccess(const wire::TitleData& result);
+  void OnTitleDataRetrivedFailed(const ServiceError& error);
+  void ValidateAppVersion(const std::string& minVersion);
+  void OnUserDataLoaded();
+  void OnUserDataInitError();
+  void OnError(const std::string& message, const std::string& forPlayer);
+
+  // Sets the flag, and runs the check.
+  void Complete(bool& step);
+  void CheckLoadingProgressAndProceed();
+  void Proceed();
+
+  StartupState state = StartupState::None;
+  bool isLoggedIn = false;
+  bool isTitleDataLoaded = false;
+  bool isAppVersionValidated = false;
+  bool isAccountDataLoaded = false;
+  bool isUserDataLoaded = false;
+  bool isUserDataInited = false;
+  bool isCurrencyDataLoaded = false;
+};
+
+// Shows the sequence as a status line and a bar.
+class StartupSceneUIManager : public Component {
+ public:
+  static void Describe(Type<StartupSceneUIManager>& type);
+
+  Ref<StartupSceneManager> startupSceneManager;
+  Ref<Text> stateText;
+  Ref<Image> loadingBarFill;
+  Ref<Text> loadingProgressPercentText;
+  float loadingProgress = 0;
+
+ private:
+  void OnCreate() override;
+  void OnStartupStateUpdated(StartupState state);
+  void OnStartupStopped(const std::string& reason);
+};
+
+}  // namespace Startup
+}  // namespace tovake
