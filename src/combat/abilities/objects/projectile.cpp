@@ -12,6 +12,7 @@ namespace {
 
 // Hits nearer to each other than this count as one.
 constexpr float kSameHitDistance = 0.1f;
+constexpr float kLongestLead = 0.25f;  // in seconds of flight
 
 }  // namespace
 
@@ -52,7 +53,8 @@ void Projectile::Initialize(int ownerEntityIndex, int teamId, int fireTick) {
 }
 
 void Projectile::Spawned() {
-  startPosition = GetTransform().Position();
+  startPosition = shownPosition = GetTransform().Position();
+  main->GetTransform().SetLocalPosition({});
   ShowLifeState();
 }
 
@@ -68,6 +70,17 @@ void Projectile::OnTick() {
   Move();
   if (HasExpired()) return EndLife();
   trigger->Detect(*this);
+}
+
+// A proxy is placed a few ticks in the past, but hears of its firing and its end at once. Its look flies on ahead, so
+// that it neither hangs at the muzzle nor vanishes short of what it hits.
+void Projectile::OnRender() {
+  ShowLifeState();
+  if (!IsProxy() || !IsAlive()) return;
+  const float caughtUp = Distance(std::exchange(shownPosition, GetTransform().Position()), GetTransform().Position());
+  Transform& look = main->GetTransform();
+  const float lead = look.LocalPosition().z + speed * App().clock.deltaTime - caughtUp;
+  look.SetLocalPosition(kForward * std::clamp(lead, 0.0f, speed * kLongestLead));
 }
 
 void Projectile::Move() {

@@ -58,7 +58,7 @@ class Projectile : public EffectCarrier {
   bool endLifeOnContactDamagable = true;
   bool endLifeOnContactObstacle = true;
   Ref<PrefabSpawner> despawnFxSpawner;  // when its time is up
-  Ref<GameObject> main;                 // what is seen of it
+  Ref<GameObject> main;                 // what is seen of it; it sits at the object's own place
   Ref<ProjectileTrigger> trigger;
   Ref<AbilityDefinition> abilityDefinition;
   Ref<CustomLifeEndHandler> customLifeEndHandler;
@@ -78,7 +78,7 @@ class Projectile : public EffectCarrier {
  private:
   void OnCreate() override { TakeStatsFrom(*abilityDefinition); }
   void OnTick() override;
-  void OnRender() override { ShowLifeState(); }
+  void OnRender() override;
   void PredictedSpawnSpawned() override { Spawned(); }
   void PredictedSpawnUpdate() override { OnTick(); }
   void PredictedSpawnRender() override { ShowLifeState(); }
@@ -97,6 +97,7 @@ class Projectile : public EffectCarrier {
   Networked<Vec3> networkedLastHitPos;
 
   Vec3 startPosition;
+  Vec3 shownPosition;
   Vec3 shownHitPos;
   bool shownAlive = false;
   TimerHandle hideTimer;

@@ -12,7 +12,7 @@ namespace tovake {
 
 void CharacterActionController::Describe(Type<CharacterActionController>& type) {
   type.Extends<EntityActionController>().FIELD(characterAbilityLookup).FIELD(AbilityActionExecutionResultVisualEvent);
-  type.FIELD(AbilityExecutionStartedNetworkEvent).METHOD(OnUltimateChargeUpdated);
+  type.FIELD(AbilityExecutionStartedNetworkEvent).METHOD(OnUltimateChargeUpdated).METHOD(CheckAndCancelExecutingAbility);
   type.NETWORKED_FOR_OWNER(pendingExecuteAbilityType).NETWORKED_FOR_OWNER(currentExecutingAbilityType);
 }
 REGISTER_TYPE(CharacterActionController);

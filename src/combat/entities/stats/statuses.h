@@ -51,6 +51,7 @@ class EntityStatusNetworked_Charge : public EntityStatusNetworked {
  public:
   static void Describe(Type<EntityStatusNetworked_Charge>& type);
 
+  int CurrentCharge() const { return currentCharge; }
   void IncreaseCharge();
   void DecreaseCharge();
 
