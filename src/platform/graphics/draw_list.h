@@ -42,6 +42,7 @@ struct MeshDraw {
   size_t matrixCount = 1;  // more for a skinned mesh
   int sortingLayer = 0;
   bool castsShadow = false;
+  std::span<const uint32_t> parts;  // the ones to draw, of a mesh that has parts
 };
 
 struct QuadVertex {

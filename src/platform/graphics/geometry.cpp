@@ -27,10 +27,13 @@ void Geometry::Append(const Geometry& other, const Mat4& matrix, Color tint) {
   const glm::mat3 forNormals = glm::transpose(glm::inverse(linear));
 
   const auto first = static_cast<uint32_t>(vertices.size());
+  const bool moves = matrix != Mat4();
   for (Vertex vertex : other.vertices) {
-    vertex.position = matrix * Vec4(vertex.position, 1);
-    vertex.normal = Normalized(forNormals * vertex.normal);
-    vertex.outline = Normalized(forNormals * vertex.outline) * Length(vertex.outline);
+    if (moves) {
+      vertex.position = matrix * Vec4(vertex.position, 1);
+      vertex.normal = Normalized(forNormals * vertex.normal);
+      vertex.outline = Normalized(forNormals * vertex.outline) * Length(vertex.outline);
+    }
     if (tint != kWhite) vertex.color = Color32::From(vertex.color.ToColor() * tint);
     bounds.Add(vertex.position);
     vertices.push_back(vertex);

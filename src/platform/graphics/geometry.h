@@ -34,6 +34,7 @@ struct Vertex {
 struct Geometry {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
+  std::vector<uint32_t> partEnds;  // where in `indices` each part ends, for a mesh that is drawn in part
   Bounds bounds;
 
   // Adds a moved copy of `other`; a mirroring matrix keeps the outside outside.

@@ -28,7 +28,7 @@ void TileMap::Tile::Describe(Type<Tile>& type) {
 
 void TileMap::Describe(Type<TileMap>& type) {
   type.Extends<Renderer>().FIELD(map).FIELD(legend).FIELD(symmetric).FIELD(margin).FIELD(outside);
-  type.FIELD(cellSize).FIELD(chunkSize).FIELD(wallHeight).FIELD(castsShadow);
+  type.FIELD(cellSize).FIELD(wallHeight).FIELD(castsShadow);
 }
 REGISTER_TYPE(TileMap);
 
@@ -77,7 +77,8 @@ void TileMap::AddColliders(Grid grid) {
 }
 
 void TileMap::Merge(const Grid& grid) {
-  std::map<std::pair<int, int>, Geometry> byChunk;
+  constexpr float kPatchSize = 3;
+  std::map<std::pair<int, int>, Geometry> byPatch;
   Random random(grid.tiles.size());
   const auto eitherWay = [&](float most) { return random.Range(-most, most); };
   const auto anyOf = [&](const auto& choices) { return choices[random.Range(0, static_cast<int>(choices.size()))]; };
@@ -93,25 +94,34 @@ void TileMap::Merge(const Grid& grid) {
       }
       const Vec3 place = grid.CenterOf(Vec2(column, row)) + Vec3{eitherWay(tile->shift), 0, eitherWay(tile->shift)};
       const Quat turn = AngleAxis(eitherWay(tile->turn), kUp);
-      const Mat4 matrix = ComposeMatrix(place, turn, Vec3(1 + eitherWay(tile->grow)));
-      byChunk[{RoundToInt(place.x / chunkSize), RoundToInt(place.z / chunkSize)}].Append(mesh->Coarse().GetGeometry(),
-                                                                                         matrix, tint);
+      const Mat4 matrix = GetTransform().LocalToWorld() * ComposeMatrix(place, turn, Vec3(1 + eitherWay(tile->grow)));
+      byPatch[{RoundToInt(place.x / kPatchSize), RoundToInt(place.z / kPatchSize)}].Append(mesh->Coarse().GetGeometry(),
+                                                                                           matrix, tint);
     }
   }
-  for (auto& [key, geometry] : byChunk) chunks.push_back(std::make_unique<Mesh>(std::move(geometry)));
+
+  Geometry whole;
+  for (const auto& [place, patch] : byPatch) {
+    whole.Append(patch);
+    whole.partEnds.push_back(static_cast<uint32_t>(whole.indices.size()));
+    partBounds.push_back(patch.bounds);
+  }
+  merged = std::make_unique<Mesh>(std::move(whole));
 }
 
 bool TileMap::Draw(DrawList& list) {
-  if (!std::exchange(merged, true)) Merge(ReadGrid());
-  const Mat4& matrix = GetTransform().LocalToWorld();
-  bool seen = false;
-  for (const std::unique_ptr<Mesh>& chunk : chunks) {
-    const Bounds bounds = chunk->GetGeometry().bounds.Transformed(matrix);
-    if (!list.view.Sees(castsShadow ? list.view.WithShadow(bounds) : bounds)) continue;
-    list.Add(*chunk, ShadingAt(0), {&matrix, 1}, sortingLayer).castsShadow = castsShadow;
-    seen = true;
+  if (!merged) Merge(ReadGrid());
+  partsInView.clear();
+  for (uint32_t i = 0; i < partBounds.size(); ++i) {
+    if (list.view.Sees(castsShadow ? list.view.WithShadow(partBounds[i]) : partBounds[i])) partsInView.push_back(i);
   }
-  return seen;
+  if (partsInView.empty()) return false;
+
+  const Mat4 inPlace;
+  MeshDraw& draw = list.Add(*merged, ShadingAt(0), {&inPlace, 1}, sortingLayer);
+  draw.castsShadow = castsShadow;
+  draw.parts = partsInView;
+  return true;
 }
 
 }  // namespace tovake

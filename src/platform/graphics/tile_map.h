@@ -7,7 +7,7 @@
 namespace tovake {
 
 // Static scenery drawn as text, one character for each cell, centred on its object with the first row furthest along
-// +z. Its meshes are merged into a few large ones, and its solid cells into a few box colliders.
+// +z. Its meshes are merged into one, and its solid cells into a few box colliders.
 class TileMap : public Renderer {
  public:
   struct Tile {
@@ -31,7 +31,6 @@ class TileMap : public Renderer {
   int margin = 0;          // rings of cells around the map, all of the tile `outside`
   std::string outside;
   float cellSize = 1;
-  float chunkSize = 14;  // of the merged meshes: smaller ones are culled better, but take more draw calls
   float wallHeight = 2.5f;
   bool castsShadow = true;
 
@@ -44,8 +43,9 @@ class TileMap : public Renderer {
   void AddColliders(Grid grid);
   void Merge(const Grid& grid);
 
-  std::vector<std::unique_ptr<Mesh>> chunks;
-  bool merged = false;
+  std::unique_ptr<Mesh> merged;  // in world space, with a part for each patch of ground
+  std::vector<Bounds> partBounds;
+  std::vector<uint32_t> partsInView;
 };
 
 }  // namespace tovake

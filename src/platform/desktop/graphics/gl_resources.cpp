@@ -5,46 +5,59 @@
 namespace tovake {
 namespace {
 
-enum class TriangleRole { Outlined, Raised, OnGround };
-
-TriangleRole RoleOf(const Geometry& geometry, size_t firstIndex) {
+GlMesh::Role RoleOf(const Geometry& geometry, size_t firstIndex) {
   constexpr float kGroundHeight = 0.06f;
   bool raised = false;
   for (size_t i = firstIndex; i < firstIndex + 3; ++i) {
     const Vertex& vertex = geometry.vertices[geometry.indices[i]];
-    if (vertex.outline != Vec3()) return TriangleRole::Outlined;
+    if (vertex.outline != Vec3()) return GlMesh::kOutlined;
     raised |= vertex.position.y > kGroundHeight;
   }
-  return raised ? TriangleRole::Raised : TriangleRole::OnGround;
+  return raised ? GlMesh::kRaised : GlMesh::kOnGround;
 }
 
 }  // namespace
 
 GlMesh::GlMesh(const Geometry& geometry) {
-  // Sorted so that the extra passes draw a prefix. The order within a role stays, for blended layers rely on it.
-  std::vector<uint32_t> sorted;
-  const auto take = [&](TriangleRole role) {
-    for (size_t i = 0; i < geometry.indices.size(); i += 3) {
-      if (RoleOf(geometry, i) == role) sorted.insert(sorted.end(), &geometry.indices[i], &geometry.indices[i] + 3);
-    }
-    return static_cast<GLsizei>(sorted.size());
-  };
-  outlinedCount = take(TriangleRole::Outlined);
-  raisedCount = take(TriangleRole::Raised);
-  indexCount = take(TriangleRole::OnGround);
+  allParts.resize(std::max<size_t>(1, geometry.partEnds.size()));
+  for (size_t i = 0, part = 0; i < geometry.indices.size(); i += 3) {
+    while (part + 1 < allParts.size() && i >= geometry.partEnds[part]) ++part;
+    std::vector<uint32_t>& ofRole = allParts[part][RoleOf(geometry, i)];
+    ofRole.insert(ofRole.end(), &geometry.indices[i], &geometry.indices[i] + 3);
+  }
 
   glBindVertexArray(layout);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, geometry.vertices.size() * sizeof(Vertex), geometry.vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sorted.size() * sizeof(uint32_t), sorted.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
   SetVertexAttribute(0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
   SetVertexAttribute(1, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
   SetVertexAttribute(2, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, outline));
   SetVertexAttribute(3, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
   SetVertexAttribute(4, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
   SetVertexAttribute(5, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, glow));
-  glBindVertexArray(0);
+}
+
+GLsizei GlMesh::Bind(std::span<const uint32_t> parts, Role lastRole) {
+  static constexpr uint32_t kWhole[] = {0};
+  if (parts.empty()) parts = kWhole;
+  glBindVertexArray(layout);
+  if (!std::ranges::equal(parts, selectedParts)) Select(parts);
+  return roleEnds[lastRole];
+}
+
+void GlMesh::Select(std::span<const uint32_t> parts) {
+  selectedParts.assign(parts.begin(), parts.end());
+  selectedIndices.clear();
+  for (int role = 0; role < kRoleCount; ++role) {
+    for (const uint32_t part : parts) {
+      const std::vector<uint32_t>& indices = allParts[part][role];
+      selectedIndices.insert(selectedIndices.end(), indices.begin(), indices.end());
+    }
+    roleEnds[role] = static_cast<GLsizei>(selectedIndices.size());
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, selectedIndices.size() * sizeof(uint32_t), selectedIndices.data(),
+               allParts.size() > 1 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
 }
 
 GlTexture Upload(const Pixels& pixels, bool mipmap, bool repeat) {

@@ -1,6 +1,8 @@
 // The copies of meshes and textures that the graphics driver holds.
 #pragma once
 
+#include <array>
+#include <span>
 #include <unordered_map>
 
 #include "platform/desktop/gl.h"
@@ -9,15 +11,29 @@
 
 namespace tovake {
 
-struct GlMesh {
+// Triangles are kept in order of role, so that the outline and shadow passes each draw a prefix of them.
+class GlMesh {
+ public:
+  // A triangle with an outline also casts a shadow; one that lies on the ground does neither.
+  enum Role { kOutlined, kRaised, kOnGround, kRoleCount };
+
   explicit GlMesh(const Geometry& geometry);
 
+  // Binds it with only these parts, if it has parts. Gives the number of indices up to the end of `lastRole`.
+  GLsizei Bind(std::span<const uint32_t> parts, Role lastRole);
+
+ private:
+  using Part = std::array<std::vector<uint32_t>, kRoleCount>;
+
+  void Select(std::span<const uint32_t> parts);
+
   GlVertexArray layout;
-  GlBuffer vertices;
-  GlBuffer indices;
-  GLsizei indexCount = 0;
-  GLsizei raisedCount = 0;    // the first so many can cast a shadow: the rest lie flat on the ground
-  GLsizei outlinedCount = 0;  // and the first so many of those have an outline
+  GlBuffer vertexBuffer;
+  GlBuffer indexBuffer;
+  std::vector<Part> allParts;
+  std::vector<uint32_t> selectedParts;
+  std::vector<uint32_t> selectedIndices;
+  std::array<GLsizei, kRoleCount> roleEnds{};
 };
 
 // Premultiplied, bottom row first.

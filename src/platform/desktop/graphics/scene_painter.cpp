@@ -157,10 +157,12 @@ void ScenePainter::PaintBlendedMesh(const DrawList& list, const MeshDraw& draw) 
 
 void ScenePainter::PaintMesh(const DrawList& list, const MeshDraw& draw, Pass pass) {
   const Shading& shading = draw.shading;
-  const GlMesh& mesh = meshes.Get(*draw.mesh, draw.mesh->Revision(), [&] { return GlMesh(draw.mesh->GetGeometry()); });
-  GLsizei count = mesh.indexCount;
-  if (pass == Pass::Outline) count = shading.outlineWidth > 0 ? mesh.outlinedCount : 0;
-  if (pass == Pass::Shadow) count = mesh.raisedCount;
+  if (pass == Pass::Outline && shading.outlineWidth <= 0) return;
+  GlMesh& mesh = meshes.Get(*draw.mesh, draw.mesh->Revision(), [&] { return GlMesh(draw.mesh->GetGeometry()); });
+  GlMesh::Role lastRole = GlMesh::kOnGround;
+  if (pass == Pass::Outline) lastRole = GlMesh::kOutlined;
+  if (pass == Pass::Shadow) lastRole = GlMesh::kRaised;
+  const GLsizei count = mesh.Bind(draw.parts, lastRole);
   if (count == 0) return;
 
   const bool textured = shading.mainTexture && pass != Pass::Outline && pass != Pass::Shadow;
@@ -179,7 +181,6 @@ void ScenePainter::PaintMesh(const DrawList& list, const MeshDraw& draw, Pass pa
   glFrontFace(mirrored ? GL_CCW : GL_CW);
   glCullFace(pass == Pass::Outline ? GL_FRONT : GL_BACK);
   Switch(GL_CULL_FACE, pass == Pass::Outline || !shading.doubleSided);
-  glBindVertexArray(mesh.layout);
   DrawElements(count);
 }
 
