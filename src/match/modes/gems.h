@@ -7,6 +7,8 @@
 
 namespace tovake {
 
+class PlayerController;
+
 // Every peer works out its flight from the replicated ends; the host decides who gets it.
 class NetworkGem : public NetworkBehaviour, public TriggerListener {
  public:
@@ -19,6 +21,7 @@ class NetworkGem : public NetworkBehaviour, public TriggerListener {
   void SetAlive(bool alive) { isAlive = alive; }
 
   Ref<GameObject> main;
+  Ref<Collider> pickUpTrigger;  // on only while alive, so that a hero who already stands there enters it
   float despawnDelay = 0;
   Ref<GameObject> collectedFx;
   Curve spawnBounceCurve;
@@ -39,6 +42,8 @@ class NetworkGem : public NetworkBehaviour, public TriggerListener {
   void OnDisable() override;
   void OnTriggerEnter(Collider& other) override;
   void OnIsAliveUpdated();
+  void Collect(PlayerController& player);
+  void ShowAsCollected();
 };
 
 class GemGeneratorController : public NetworkBehaviour {

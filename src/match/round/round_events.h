@@ -24,6 +24,9 @@ class RoundStateEventsInvoker : public Component {
   Event<> RoundEndedEvent;
 };
 
+// Fades the black screen out, unless that has begun already: starting over would flash it.
+void OpenMatchView();
+
 // On the host object. A peer that is still loading the match scene acts on the calls, in order, once it is there.
 class NetworkRpcInvoker : public NetworkBehaviour {
  public:

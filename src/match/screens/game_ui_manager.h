@@ -12,6 +12,7 @@ class PlayerAbilitiesInfoUIController;
 class PlayerRespawnUIController;
 class RoundEndedUIController;
 class RoundPreStartUIController;
+class SimpleBlackScreenController;
 class TeamRoundScoresUIController;
 struct GameBroadcastData;
 struct GameRoundModeInfo;
@@ -44,6 +45,6 @@ class GameUIManager : public Component {
 };
 
 // Leaves the session, fades to black, and goes to the menu, or to the launcher if the session began there.
-void LeaveMatch();
+void LeaveMatch(SimpleBlackScreenController* blackScreen);
 
 }  // namespace tovake

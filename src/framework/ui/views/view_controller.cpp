@@ -1,5 +1,6 @@
 #include "framework/ui/views/view_controller.h"
 
+#include "framework/core/audio/audio_manager.h"
 #include "framework/core/helpers/routines.h"
 #include "framework/ui/views/view_transitions.h"
 #include "platform/audio/audio_clip.h"
@@ -182,11 +183,13 @@ REGISTER_TYPE(UIViewController);
 void UIViewController::Show() {
   if (!CanShowView()) return;
   ViewController::Show();
+  if (viewShowedSound) AudioManager::PlaySoundOneShot(viewShowedSound);
 }
 
 void UIViewController::Close() {
   if (!CanCloseView()) return;
   ViewController::Close();
+  if (viewClosedSound) AudioManager::PlaySoundOneShot(viewClosedSound);
 }
 
 void UIViewController::ActivateView() {

@@ -152,14 +152,16 @@ void UiRenderer::DrawGlyph(const PlacedGlyph& placed, Vec2 origin, float thicken
 }
 
 void UiRenderer::AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge) {
-  if (batches.empty() || batches.back().texture != region.texture || batches.back().clip != state.clip) {
-    batches.push_back({region.texture, state.clip, vertices.size()});
+  const bool occluded = state.canvas->occluded;
+  if (batches.empty() || batches.back().texture != region.texture || batches.back().clip != state.clip ||
+      batches.back().occluded != occluded) {
+    batches.push_back({region.texture, state.clip, vertices.size(), occluded});
   }
   color = color * state.tint;
   const Color32 premultiplied = Color32::From((color * color.a).WithAlpha(color.a));
   for (const int corner : {0, 1, 2, 0, 2, 3}) {
     Vec4 position = localToClip * Vec4(quad.corners[corner], 0, 1);
-    position.z = 0;  // never cut by the camera's near or far plane
+    if (!occluded) position.z = 0;  // never cut by the camera's near or far plane
     const Vec2 uv = region.bottomLeft + (region.topRight - region.bottomLeft) * quad.uvs[corner];
     vertices.push_back({position, uv, premultiplied, {edge, state.greyed ? 0.85f : 0}});
   }
@@ -168,7 +170,7 @@ void UiRenderer::AddQuad(const Quad& quad, const Atlas::Region& region, Color co
 void UiRenderer::Submit() {
   const Vec2Int screen = ScreenSize();
   glViewport(0, 0, screen.x, screen.y);
-  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -186,10 +188,12 @@ void UiRenderer::Submit() {
     if (size.x <= 0 || size.y <= 0) continue;
     const size_t end = i + 1 < batches.size() ? batches[i + 1].firstVertex : vertices.size();
     glScissor(corner.x, corner.y, size.x, size.y);
+    (batch.occluded ? glEnable : glDisable)(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     glDrawArrays(GL_TRIANGLES, batch.firstVertex, end - batch.firstVertex);
   }
   glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
 

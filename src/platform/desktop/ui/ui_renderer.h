@@ -32,6 +32,7 @@ class UiRenderer final : Painter {
     GLuint texture;
     Rect clip;
     size_t firstVertex;
+    bool occluded;
   };
   struct Glyph {
     Atlas::Region region;
