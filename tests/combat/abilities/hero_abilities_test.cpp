@@ -1,0 +1,233 @@
+
+#include "combat/abilities/duel.h"
+#include "combat/abilities/entity_action_controller.h"
+#include "combat/entities/damage/shield.h"
+#include "combat/entities/heroes/character_action_controller.h"
+#include "combat/entities/heroes/entity_animation.h"
+
+namespace tovake {
+namespace {
+
+using enum GameCharacterId;
+using enum EntityStatusType;
+using Slot = Duel::Slot;
+using testing::ElementsAre;
+using testing::FloatNear;
+
+// What one use does to an enemy who stands `distance` ahead, near the end of the ability's reach.
+struct Effect {
+  GameCharacterId hero;
+  Slot slot;
+  float distance = 0;
+  size_t hits = 0;
+  std::set<EntityStatusType> onEnemy;
+  std::set<EntityStatusType> onSelf;
+  float heroMoves = 0;  // at least
+  float enemyMoves = 0;
+  bool heals = false;
+  bool shields = false;
+};
+
+// clang-format off
+const Effect kEffects[] = {
+    {GunBoy, Slot::Normal, 8.8f, 3},
+    {.hero = GunBoy, .slot = Slot::Skill, .distance = 8, .heroMoves = 4},
+    {.hero = GunBoy, .slot = Slot::SecondarySkill, .distance = 11.8f, .hits = 1, .onEnemy = {Slow}},
+    {GunBoy, Slot::Ultimate, 8.5f, 6},
+    {OnePunch, Slot::Normal, 2.6f, 1},
+    {.hero = OnePunch, .slot = Slot::Skill, .distance = 8, .onSelf = {OnePunchWoman_Bloodlust, OnePunchWoman_InnerSpeed}, .heroMoves = 4.5f},
+    {.hero = OnePunch, .slot = Slot::Ultimate, .distance = 3, .onSelf = {OnePunchWoman_KillingSpree}, .shields = true},
+    {Mercy, Slot::Normal, 7.8f, 1},
+    {.hero = Mercy, .slot = Slot::Skill, .distance = 3, .onSelf = {Mercy_HealingBoost}, .heals = true},
+    {.hero = Mercy, .slot = Slot::Ultimate, .distance = 3.5f, .hits = 10, .onSelf = {Mercy_OneForAll}},
+    {.hero = Supard, .slot = Slot::Normal, .distance = 2.9f, .hits = 1, .onSelf = {Harden}, .enemyMoves = 0.3f},
+    {.hero = Supard, .slot = Slot::Skill, .distance = 3, .onSelf = {Supard_IronSkin}, .shields = true},
+    {.hero = Supard, .slot = Slot::SecondarySkill, .distance = 3, .onSelf = {Supard_Recovery}, .heals = true},
+    {.hero = Supard, .slot = Slot::Ultimate, .distance = 4.5f, .hits = 1, .onEnemy = {Slow}, .onSelf = {Invulnerable}, .enemyMoves = 1.5f},
+    {Alan, Slot::Normal, 8.3f, 2},
+    {.hero = Alan, .slot = Slot::Skill, .distance = 8.2f, .hits = 1, .onEnemy = {Bind}},
+    {.hero = Alan, .slot = Slot::SecondarySkill, .distance = 8.8f, .hits = 1, .onEnemy = {Silence}},
+    {.hero = Alan, .slot = Slot::Ultimate, .distance = 18, .hits = 1, .onEnemy = {Slow}},
+    {Mantis, Slot::Normal, 2.7f, 1},
+    {.hero = Mantis, .slot = Slot::Skill, .distance = 6.8f, .hits = 1, .onSelf = {Mantis_Charge}, .heroMoves = 5.5f},
+    {.hero = Mantis, .slot = Slot::SecondarySkill, .distance = 3, .onSelf = {Invisible}},
+    {.hero = Mantis, .slot = Slot::Ultimate, .distance = 2.6f, .hits = 4, .onSelf = {Mantis_BloodSeek}, .heals = true},
+    {.hero = DragonGirl, .slot = Slot::Normal, .distance = 6, .hits = 1, .onEnemy = {Burn}},
+    {.hero = DragonGirl, .slot = Slot::Skill, .distance = 9.3f, .hits = 6, .onEnemy = {Burn}},
+    {.hero = DragonGirl, .slot = Slot::SecondarySkill, .distance = 8, .heroMoves = 4},
+    {.hero = DragonGirl, .slot = Slot::Ultimate, .distance = 7, .hits = 8, .onEnemy = {Burn, DragonGirl_UltiSlow}, .onSelf = {Harden}},
+    {Giant, Slot::Normal, 3.1f, 1},
+    {.hero = Giant, .slot = Slot::Skill, .distance = 8, .hits = 1, .onEnemy = {Stun}, .onSelf = {Giant_Charge}, .heroMoves = 7, .enemyMoves = 0.8f},
+    {.hero = Giant, .slot = Slot::Ultimate, .distance = 4, .hits = 1, .onEnemy = {Stun}, .onSelf = {Harden}},
+    {Lycan, Slot::Normal, 3, 1},
+    {.hero = Lycan, .slot = Slot::Skill, .distance = 3, .onSelf = {Lycan_Bloody}},
+    {Lycan, Slot::Ultimate, 4.2f, 1},
+    {Monyet, Slot::Normal, 8.6f, 1},
+    {.hero = Monyet, .slot = Slot::Skill, .distance = 9.5f, .hits = 6, .onEnemy = {Slow, Poison}},
+    {.hero = Monyet, .slot = Slot::SecondarySkill, .distance = 3, .onSelf = {Monyet_CricRate}},
+    {.hero = Monyet, .slot = Slot::Ultimate, .distance = 8.9f, .hits = 1, .onSelf = {Monyet_CricRate, Monyet_DualCric}, .enemyMoves = 0.3f},
+};
+// clang-format on
+
+class EveryAbility : public testing::TestWithParam<Effect> {};
+
+TEST_P(EveryAbility, HasItsDescribedEffectOnTheHostAndTheClient) {
+  const Effect& effect = GetParam();
+  Duel duel(effect.hero, {.roundTrip = 0.1});
+  const Vec3 enemyStart = Duel::kHome + kForward * effect.distance;
+  duel.Place(Duel::kEnemy, kForward * effect.distance);
+  duel.SetStat(Duel::kHero, EntityStatType::Hp, 1000);
+
+  duel.Use(effect.slot);
+  duel.RunFor(0.5);
+  EXPECT_EQ(duel.OnClient(Duel::kHero).GetComponent<EntityShieldController>()->isActivated, effect.shields);
+  duel.RunFor(5.5);
+
+  const std::vector<float>& hits = duel.hitsTaken[Duel::kEnemy];
+  EXPECT_EQ(hits.size(), effect.hits);
+  const AbilityDefinition& definition = *duel.OnHost(Duel::kHero).actionController->FindAbility(effect.slot)->definition;
+  for (const float hit : hits) {
+    const float described = definition.GetCustomValue("damage");
+    EXPECT_TRUE(hit == described || (effect.onSelf.contains(Monyet_DualCric) && hit == 2 * described)) << hit;
+  }
+  duel.statusesSeenByClient[Duel::kHero].erase(AutoHeal);  // a passive, which keeps its own time
+  EXPECT_EQ(duel.statusesSeenByClient[Duel::kEnemy], effect.onEnemy);
+  EXPECT_EQ(duel.statusesSeenByClient[Duel::kHero], effect.onSelf);
+  EXPECT_EQ(duel.healedByHero[Duel::kHero] > 0, effect.heals);
+  EXPECT_GE(Distance(duel.OnHost(Duel::kHero).GetTransform().Position(), Duel::kHome), effect.heroMoves);
+  EXPECT_GE(Distance(duel.OnHost(Duel::kEnemy).GetTransform().Position(), enemyStart), effect.enemyMoves);
+
+  for (const int seat : {Duel::kHero, Duel::kEnemy}) {
+    EXPECT_LT(Distance(duel.OnClient(seat).GetTransform().Position(), duel.OnHost(seat).GetTransform().Position()), 0.02f);
+  }
+  EXPECT_EQ(Duel::Stat(duel.OnClient(Duel::kEnemy)), Duel::Stat(duel.OnHost(Duel::kEnemy)));
+  EXPECT_EQ(duel.OnClient(Duel::kHero).animController->GetCurrentState(1), 0) << "its clip has ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heroes, EveryAbility, testing::ValuesIn(kEffects),
+                         [](const auto& row) { return EnumName(row.param.hero) + "_" + EnumName(row.param.slot); });
+
+TEST(HeroKits, AComboGoesOnWhileItIsTappedAndStartsAfreshAfterAPause) {
+  Duel duel(OnePunch);
+  duel.Place(Duel::kEnemy, kForward * 1.5f);
+  for (const double pause : {0.3, 1.0, 0.3, 0.3, 1.0}) {
+    duel.Use(Slot::Normal);
+    duel.RunFor(pause);
+  }
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(400, 400, 400, 400, 680));
+}
+
+TEST(HeroKits, AnotherSlotCutsACombosRunningPartShort) {
+  Duel duel(OnePunch);
+  duel.Use(Slot::Normal);
+  duel.Use(Slot::Skill);
+  duel.RunFor(0.2);
+  EXPECT_TRUE(duel.statusesSeenByClient[Duel::kHero].contains(OnePunchWoman_InnerSpeed));
+  EXPECT_FALSE(duel.OnHost(Duel::kHero).GetTransform().Find("Abilities/Normal/Jab")->GetComponent<AbilityAction>()->IsExecuting());
+}
+
+TEST(HeroKits, AfterAKnockoutEveryPunchCallsDownLightning) {
+  Duel duel(OnePunch);
+  duel.Place(Duel::kEnemy, kForward * 1.5f);
+  duel.Use(Slot::Ultimate);
+  duel.RunFor(0.5);
+  duel.Hit(Duel::kHero, Duel::kOtherEnemy, 9999);
+  for (int i = 0; i < 3; ++i) {
+    duel.Use(Slot::Normal);
+    duel.RunFor(1);
+  }
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(400, 380, 400, 380, 400, 380));
+}
+
+TEST(HeroKits, AMoteGoesToWhoeverIsWeakestOrElseHealsItsUser) {
+  Duel duel(Mercy);
+  duel.SetStat(Duel::kHero, EntityStatType::Hp, 1000);
+  duel.Use(Slot::Normal);
+  duel.RunFor(1);
+  EXPECT_EQ(duel.healedByHero[Duel::kHero], 260);
+
+  duel.Place(Duel::kEnemy, {0, 0, 2});
+  duel.Place(Duel::kAlly, {3, 0, 5});
+  duel.SetStat(Duel::kAlly, EntityStatType::Hp, 2000);
+  duel.Use(Slot::Normal);
+  duel.RunFor(1);
+  EXPECT_EQ(duel.healedByHero[Duel::kAlly], 520);
+  EXPECT_EQ(duel.healedByHero[Duel::kHero], 260);
+  EXPECT_TRUE(duel.hitsTaken[Duel::kEnemy].empty());
+}
+
+TEST(HeroKits, TheHaloFollowsItsOwnerAndHealsTheFriendsItReaches) {
+  Duel duel(Mercy);
+  duel.Place(Duel::kAlly, {0, 0, 8});
+  duel.SetStat(Duel::kAlly, EntityStatType::Hp, 1000);
+  duel.Use(Slot::Ultimate);
+  duel.RunFor(1);
+  EXPECT_EQ(duel.healedByHero[Duel::kAlly], 0);
+  duel.Place(Duel::kHero, {0, 0, 6});
+  duel.RunFor(5);
+  EXPECT_GT(duel.healedByHero[Duel::kAlly], 1000);
+  EXPECT_EQ(duel.OnClient(Duel::kHero).body->ChildCount(), 0) << "its body went with it";
+}
+
+TEST(HeroKits, AHitBreaksOffASecondWind) {
+  Duel duel(Supard);
+  duel.Use(Slot::SecondarySkill);
+  duel.RunFor(0.5);
+  duel.Hit(Duel::kEnemy, Duel::kHero, 3000);
+  duel.RunFor(12);
+  EXPECT_EQ(duel.healedByHero[Duel::kHero], 0);
+  EXPECT_GT(Duel::Stat(duel.OnHost(Duel::kHero)), 2400) << "his passive has run by itself";
+}
+
+TEST(HeroKits, DoomFindsThoseAtHalfHealthAndTakesAFifthEachSecond) {
+  Duel duel(Lycan);
+  duel.SetStat(Duel::kEnemy, EntityStatType::Hp, 2000);
+  duel.SetStat(Duel::kOtherEnemy, EntityStatType::Hp, 2040);
+  duel.Use(Slot::Ultimate);
+  duel.RunFor(2.2);
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(450, FloatNear(310, 0.1f), FloatNear(248, 0.1f)));
+  EXPECT_TRUE(duel.hitsTaken[Duel::kOtherEnemy].empty());
+}
+
+TEST(HeroKits, TheBackSwingStealsLifeAndTwiceOverInAFrenzy) {
+  Duel duel(Lycan);
+  duel.Place(Duel::kEnemy, kForward * 1.5f);
+  duel.SetStat(Duel::kHero, EntityStatType::Hp, 1000);
+  duel.Use(Slot::Skill);
+  for (int i = 0; i < 2; ++i) {
+    duel.RunFor(0.45);
+    duel.Use(Slot::Normal);
+  }
+  duel.RunFor(0.5);
+  EXPECT_NEAR(duel.healedByHero[Duel::kHero], 0.35f * (540 + 760) + 0.1f * 760, 0.1f);
+}
+
+TEST(HeroKits, BloodSeekEndsWithItsLastCharge) {
+  Duel duel(Mantis);
+  duel.SetStat(Duel::kHero, EntityStatType::Hp, 1000);
+  duel.Use(Slot::Ultimate);
+  duel.RunFor(0.2);
+  for (int i = 0; i < 8; ++i) duel.Hit(Duel::kHero, Duel::kEnemy, 100);
+  EXPECT_NEAR(duel.healedByHero[Duel::kHero], 6 * 35, 0.1f);
+}
+
+TEST(HeroKits, AGiantsBodyIsHarmlessOnceHisChargeIsOver) {
+  Duel duel(Giant);
+  duel.Use(Slot::Skill);
+  duel.RunFor(1);
+  duel.Place(Duel::kEnemy, duel.OnHost(Duel::kHero).GetTransform().Position() - Duel::kHome);
+  EXPECT_TRUE(duel.hitsTaken[Duel::kEnemy].empty());
+}
+
+TEST(HeroKits, ADeadHeroFiresNoMore) {
+  Duel duel(GunBoy);
+  duel.Place(Duel::kEnemy, kForward * 2.0f);
+  duel.Use(Slot::Ultimate);
+  duel.RunFor(0.4);
+  duel.Hit(Duel::kOtherEnemy, Duel::kHero, 9999);
+  duel.RunFor(1);
+  EXPECT_LE(duel.hitsTaken[Duel::kEnemy].size(), 4);
+}
+
+}  // namespace
+}  // namespace tovake
