@@ -32,10 +32,13 @@ class AbilityDiary : public NetworkBehaviour {
 };
 REGISTER_TYPE(AbilityDiary);
 
+class TotemEntity : public GameEntity {};
+REGISTER_TYPE(TotemEntity);
+
 constexpr const char* kTotem = R"(
 components:
   NetworkObject:
-  GameEntity: {body: ., mainDisplay: Look}
+  TotemEntity: {body: ., mainDisplay: Look}
   AbilityDiary:
   EntityActionController:
     owner: .
@@ -171,7 +174,8 @@ TEST(HeroAnimation, AnotherPlayersHeroIsSeenToRunAttackAndBeStunned) {
     EXPECT_TRUE(reaches(1, "None"));
     match.RunFor(0.6);
   }
-  match.Server().In([&] { match.Server().Seat(seat)->gameCharacter->statusController->ApplyStatus({EntityStatusType::Stun, 1}); });
+  match.Server().In(
+      [&] { match.Server().Seat(seat)->gameCharacter->statusController->ApplyStatus({EntityStatusType::Stun, 1}); });
   EXPECT_TRUE(reaches(0, "Stun"));
   EXPECT_TRUE(reaches(0, "Idle"));
 }
