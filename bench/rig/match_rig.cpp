@@ -12,6 +12,9 @@
 #include "match/round/round_scores.h"
 #include "platform/data/asset_folder.h"
 #include "platform/online/hosting_agent.h"
+#include "platform/online/http_transport.h"
+#include "platform/online/service_client.h"
+#include "platform/online/wire/accounts.h"
 #include "platform/scene/scenes.h"
 #include "session/headless/headless_manager.h"
 #include "session/host_network_object.h"
@@ -23,6 +26,20 @@ namespace tovake {
 namespace {
 
 constexpr size_t kSeats = 6;
+
+// Takes the rewards that a client writes after a match.
+class AgreeableService final : public HttpTransport {
+ public:
+  void Send(Id id, const HttpRequest&) override {
+    finished.emplace_back(id, HttpResponse::Answered(200, R"({"playerId": "player", "sessionTicket": "ticket"})"));
+  }
+  void Cancel(Id) override {}
+  std::vector<std::pair<Id, HttpResponse>> TakeFinished() override { return std::exchange(finished, {}); }
+  void Flush() override {}
+
+ private:
+  std::vector<std::pair<Id, HttpResponse>> finished;
+};
 
 double ThreadCpuSeconds() {
   timespec time{};
@@ -86,6 +103,10 @@ RigPeer& MatchRig::AddClient() {
   RigPeer& client =
       AddPeer(fmt::format("client{}", clients.size()), {kHomeScene, kHomeScene, "match", "tutorial", "private_room"});
   client.Manager().playerLocalData->profileDataSO->holder.currentData.playerName = client.name;
+  if (setup.signIn) {
+    client.app->Provide<HttpTransport>(std::make_shared<AgreeableService>());
+    client.In([&] { App().Get<ServiceClient>().Call(Owner::WholeRun(), wire::SignInWithCustomId{client.name}); });
+  }
   return *clients.emplace_back(&client);
 }
 

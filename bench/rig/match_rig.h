@@ -21,6 +21,7 @@ struct MatchSetup {
   LinkConditions link;
   bool autoplay = false;  // the clients' heroes play by themselves
   bool botsPlay = true;
+  bool signIn = true;  // to a service that agrees to everything and keeps nothing; turn it off to provide a real one
 };
 
 // One of the programs in a rig.

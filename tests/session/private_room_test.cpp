@@ -1,0 +1,116 @@
+#include "combat/entities/heroes/player_controller.h"
+#include "platform/scene/scenes.h"
+#include "platform/ui/input_field.h"
+#include "session/networking_manager.h"
+#include "session/players/network_players_data.h"
+#include "session/rooms/private_room_menu.h"
+#include "support/engine/ui_driver.h"
+#include "support/game/test_match.h"
+
+namespace tovake {
+namespace {
+
+class PrivateRoomTest : public testing::Test {
+ protected:
+  struct Player {
+    std::string Scene() const { return peer.app->Get<Scenes>().ActiveName(); }
+    const PlayerDataNetworked& Record() const { return *peer.Manager().networkPlayersData->localPlayerData; }
+
+    RigPeer& peer;
+    Ref<PrivateRoomMenuManager> menu;
+    UiDriver ui;
+  };
+
+  Player& AddPlayer() {
+    RigPeer& peer = match.AddClient();
+    const GameObject& menu = TestMatch::AppOf(peer).Spawn(R"(
+      components: {PrivateRoomMenuManager: {codeInput: Code}}
+      children: {Code: {extends: templates/ui/input_field}})");
+    match.RunFrame();
+    return players.emplace_back(peer, menu.GetComponent<PrivateRoomMenuManager>(),
+                                UiDriver(*peer.app, [this] { match.RunFrame(); }));
+  }
+
+  Player& Create() {
+    Player& host = AddPlayer();
+    host.peer.In([&] { host.menu->OnClickCreateRoom(); });
+    code = host.peer.In([] { return *PrivateRoomMenuManager::RoomCode; });
+    match.RunFor(1);
+    return host;
+  }
+
+  Player& Join() {
+    Player& guest = AddPlayer();
+    guest.peer.In([&] {
+      guest.menu->codeInput->SetText(code);
+      guest.menu->OnClickJoinRoom();
+    });
+    match.RunFor(1);
+    return guest;
+  }
+
+  TestMatch match{{.link = {.roundTrip = 0.06}}};
+  std::deque<Player> players;
+  std::string code;
+};
+
+TEST_F(PrivateRoomTest, FriendsMeetChooseAndPlayTheHostsMode) {
+  Player& host = Create();
+  Player& guest = Join();
+  EXPECT_TRUE(guest.ui.Sees("Code: " + code));
+  EXPECT_TRUE(guest.ui.Sees("client0"));
+  EXPECT_FALSE(guest.ui.Find("Start"));
+
+  guest.ui.Press("Next");
+  guest.ui.Press("Ready");
+  match.RunFor(1);
+  EXPECT_FALSE(host.ui.CanPress("Start"));
+  host.ui.Press("Ready");
+  host.ui.Press("Mode");
+  host.ui.Press("Mode/Option");
+  host.ui.Press("Start");
+
+  ASSERT_TRUE(match.RunUntil([&] { return guest.peer.LocalSeat() && guest.peer.LocalSeat()->CanControl(); }));
+  EXPECT_EQ(guest.peer.Manager().finalGameMode, GameModeType::Deathmatch_3v3);
+  EXPECT_EQ(host.peer.Seat(4)->characterIndex, 7);
+  EXPECT_FALSE(Join().peer.Runner()) << "the room closes when the match starts";
+
+  host.peer.In([&] { host.peer.Manager().LeaveSession(); });
+  match.RunFor(2);
+  EXPECT_EQ(host.Scene(), MatchRig::kHomeScene);
+  EXPECT_EQ(guest.Scene(), MatchRig::kHomeScene);
+}
+
+TEST_F(PrivateRoomTest, SeatsAreRenumberedOnSwitchingAndLeaving) {
+  Create();
+  for (int i = 0; i < 5; ++i) Join();
+  const auto seats = [&] {
+    std::vector<int> indexes;
+    for (const Player& player : players) indexes.push_back(player.peer.Runner() ? player.Record().PlayerIndex.Get() : 0);
+    return indexes;
+  };
+  EXPECT_THAT(seats(), testing::ElementsAre(1, 4, 2, 5, 3, 6));
+  players[0].ui.Press("SwitchTeam");
+  players[1].ui.Press("Quit");
+  match.RunFor(1);
+  EXPECT_THAT(seats(), testing::ElementsAre(1, 0, 2, 4, 3, 5)) << "a full team takes nobody";
+  EXPECT_TRUE(players[0].ui.Sees("Empty"));
+
+  players[2].ui.Press("Ready");
+  players[2].ui.Press("SwitchTeam");
+  Join();
+  EXPECT_THAT(seats(), testing::ElementsAre(1, 0, 6, 4, 2, 5, 3));
+  players[2].ui.Press("Ready");
+  match.RunFor(1);
+  EXPECT_FALSE(players[2].Record().IsReady) << "its new seat knew that it was ready";
+}
+
+TEST_F(PrivateRoomTest, OnlySixDigitsStartAJoin) {
+  for (const char* typed : {"", "12345", "1234567", "12345x"}) {
+    code = typed;
+    EXPECT_FALSE(Join().peer.Runner()) << typed;
+  }
+}
+
+}  // namespace
+}  // namespace tovake
