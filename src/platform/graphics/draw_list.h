@@ -70,7 +70,8 @@ struct DrawList {
   MeshDraw& Add(const Mesh& mesh, const Shading& shading, std::span<const Mat4> bones, int sortingLayer = 0);
   // Valid until the next call.
   QuadBatch& Quads(Ref<Texture> texture, int sortingLayer);
-  // Solid meshes first; then blended ones by layer, and within a layer from far to near. Batches go by layer.
+  // Solid meshes, then blended ones; each by layer, and within it solid ones near to far, blended ones far to near.
+  // Batches go by layer.
   void Sort();
 
   View view;

@@ -8,9 +8,10 @@
 
 namespace tovake {
 
-// Toon has two tones and an outline, and is see-through when its colour is. Unlit is flat colour. Ghost is clear in the
+// Toon has two tones and an outline, and is see-through when its colour is. Matte is the same with one tone and no
+// outline, and much cheaper: for the ground. Unlit ignores the light and is always blended. Ghost is clear in the
 // middle and solid toward the edges, for bubbles and afterimages.
-NAMED_ENUM(Shader, Toon, Unlit, Ghost);
+NAMED_ENUM(Shader, Toon, Matte, Unlit, Ghost);
 
 // How a surface is shaded. The comments give the names by which data reaches a property.
 struct Shading {
@@ -35,7 +36,7 @@ struct Shading {
   Vec2 textureScale{1};
   bool doubleSided = false;
 
-  bool IsBlended() const { return shader != Shader::Toon || color.a < 1; }
+  bool IsBlended() const { return shader == Shader::Unlit || shader == Shader::Ghost || color.a < 1; }
 };
 
 class Material : public Asset, public Shading {

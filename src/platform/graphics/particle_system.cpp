@@ -197,8 +197,10 @@ bool ParticleSystem::Draw(DrawList& list) {
     const float cos = std::cos(radians) * half, sin = std::sin(radians) * half;
     Color tint = particle.color * SampleEvenly(colorOverLife, age, kWhite);
     tint.a *= SampleEvenly(alphaOverLife, age, 1.0f);
-    batch.Add(toWorld * Vec4(particle.position, 1), right * cos - up * sin, (up * cos + right * sin) * stretch,
-              Premultiplied(tint, additive));
+    Vec3 center = toWorld * Vec4(particle.position, 1);
+    // Drawn nearer by its own radius, or the ground would cut a straight edge off it.
+    if (facing != ParticleFacing::Ground) center += Normalized(view.position - center) * half;
+    batch.Add(center, right * cos - up * sin, (up * cos + right * sin) * stretch, Premultiplied(tint, additive));
   }
   return true;
 }

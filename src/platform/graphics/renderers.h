@@ -30,7 +30,7 @@ class Renderer : public Component {
   virtual bool Draw(DrawList& list) = 0;
 
   std::vector<Ref<Material>> materials;
-  int sortingLayer = 0;  // among blended things, higher draws later
+  int sortingLayer = 0;  // higher draws later
 
  protected:
   void OnEnable() override;

@@ -75,14 +75,16 @@ ScenePainter::~ScenePainter() = default;
 void ScenePainter::Paint(const DrawList& list) {
   Clear(list.view);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
-  for (const Pass pass : {Pass::Toon, Pass::Outline}) {
-    for (const MeshDraw& draw : list.meshes) {
-      if (!draw.shading.IsBlended()) PaintMesh(list, draw, pass);
-    }
+  for (const MeshDraw& draw : list.meshes) {
+    if (!draw.shading.IsBlended()) PaintMesh(list, draw, static_cast<Pass>(draw.shading.shader));
+  }
+  for (const MeshDraw& draw : list.meshes) {
+    if (!draw.shading.IsBlended() && draw.shading.shader == Shader::Toon) PaintMesh(list, draw, Pass::Outline);
   }
 
+  glDepthFunc(GL_LEQUAL);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   PaintShadows(list);
@@ -143,7 +145,7 @@ void ScenePainter::PaintBlended(const DrawList& list) {
 
 void ScenePainter::PaintBlendedMesh(const DrawList& list, const MeshDraw& draw) {
   if (draw.shading.shader != Shader::Toon) {
-    PaintMesh(list, draw, draw.shading.shader == Shader::Unlit ? Pass::Unlit : Pass::Ghost);
+    PaintMesh(list, draw, static_cast<Pass>(draw.shading.shader));
     return;
   }
   // Its depth goes first, so that a see-through model shows its surface and not its insides.
@@ -211,7 +213,7 @@ void ScenePainter::BindTexture(int unit, const Texture* texture) {
 }
 
 const ScenePainter::MeshProgram& ScenePainter::ProgramFor(Pass pass, bool skinned, bool textured) {
-  constexpr const char* kPassNames[] = {"TOON", "OUTLINE", "SHADOW", "UNLIT", "GHOST"};
+  constexpr const char* kPassNames[] = {"TOON", "MATTE", "UNLIT", "GHOST", "OUTLINE", "SHADOW"};
   std::unique_ptr<MeshProgram>& program = meshPrograms[static_cast<int>(pass) * 4 + skinned * 2 + textured];
   if (!program) {
     std::string switches = std::string("#define ") + kPassNames[static_cast<int>(pass)] + "\n";

@@ -29,7 +29,7 @@ class ScenePainter {
   DrawStatistics statistics;
 
  private:
-  enum class Pass { Toon, Outline, Shadow, Unlit, Ghost };
+  enum class Pass { Toon, Matte, Unlit, Ghost, Outline, Shadow };  // first one for each Shader
   struct MeshProgram;
 
   void Clear(const View& view);
@@ -45,7 +45,7 @@ class ScenePainter {
 
   TextureLookup textureName;
   GlCache<GlMesh> meshes;
-  std::array<std::unique_ptr<MeshProgram>, 20> meshPrograms;  // each made when first needed
+  std::array<std::unique_ptr<MeshProgram>, 24> meshPrograms;  // each made when first needed
 
   GlProgram quadProgram;
   GLint quadViewProjection;

@@ -1,4 +1,4 @@
-// The shader sources. A mesh program is built from one pass name (TOON, OUTLINE, SHADOW, UNLIT or GHOST) and the
+// The shader sources. A mesh program is built from one pass name (TOON, MATTE, UNLIT, GHOST, OUTLINE, SHADOW) and the
 // switches SKINNED and TEXTURED. Every program writes premultiplied alpha.
 #pragma once
 
@@ -116,10 +116,12 @@ void main() {
 #endif
 #ifdef GHOST
   float edge = 1.0 - abs(dot(normalize(vNormalAndGlow.xyz), toCamera));
-  base.a *= clamp(0.2 + fresnel.x * pow(max(edge, 1e-4), fresnel.y), 0.0, 1.0);
+  base.a *= clamp(0.1 + fresnel.x * pow(max(edge, 1e-4), fresnel.y), 0.0, 1.0);
 #endif
-#ifdef OUTLINE
+#if defined(OUTLINE)
   base.rgb = mix(kInk, base.rgb, 0.12);
+#elif defined(MATTE)
+  base.rgb *= lightColor + surface.x;
 #else
   base.rgb = mix(base.rgb * (1.0 + surface.x), flash.rgb, flash.a);
 #endif
