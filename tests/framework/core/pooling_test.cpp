@@ -1,0 +1,71 @@
+#include "framework/core/pooling/object_pool.h"
+#include "framework/core/pooling/prefab_spawner.h"
+#include "support/engine/test_app.h"
+
+namespace tovake {
+namespace {
+
+class Pooling : public EngineTest {
+ protected:
+  Pooling() {
+    app.AddFile("templates/spark", "scale: 2\ncomponents: {AutoRecycle: {duration: 1, recycleOnDisable: true}}");
+    spark = LoadAsset<GameObject>("templates/spark");
+  }
+  GameObject& AddPool() {
+    return app.Spawn("components: {ObjectPool: {startupPools: [{size: 2, prefab: templates/spark}]}}");
+  }
+
+  GameObject* spark = nullptr;
+};
+
+TEST_F(Pooling, WithoutAPoolRecyclingDestroys) {
+  const Ref<GameObject> copy = ObjectPool::Spawn(spark);
+  EXPECT_FALSE(ObjectPool::IsSpawned(*copy));
+  app.RunFor(1.1);
+  EXPECT_FALSE(copy);
+  EXPECT_FALSE(ObjectPool::Spawn(nullptr));
+}
+
+TEST_F(Pooling, ReusesFirstInFirstOutAndGrowsOnDemand) {
+  AddPool();
+  EXPECT_EQ(ObjectPool::CountPooled(*spark), 2);
+  GameObject* copies[] = {ObjectPool::Spawn(spark), ObjectPool::Spawn(spark), ObjectPool::Spawn(spark)};
+  EXPECT_EQ(ObjectPool::CountSpawned(*spark), 3);
+
+  copies[2]->GetTransform().SetLocalScale(Vec3(9));
+  ObjectPool::Recycle(*copies[2]);
+  ObjectPool::Recycle(*copies[0]);
+  EXPECT_FALSE(copies[2]->IsActiveSelf());
+  EXPECT_EQ(ObjectPool::Spawn(spark, Vec3(1, 2, 3)), copies[2]);
+  EXPECT_TRUE(copies[2]->IsActiveInHierarchy());
+  EXPECT_EQ(copies[2]->GetTransform().Position(), Vec3(1, 2, 3));
+  EXPECT_EQ(copies[2]->GetTransform().LocalScale(), Vec3(2));
+}
+
+TEST_F(Pooling, ForgetsCopiesThatWereDestroyed) {
+  AddPool();
+  Destroy(*ObjectPool::Spawn(spark));
+  Destroy(*ObjectPool::GetPooled(*spark).front());
+  app.RunFrames(1);
+  ObjectPool::RecycleAll();
+  EXPECT_EQ(ObjectPool::CountAllPooled(), 0);
+  EXPECT_TRUE(ObjectPool::Spawn(spark)->IsActiveInHierarchy());
+}
+
+TEST_F(Pooling, ACopyHiddenWithItsParentIsRecycledWhenTheParentReturns) {
+  AddPool();
+  GameObject& holder = app.Spawn(R"(
+position: [5, 0, 0]
+components: {PrefabSpawner: {prefab: templates/spark, setParent: true, parent: ., dontSpawnWhenDisabled: true}}
+)");
+  PrefabSpawner& spawner = *holder.GetComponent<PrefabSpawner>();
+  EXPECT_EQ(spawner.Spawn()->GetTransform().Position(), Vec3(5, 0, 0));
+  holder.SetActive(false);
+  EXPECT_FALSE(spawner.Spawn());
+  holder.SetActive(true);
+  EXPECT_EQ(holder.GetTransform().ChildCount(), 0);
+  EXPECT_EQ(ObjectPool::CountPooled(*spark), 2);
+}
+
+}  // namespace
+}  // namespace tovake
