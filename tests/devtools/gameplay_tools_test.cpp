@@ -53,7 +53,8 @@ TEST_F(GameplayToolsTest, TestersSpawnIntoARunningRound) {
   Window window = Open("SpawnTesters");
   rig.RunFor(12);
   std::vector<int> teams;
-  for (const PlayerController* hero : window.peer.In(FindObjectsOfType<PlayerController>)) teams.push_back(hero->teamId);
+  for (const PlayerController* hero : window.peer.In(FindObjectsOfType<PlayerController>))
+    teams.push_back(hero->teamId);
   EXPECT_THAT(teams, testing::UnorderedElementsAre(1, 1, 2));
 
   window.ui.Press("AddScore");

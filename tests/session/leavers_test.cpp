@@ -30,7 +30,8 @@ class LeaverTest : public testing::TestWithParam<bool> {
   }
 
   void PutOnServer(const RigPeer& client, Vec3 position) {
-    match.Server().In([&] { match.Server().Seat(client.LocalSeat()->playerIndex)->GetTransform().SetPosition(position); });
+    match.Server().In(
+        [&] { match.Server().Seat(client.LocalSeat()->playerIndex)->GetTransform().SetPosition(position); });
     match.RunFor(0.3);
   }
 
@@ -50,7 +51,8 @@ TEST_P(LeaverTest, WhileLoading) {
 
 TEST_P(LeaverTest, DuringTheCountdown) {
   match.Matchmake();
-  ASSERT_TRUE(match.RunUntil([&] { return TestMatch::AppOf(match.Client(1)).HasLogged("Round Prestart Countdown 5"); }));
+  ASSERT_TRUE(
+      match.RunUntil([&] { return TestMatch::AppOf(match.Client(1)).HasLogged("Round Prestart Countdown 5"); }));
   LeaveAndBeMissed(match.Client(1));
   ASSERT_TRUE(match.RunUntil([&] { return HasControl(match.Client(0)); }));
   EXPECT_EQ(match.Client(0).Gameplay()->GetAllPlayerData().size(), 5u);

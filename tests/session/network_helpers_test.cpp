@@ -21,7 +21,8 @@ class NetworkHelpersTest : public EngineTest {
   }
 
   GameObject& AddTarget(float x) {
-    return app.Spawn(fmt::format("{{layer: Character, position: [{}, 0, 0], components: {{SphereCollider: {{}}}}}}", x));
+    return app.Spawn(
+        fmt::format("{{layer: Character, position: [{}, 0, 0], components: {{SphereCollider: {{}}}}}}", x));
   }
 
   Ref<NetworkRunner> runner;
@@ -58,7 +59,8 @@ TEST_F(NetworkHelpersTest, APooledTriggerScalesFromItsDesignedRadiusEachTime) {
     components:
       NetworkObject: {pooled: true}
       NetworkScaleSync: {}
-      NetworkTrigger: {detectionRadius: 1, targetLayer: Character, despawnOnTrigger: true})", doubled);
+      NetworkTrigger: {detectionRadius: 1, targetLayer: Character, despawnOnTrigger: true})",
+                                             doubled);
   GameObject& target = AddTarget(2.4f);
   app.RunFrames(2);
   EXPECT_FALSE(trigger->IsSpawned());

@@ -86,7 +86,8 @@ TEST_F(PrivateRoomTest, SeatsAreRenumberedOnSwitchingAndLeaving) {
   for (int i = 0; i < 5; ++i) Join();
   const auto seats = [&] {
     std::vector<int> indexes;
-    for (const Player& player : players) indexes.push_back(player.peer.Runner() ? player.Record().PlayerIndex.Get() : 0);
+    for (const Player& player : players)
+      indexes.push_back(player.peer.Runner() ? player.Record().PlayerIndex.Get() : 0);
     return indexes;
   };
   EXPECT_THAT(seats(), testing::ElementsAre(1, 4, 2, 5, 3, 6));
