@@ -1,0 +1,169 @@
+#include <set>
+
+#include "combat/abilities/objects/projectile.h"
+#include "combat/entities/arena_test.h"
+#include "combat/entities/heroes/character_action_controller.h"
+#include "combat/entities/heroes/entity_animation.h"
+#include "combat/entities/targeting.h"
+#include "support/engine/ui_driver.h"
+
+namespace tovake {
+namespace {
+
+// The client plays with keys and mouse, a tenth of a second away from the server.
+class HeroControl : public ArenaTest {
+ protected:
+  HeroControl() : ArenaTest({.roundTrip = 0.1}) {
+    Put(kOwn, {});
+    match.RunFor(3);
+  }
+
+  void Hold(std::initializer_list<KeyCode> keys, double seconds) {
+    for (const KeyCode key : keys) ui.SetKey(key, true);
+    match.RunFor(seconds);
+    for (const KeyCode key : keys) ui.SetKey(key, false);
+  }
+  size_t CountShots(const RigPeer& peer) const {
+    return std::ranges::count_if(peer.In(FindObjectsOfType<Projectile>), &Projectile::IsAlive);
+  }
+
+  UiDriver ui{*match.Client(0).app, [this] { match.RunFrame(); }};
+};
+
+TEST_F(HeroControl, WalkingStartsAtOnceAndNeedsNoCorrection) {
+  float worstCorrection = 0;
+  match.Client(0).Runner()->CorrectionEvent.Subscribe(
+      Owner::WholeRun(), [&](float distance) { worstCorrection = std::max(worstCorrection, distance); });
+  ui.SetKey(KeyCode::W, true);
+  match.RunFrame();
+  EXPECT_GT(Length(Place(Seen(kOwn))), 0.005f);
+  EXPECT_LT(Length(Place(Hero(kOwn))), 0.001f);
+
+  Hold({KeyCode::W}, 0.6);
+  match.RunFor(0.6);
+  EXPECT_LT(Angle(Place(Hero(kOwn)), Vec3(-1, 0, 1)), 1);
+  EXPECT_GT(Length(Place(Hero(kOwn))), 2.5f);
+  EXPECT_LT(worstCorrection, 0.005f);
+}
+
+TEST_F(HeroControl, AHeroSlidesAlongAWall) {
+  Put(kOwn, {-9.5f, 0, 11});
+  match.RunFor(0.3);
+  Hold({KeyCode::W}, 0.6);
+  EXPECT_GT(Place(Seen(kOwn)).x, -10.1f);
+  EXPECT_GT(Place(Seen(kOwn)).z, 12);
+}
+
+TEST_F(HeroControl, StunAndBindStopWalkingAndSlowIsPredicted) {
+  for (const EntityStatusType status : {EntityStatusType::Stun, EntityStatusType::Bind}) {
+    Give(kOwn, status, 1);
+    Hold({KeyCode::W}, 0.5);
+    match.RunFor(0.6);
+    EXPECT_LT(Length(Place(Hero(kOwn))), 0.01f) << EnumName(status);
+  }
+
+  Give(kOwn, EntityStatusType::Slow, 0.7f);
+  match.RunFor(0.3);
+  float worstCorrection = 0;
+  match.Client(0).Runner()->CorrectionEvent.Subscribe(
+      Owner::WholeRun(), [&](float distance) { worstCorrection = std::max(worstCorrection, distance); });
+  Hold({KeyCode::S}, 0.8);
+  EXPECT_LT(worstCorrection, 0.005f);
+}
+
+TEST_F(HeroControl, ATapShootsAtTheNearestEnemyAtOnceAndOnlyOnce) {
+  Put(kEnemy, {4, 0, 0});
+  Put(kEnemy + 1, {-6, 0, 0});
+  match.RunFor(0.5);
+  ASSERT_TRUE(ui.Press("Controls/Normal"));
+
+  size_t mostSeen = 0, mostReal = 0;
+  int firstSeen = -1, firstReal = -1;
+  for (int frame = 0; frame < 90; ++frame) {
+    match.RunFrame();
+    mostSeen = std::max(mostSeen, CountShots(match.Client(0)));
+    mostReal = std::max(mostReal, CountShots(match.Server()));
+    if (firstSeen < 0 && mostSeen > 0) firstSeen = frame;
+    if (firstReal < 0 && mostReal > 0) firstReal = frame;
+  }
+  EXPECT_LT(firstSeen, firstReal);
+  EXPECT_EQ(mostSeen, mostReal);
+  EXPECT_GT(HpLost(Hero(kEnemy)), 0);
+  EXPECT_EQ(HpLost(Hero(kEnemy + 1)), 0);
+}
+
+TEST_F(HeroControl, OneCanAimByHandWhileWalking) {
+  Put(kEnemy, {-3, 0, 0});
+  Put(kEnemy + 1, {3, 0, 3});  // to the right on the screen
+  match.RunFor(0.5);
+  ui.SetKey(KeyCode::A, true);
+  ASSERT_TRUE(ui.Hold("Controls/Normal"));
+  ui.Move({90, 0});
+  match.RunFor(0.1);
+  ui.Release();
+  match.RunFor(0.1);
+  ui.SetKey(KeyCode::A, false);
+  match.RunFor(1);
+
+  EXPECT_LT(Place(Hero(kOwn)).z, -0.3f);
+  EXPECT_EQ(HpLost(Hero(kEnemy)), 0);
+  EXPECT_GT(HpLost(Hero(kEnemy + 1)), 0);
+}
+
+TEST_F(HeroControl, TheyAreDeadWhileTheHeroIs) {
+  Hit(kEnemy, kOwn, {.damage = 9000});
+  match.RunFor(1);
+  EXPECT_FALSE(ui.CanPress("Controls/Normal"));
+  match.RunFor(4.5);
+  EXPECT_TRUE(ui.CanPress("Controls/Normal"));
+  EXPECT_TRUE(Seen(kOwn).IsAlive());
+}
+
+using Targeting = ArenaTest;
+
+TEST_F(Targeting, PassesOverAlliesWallsTheUnseenAndTheDistant) {
+  struct Case {
+    const char* what;
+    Vec3 enemy;
+    bool isInvisible, isFound;
+  };
+  Put(kOwn, {0, 0, 7});
+  Put(kAlly, {1, 0, 7});
+  for (const int seat : {kEnemy + 1, kEnemy + 2}) Put(seat, {seat - 5.0f, 0, -13});
+  for (const Case& test : {Case{"in the open", {0, 0, 1}, false, true}, Case{"behind a wall", {0, 0, 11}, false, false},
+                           Case{"too far", {0, 0, -4}, false, false}, Case{"invisible", {0, 0, 1}, true, false}}) {
+    Put(kEnemy, test.enemy);
+    if (test.isInvisible) Give(kEnemy, EntityStatusType::Invisible, 5);
+    match.RunFor(0.3);
+    EXPECT_EQ(Hero(kOwn).targetingController->GetCurrentTarget(), test.isFound ? &Hero(kEnemy).GetTransform() : nullptr)
+        << test.what;
+  }
+}
+
+class Bots : public ArenaTest {
+ protected:
+  Bots() : ArenaTest({.roundTrip = 0.1}, true) {}
+};
+
+TEST_F(Bots, FindTheirEnemiesUseEveryAbilityAndAreSeenToAct) {
+  std::set<CharacterAbilityActionType> slotsUsed;
+  std::set<int> statesSeen;
+  bool sawDeath = false;
+  for (int frame = 0; frame < 60 * kTickRate && match.IsRoundRunning(); ++frame) {
+    match.RunFrame();
+    for (int seat = kAlly; seat <= 6; ++seat) {
+      slotsUsed.insert(Hero(seat).actionController->currentExecutingAbilityType);
+      Animator& animator = *Seen(seat).animController->anim;
+      statesSeen.insert(animator.GetInteger(EntityAnimationHashes::StateId_Layer0));
+      statesSeen.insert(animator.GetInteger(EntityAnimationHashes::StateId_Layer1));
+      sawDeath = sawDeath || !Seen(seat).mainDisplay->IsActiveSelf();
+    }
+  }
+  constexpr int kAttackState = 10;
+  EXPECT_EQ(slotsUsed.size(), kAbilitySlotCount + 1u);
+  EXPECT_THAT(statesSeen, testing::IsSupersetOf({EntityAnimationStateId::Movement, kAttackState}));
+  EXPECT_TRUE(sawDeath);
+}
+
+}  // namespace
+}  // namespace tovake

@@ -1,0 +1,155 @@
+#include "combat/entities/arena_test.h"
+#include "combat/entities/damage/damage_trigger.h"
+#include "combat/entities/damage/shield.h"
+#include "combat/entities/display/damage_visuals.h"
+#include "combat/entities/heroes/movement.h"
+#include "match/round/player_round_data.h"
+#include "platform/ui/text.h"
+
+namespace tovake {
+namespace {
+
+using enum EntityStatType;
+using Damage = ArenaTest;
+using Statuses = ArenaTest;
+
+TEST_F(Damage, PassesBothMultipliersThenTheShieldAndChargesUltimates) {
+  Stat(Hero(kOwn), DamageDealtMultiplier).SetBaseValue(1.5f);
+  Stat(Hero(kEnemy), DamageReceivedMultiplier).SetBaseValue(0.5f);
+  Stat(Hero(kOwn), UltimateCharge).SetToMin();
+  EntityShieldController& shield = *Hero(kEnemy).GetComponent<EntityShieldController>();
+  shield.AddShield(30, 1);
+  shield.AddShield(20, 5);
+  match.RunFor(1.5);
+  EXPECT_TRUE(Seen(kEnemy).GetComponent<EntityShieldController>()->indicator->IsActiveSelf());
+
+  const float charge = Stat(Hero(kOwn), UltimateCharge).Value();
+  Hit(kOwn, kEnemy, {.damage = 100});
+  EXPECT_EQ(HpLost(Hero(kEnemy)), 45);
+  EXPECT_NEAR(Stat(Hero(kOwn), UltimateCharge).Value() - charge,
+              45 * Stat(Hero(kOwn), DamageDealtToUltimateChargeMultiplier).Value(), 0.01f);
+
+  match.RunFor(0.2);
+  EXPECT_EQ(HpLost(Seen(kEnemy)), 45);
+  EXPECT_FALSE(Seen(kEnemy).GetComponent<EntityShieldController>()->indicator->IsActiveSelf());
+  const auto numbers = match.Client(0).In(FindObjectsOfType<DamageNumberDisplay>);
+  ASSERT_EQ(numbers.size(), 1u);
+  EXPECT_THAT(numbers[0]->numberText->text, testing::EndsWith("45"));
+}
+
+TEST_F(Damage, ACertainCriticalAddsItsBonusAndAnExpiredShieldTakesNothing) {
+  Hero(kEnemy).GetComponent<EntityShieldController>()->AddShield(500, 0.5f);
+  match.RunFor(0.6);
+  Hit(kOwn, kEnemy, {.damage = 100, .additionalCriticalRate = 1});
+  EXPECT_EQ(HpLost(Hero(kEnemy)), 150);
+}
+
+TEST_F(Damage, AnInvulnerableHeroGetsNeitherDamageNorPushNorStatus) {
+  Give(kEnemy, EntityStatusType::Invulnerable, 1);
+  Hit(kOwn, kEnemy,
+      {.damage = 100, .damageForce = 9, .forceLevel = 9, .affectorInfo = {true, {{EntityStatusType::Stun, 1}}}});
+  EXPECT_EQ(HpLost(Hero(kEnemy)), 0);
+  EXPECT_FALSE(Has(Hero(kEnemy), EntityStatusType::Stun));
+  EXPECT_EQ(Hero(kEnemy).GetComponent<NetworkCharacterControllerPrototype>()->Velocity->x, 0);
+}
+
+TEST_F(Damage, OnlyAForceAboveTheToleranceKnocksBack) {
+  Put(kEnemy, {});
+  Stat(Hero(kEnemy), DamageForceLevelTolerance).SetBaseValue(3);
+  Hit(kOwn, kEnemy, {.damageForce = 20, .forceLevel = 3});
+  match.RunFor(0.5);
+  EXPECT_EQ(Place(Hero(kEnemy)).x, 0);
+
+  Hit(kOwn, kEnemy, {.damageForce = 20, .forceLevel = 4});
+  match.RunFor(0.5);
+  EXPECT_GT(Place(Seen(kEnemy)).x, 1);
+}
+
+TEST_F(Damage, AKillingBlowsStatusAndPushDoNotOutliveTheRespawn) {
+  const Vec3 home = Place(Hero(kEnemy));
+  Put(kEnemy, {});
+  Hit(kOwn, kEnemy,
+      {.damage = 9000, .damageForce = 30, .forceLevel = 9, .affectorInfo = {true, {{EntityStatusType::Slow, 6}}}});
+  Hit(kAlly, kEnemy, {.damage = 9000});
+  EXPECT_EQ(match.Server().Seat(kOwn)->roundData->KillCount, 1);
+  EXPECT_EQ(match.Server().Seat(kEnemy)->roundData->DeathCount, 1);
+
+  match.RunFor(4.9);
+  EXPECT_FALSE(Seen(kEnemy).mainDisplay->IsActiveSelf());
+  match.RunFor(0.3);
+  EXPECT_TRUE(Seen(kEnemy).mainDisplay->IsActiveSelf());
+  EXPECT_FALSE(Hero(kEnemy).CanTakeDamage());
+
+  match.RunFor(2);
+  EXPECT_EQ(HpLost(Hero(kEnemy)), 0);
+  EXPECT_EQ(Stat(Hero(kEnemy), MoveSpeedMultiplier).Value(), 1);
+  EXPECT_LT(Distance(Place(Seen(kEnemy)), home), 0.05f);
+  EXPECT_LT(Hero(kEnemy).GetTransform().Forward().z, -0.99f);
+}
+
+TEST_F(Damage, HealsStopAtFullHealthAndRestHealsAfterThreeSeconds) {
+  Hit(kEnemy, kOwn, {.damage = 1000});
+  Hero(kOwn).OnHealingStarted(&Hero(kAlly), "", {EntityStatRecoverType::FixedAmount, 400});
+  match.RunFor(2.9);
+  EXPECT_EQ(HpLost(Hero(kOwn)), 600);
+  match.RunFor(0.2);
+  const float missing = HpLost(Hero(kOwn));
+  EXPECT_LT(missing, 600);
+
+  Hero(kOwn).OnHealingStarted(&Hero(kAlly), "", {EntityStatRecoverType::RatioByMaximum, 1});
+  EXPECT_NEAR(match.Server().Seat(kAlly)->roundData->TotalHealProvided, 400 + missing, 0.01f);
+}
+
+TEST_F(Damage, AHazardHitsOnceForEachEntryAndCreditsNobody) {
+  TestApp& server = TestMatch::AppOf(match.Server());
+  server.AddFile("templates/hazard", R"(
+layer: Trigger
+components:
+  NetworkObject:
+  SphereCollider: {radius: 1.5, isTrigger: true, touches: Character}
+  DamageTrigger: {damageStats: {damage: 10}, teamInteractionType: Enemy}
+)");
+  const NetworkObject& hazard = *match.Server().Runner()->Spawn(*LoadAsset<GameObject>("templates/hazard"));
+  for (const Vec3 position : {Vec3(), Vec3(4, 0, 0), Vec3()}) {
+    Put(kEnemy, position);
+    match.RunFor(0.5);
+  }
+  EXPECT_EQ(HpLost(Hero(kEnemy)), 20);
+
+  DamageTrigger& trigger = *hazard.GetComponent<DamageTrigger>();
+  trigger.owner = Hero(kOwn);
+  EXPECT_TRUE(trigger.ValidateTeamInteraction(kTeamB));
+  EXPECT_FALSE(trigger.ValidateTeamInteraction(kTeamA));
+  EXPECT_FALSE(trigger.ValidateTeamInteraction(kNeutralTeam));
+}
+
+TEST_F(Statuses, PercentagesAndModifiersAddUpAndComeOffAgain) {
+  const EntityStatNetworked& speed = Stat(Seen(kEnemy), MoveSpeedMultiplier);
+  Give(kEnemy, EntityStatusType::DragonGirl_UltiSlow, 2);
+  match.RunFor(0.2);
+  const float scorched = speed.Value();
+  EXPECT_LT(scorched, 1);
+
+  Stat(Hero(kEnemy), MoveSpeedMultiplier).ApplyModifier(StatModifierApplyType::AdditionalMultiplier, 0.2f);
+  match.RunFor(0.2);
+  EXPECT_FLOAT_EQ(speed.Value(), scorched + 0.2f);
+  match.RunFor(2);
+  EXPECT_FLOAT_EQ(speed.Value(), 1.2f);
+}
+
+TEST_F(Statuses, ASecondApplicationKeepsTheLongerTimeAndAddsNoModifier) {
+  Give(kEnemy, EntityStatusType::Slow, 2);
+  const float slowed = Stat(Hero(kEnemy), MoveSpeedMultiplier).Value();
+  Give(kEnemy, EntityStatusType::Slow, 1);
+  Give(kEnemy, EntityStatusType::Stun, std::nanf(""));
+  EXPECT_FALSE(Has(Hero(kEnemy), EntityStatusType::Stun));
+
+  match.RunFor(1.9);
+  EXPECT_EQ(Stat(Hero(kEnemy), MoveSpeedMultiplier).Value(), slowed);
+  EXPECT_TRUE(Seen(kEnemy).statusController->GetStatus(EntityStatusType::Slow)->vfxObject->IsActiveInHierarchy());
+  match.RunFor(0.2);
+  EXPECT_EQ(Stat(Hero(kEnemy), MoveSpeedMultiplier).Value(), 1);
+}
+
+}  // namespace
+}  // namespace tovake
