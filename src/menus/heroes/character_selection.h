@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/ui/ui_controller.h"
+
+namespace tovake {
+
+class AbilityGroupDetailsUIController;
+class Button;
+class CharacterAbilityDetailButton;
+class CharacterDefinition;
+class CharacterDisplayer;
+class PlayerProfileDataSO;
+class Text;
+
+// Pages through the heroes, to pick one for the next match or to try one in the tutorial. It reopens where it was left.
+class CharacterSelectionUIController : public UIController {
+ public:
+  static void Describe(Type<CharacterSelectionUIController>& type);
+
+  void OnClickNavigateDisplay(int direction);
+  void OnClickSelectCurrentCharacter();
+  void TryCharacter();
+  int GetCurrentSelectedIndex() const;
+  void RequestSelectCharacter(int characterIndex);
+
+  Ref<AbilityGroupDetailsUIController> abilityGroupDetailsUI;
+  Ref<GameObject> bgObj;
+  Ref<CharacterDisplayer> characterDisplay;
+  Ref<Button> selectButton;  // with a label among its children
+  Ref<GameObject> lockedHint;
+  Ref<Text> characterNameText;
+  Ref<Text> roleNameText;
+  Ref<Text> hpText;
+  std::vector<Ref<CharacterAbilityDetailButton>> abilityButtons;  // by ability slot
+  bool displaySelectionAnimation = true;
+  Ref<PlayerProfileDataSO> playerProfileDataSO;
+
+ private:
+  void OnPreShow() override;
+  void OnPostClosed() override;
+  void OnUpdate() override;
+  void DisplayCharacter();
+  void DisplayCharacterInfo(CharacterDefinition& hero);
+  bool IsUnlocked(const CharacterDefinition& hero) const;
+
+  int displayedCharacterIndex = 0;
+};
+
+}  // namespace tovake
