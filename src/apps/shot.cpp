@@ -42,8 +42,7 @@ std::optional<Pixels> Shoot(std::string_view path, int frames) {
   if (App().log.errorCount > 0 || !Show(path)) return std::nullopt;
   for (int i = 0; i < frames; ++i) App().RunFrame(1 / 60.0);
   Pixels pixels = desktop.Screenshot();
-  const DrawStatistics drawn = desktop.Device().Statistics();
-  LogInfo("{} draw calls, {} triangles", drawn.drawCalls, drawn.triangles);
+  LogInfo("{} draw calls, {} triangles", desktop.DrawCalls(), desktop.Device().Statistics().triangles);
   return pixels;
 }
 

@@ -42,7 +42,8 @@ void Desktop::PollEvents() {
 void Desktop::DrawFrame() {
   window.MakeCurrent();
   device.DrawScene(App().Get<Screen>().size);
-  ui.Draw();
+  drawCalls = device.Statistics().drawCalls;
+  drawCalls += ui.Draw();
 }
 
 void Desktop::Present() {

@@ -28,11 +28,14 @@ class Desktop {
   Pixels Screenshot();
 
   GlDevice& Device() const { return device; }
+  // In the last frame drawn, the UI's included.
+  int DrawCalls() const { return drawCalls; }
 
  private:
   Window& window;
   GlDevice& device;
   UiRenderer& ui;
+  int drawCalls = 0;
 };
 
 // The whole life of a program with a window: runs frames from `firstScene` (by default the first of the list) until it
