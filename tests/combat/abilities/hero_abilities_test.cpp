@@ -85,7 +85,8 @@ TEST_P(EveryAbility, HasItsDescribedEffectOnTheHostAndTheClient) {
 
   const std::vector<float>& hits = duel.hitsTaken[Duel::kEnemy];
   EXPECT_EQ(hits.size(), effect.hits);
-  const AbilityDefinition& definition = *duel.OnHost(Duel::kHero).actionController->FindAbility(effect.slot)->definition;
+  const AbilityDefinition& definition =
+      *duel.OnHost(Duel::kHero).actionController->FindAbility(effect.slot)->definition;
   for (const float hit : hits) {
     const float described = definition.GetCustomValue("damage");
     EXPECT_TRUE(hit == described || (effect.onSelf.contains(Monyet_DualCric) && hit == 2 * described)) << hit;
@@ -98,7 +99,8 @@ TEST_P(EveryAbility, HasItsDescribedEffectOnTheHostAndTheClient) {
   EXPECT_GE(Distance(duel.OnHost(Duel::kEnemy).GetTransform().Position(), enemyStart), effect.enemyMoves);
 
   for (const int seat : {Duel::kHero, Duel::kEnemy}) {
-    EXPECT_LT(Distance(duel.OnClient(seat).GetTransform().Position(), duel.OnHost(seat).GetTransform().Position()), 0.02f);
+    EXPECT_LT(Distance(duel.OnClient(seat).GetTransform().Position(), duel.OnHost(seat).GetTransform().Position()),
+              0.02f);
   }
   EXPECT_EQ(Duel::Stat(duel.OnClient(Duel::kEnemy)), Duel::Stat(duel.OnHost(Duel::kEnemy)));
   EXPECT_EQ(duel.OnClient(Duel::kHero).animController->GetCurrentState(1), 0) << "its clip has ended";
@@ -123,7 +125,11 @@ TEST(HeroKits, AnotherSlotCutsACombosRunningPartShort) {
   duel.Use(Slot::Skill);
   duel.RunFor(0.2);
   EXPECT_TRUE(duel.statusesSeenByClient[Duel::kHero].contains(OnePunchWoman_InnerSpeed));
-  EXPECT_FALSE(duel.OnHost(Duel::kHero).GetTransform().Find("Abilities/Normal/Jab")->GetComponent<AbilityAction>()->IsExecuting());
+  EXPECT_FALSE(duel.OnHost(Duel::kHero)
+                   .GetTransform()
+                   .Find("Abilities/Normal/Jab")
+                   ->GetComponent<AbilityAction>()
+                   ->IsExecuting());
 }
 
 TEST(HeroKits, AfterAKnockoutEveryPunchCallsDownLightning) {
@@ -163,6 +169,7 @@ TEST(HeroKits, TheHaloFollowsItsOwnerAndHealsTheFriendsItReaches) {
   duel.Use(Slot::Ultimate);
   duel.RunFor(1);
   EXPECT_EQ(duel.healedByHero[Duel::kAlly], 0);
+  EXPECT_EQ(duel.OnClient(Duel::kHero).body->ChildCount(), 1) << "its body rides on her";
   duel.Place(Duel::kHero, {0, 0, 6});
   duel.RunFor(5);
   EXPECT_GT(duel.healedByHero[Duel::kAlly], 1000);

@@ -65,7 +65,7 @@ void AbilityObject::ReleaseBodyTrigger() {
 }
 
 void AbilityObject::Spawned() {
-  owner = FindEntity(ownerEntityIndex);
+  owner = FindOwner();
   if (!objSpawnedCamShaker || !Runner().IsPlayer()) return;
   StartTimer(this, objSpawnedCamShakeDelay, [this] { objSpawnedCamShaker->GenerateImpulseAtOwnPosition(); });
 }
@@ -165,9 +165,10 @@ void FollowOwnerPos::SetFollow(AbilityDefinition*, GameEntity* owner) {
 
 void FollowOwnerPos::Spawned() {
   const AbilityObject* object = GetComponent<AbilityObject>();
-  if (!object || !object->owner || !mainBodyPrefab || !Runner().IsPlayer()) return;
+  const GameEntity* owner = object ? object->FindOwner() : nullptr;
+  if (!owner || !mainBodyPrefab || !Runner().IsPlayer()) return;
   mainBodyObj = ObjectPool::Spawn(mainBodyPrefab);
-  Ref(mainBodyObj->GetComponent<AbilityObjectBodyFollower>())->SetTargets(*object->owner->body, GetTransform());
+  Ref(mainBodyObj->GetComponent<AbilityObjectBodyFollower>())->SetTargets(*owner->body, GetTransform());
 }
 
 void FollowOwnerPos::OnDisable() {

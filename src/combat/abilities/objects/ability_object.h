@@ -32,6 +32,7 @@ class AbilityObject : public EffectCarrier {
   void BindBodyTrigger(EntityBodyDamageTrigger& trigger);
   void OnDamagingTriggeredFromBodyTriggerEntered(Collider& other) { Touch(other); }
   void EndLife();
+  GameEntity* FindOwner() const { return FindEntity(ownerEntityIndex); }
 
   Ref<GameObject> body;  // shown once the initial delay has passed
   float lifeTime = 0;
@@ -59,7 +60,6 @@ class AbilityObject : public EffectCarrier {
   float objSpawnedCamShakeDelay = 0;
   EventList<AbilityDefinition*, GameEntity*> InitializedEvent;
 
-  Ref<GameEntity> owner;
   Networked<Vec3> LastHitPos;
   Networked<int> startTick;
   Networked<uint8_t> ownerEntityIndex;
@@ -71,6 +71,8 @@ class AbilityObject : public EffectCarrier {
 
   bool InteractsWith(const GameEntity& target) const;
   void SetHitPosition(Vec3 position);
+
+  Ref<GameEntity> owner;
 
  private:
   bool TicksOnProxies() const override { return true; }
