@@ -58,6 +58,23 @@ TEST_F(Drawing, SpritesAreUprightAndHiddenByWhatIsInFront) {
   EXPECT_EQ(At(-1, 1), (Color32{255, 0, 0, 255}));
 }
 
+TEST_F(Drawing, OnlyAnOccludedWorldCanvasIsHiddenByModels) {
+  camera->tag = "MainCamera";
+  app.Spawn(R"(
+    components: {MeshRenderer: {mesh: {shapes: ["box 6 1 1 at 0 0 -2 glow #ff0000"]}}}
+    children:
+      Mark:
+        position: [-1.5, 0, 0]
+        components: {Canvas: {mode: World, occluded: true}, RectTransform: {size: [2, 4]}, Image: {}}
+      Label:
+        position: [1.5, 0, 0]
+        components: {Canvas: {mode: World}, RectTransform: {size: [2, 4]}, Image: {}})");
+  app.RunFrames(1);
+  EXPECT_EQ(At(-1.5f, 1.5f).g, 255);
+  EXPECT_EQ(At(-1.5f, 0).g, 0);
+  EXPECT_EQ(At(1.5f, 0).g, 255);
+}
+
 TEST_F(Drawing, ParticlesAndTrailsBlendOrAddLight) {
   app.Spawn(R"(components: {ParticleSystem: {sprite: art/particles/dot, burst: 1, color: "#ff0000", additive: 1}})");
   GameObject& comet =

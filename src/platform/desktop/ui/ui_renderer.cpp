@@ -168,33 +168,39 @@ void UiRenderer::AddQuad(const Quad& quad, const Atlas::Region& region, Color co
 }
 
 void UiRenderer::Submit() {
-  const Vec2Int screen = ScreenSize();
-  glViewport(0, 0, screen.x, screen.y);
+  device.Frame().BindForScene();
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   program.Use();
   glBindVertexArray(layout);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
 
+  // Only the unresolved frame has the scene's depth; the rest is drawn after, at one sample a pixel.
+  DrawBatches(true);
+  device.Frame().Resolve();
+  DrawBatches(false);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void UiRenderer::DrawBatches(bool occluded) {
+  (occluded ? glEnable : glDisable)(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
   for (size_t i = 0; i < batches.size(); ++i) {
     const Batch& batch = batches[i];
     const Vec2Int corner = batch.clip.min + 0.5f;
     const Vec2Int size = Vec2Int(batch.clip.max + 0.5f) - corner;
-    if (size.x <= 0 || size.y <= 0) continue;
+    if (batch.occluded != occluded || size.x <= 0 || size.y <= 0) continue;
     const size_t end = i + 1 < batches.size() ? batches[i + 1].firstVertex : vertices.size();
     glScissor(corner.x, corner.y, size.x, size.y);
-    (batch.occluded ? glEnable : glDisable)(GL_DEPTH_TEST);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     glDrawArrays(GL_TRIANGLES, batch.firstVertex, end - batch.firstVertex);
   }
   glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
 }
 
 }  // namespace tovake

@@ -18,7 +18,7 @@ class UiRenderer final : Painter {
  public:
   explicit UiRenderer(GlDevice& device);
 
-  // Over whatever the bound framebuffer holds. Gives the number of draw calls.
+  // Over the scene in the device's frame, which it resolves. Gives the number of draw calls.
   int Draw();
 
  private:
@@ -50,6 +50,7 @@ class UiRenderer final : Painter {
   const Glyph& GlyphOf(Font font, char32_t code);
   void AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge = {});
   void Submit();
+  void DrawBatches(bool occluded);
 
   GlDevice& device;
   Fonts& fonts;
