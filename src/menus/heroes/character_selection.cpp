@@ -6,6 +6,8 @@
 #include "menus/heroes/ability_details.h"
 #include "menus/heroes/character_displayer.h"
 #include "menus/shell/main_menu_manager.h"
+#include "menus/shell/main_menu_ui_manager.h"
+#include "menus/team/team_panel.h"
 #include "platform/data/describe.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/text.h"
@@ -86,6 +88,8 @@ int CharacterSelectionUIController::GetCurrentSelectedIndex() const { return Loc
 
 void CharacterSelectionUIController::RequestSelectCharacter(int characterIndex) {
   LocalChoices().selectedCharacterIndex = characterIndex;
+  MenuTeamUIController& team = *MainMenu::Shell()->menuTeamUI;
+  if (team.currentTeamData.state == CloudTeamState::Idle) team.SetLobbyDirty();
 }
 
 }  // namespace tovake

@@ -5,6 +5,7 @@
 #include "menus/profile/profile_panels.h"
 #include "menus/rewards/reward_popup.h"
 #include "menus/shell/shared_panels.h"
+#include "menus/team/team_panel.h"
 #include "platform/data/describe.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/timers.h"
@@ -27,11 +28,11 @@ constexpr float kTemporaryStatusSeconds = 5;
 
 void MainMenuUIManager::Describe(Type<MainMenuUIManager>& type) {
   type.Extends<Component>().FIELD(leftMenuUI).FIELD(rightMenuUI).FIELD(menuTopLeftUI).FIELD(menuCurrencyUI);
-  type.FIELD(playerProfileUI).FIELD(annoucementsUI).FIELD(leaderboardUI).OPTIONAL(friendsUI).FIELD(playerNameEditUI);
-  type.FIELD(avatarEditUI).FIELD(trophyRoadUI).OPTIONAL(matchmakingPanel).FIELD(rewardUI).FIELD(characterSelectionUI);
+  type.FIELD(playerProfileUI).FIELD(annoucementsUI).FIELD(leaderboardUI).FIELD(friendsUI).FIELD(playerNameEditUI);
+  type.FIELD(avatarEditUI).FIELD(trophyRoadUI).FIELD(matchmakingPanel).FIELD(rewardUI).FIELD(characterSelectionUI);
   type.FIELD(friendProfileUI).FIELD(firstPlayedNoticePanel).FIELD(rightSidePopPanel).FIELD(moreFunctionsShowButton);
   type.FIELD(moreFunctionsHideButton).FIELD(sessionStatusText).FIELD(characterPortraitDisplay).FIELD(loadingCircle);
-  type.FIELD(promptMessageController).FIELD(clickFxSpawner).OPTIONAL(customRoomUI);
+  type.FIELD(promptMessageController).FIELD(clickFxSpawner).FIELD(menuTeamUI).OPTIONAL(customRoomUI);
 
   type.METHOD(ShowMenu).METHOD(HideMenu).METHOD(ShowCharacterSelection).METHOD(CloseCharacterSelection);
   type.METHOD(ShowPlayerProfile).METHOD(ShowAnnoucements).METHOD(ShowLeaderboard).METHOD(ShowTrophyRoad);
@@ -93,11 +94,13 @@ void MainMenuUIManager::ShowMatchmaking(bool show) {
 void MainMenuUIManager::ShowCharacterSelection() {
   HideMenu(true);
   characterSelectionUI->DelayShow(kCharacterSelectionDelay);
+  menuTeamUI->OnCharacterSelectionShow();
 }
 
 void MainMenuUIManager::CloseCharacterSelection() {
   characterSelectionUI->Close();
   ShowMenu(true);
+  menuTeamUI->OnCharacterSelectionClosed();
 }
 
 void MainMenuUIManager::ShowPlayerProfile() { playerProfileUI->Show(); }

@@ -14,6 +14,10 @@ using Kind = InputEvent::Kind;
 
 void CollectMatches(const Transform& at, std::span<const std::string> names, std::vector<GameObject*>& matches) {
   if (!at.GetGameObject().IsActiveInHierarchy()) return;
+  if (const Text* label = at.GetGameObject().GetComponent<Text>(); label && names.front() == "'" + label->text + "'") {
+    if (const Selectable* control = label->GetComponentInParent<Selectable>())
+      matches.push_back(&control->GetGameObject());
+  }
   if (at.GetName() == names.front()) {
     if (names.size() == 1) {
       matches.push_back(&at.GetGameObject());

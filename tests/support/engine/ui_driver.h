@@ -15,8 +15,9 @@ namespace tovake {
 // Uses an Application's UI as a player would, through input events at each control's place on the screen. A control
 // that is missing, covered, off the screen or disabled fails the test. It needs no graphics device.
 //
-// A control is named by the end of its path, in which levels may be left out: "Play", or "Profile/Close". Of several
-// active matches the first that can be pressed is taken.
+// A control is named by the end of its path, in which levels may be left out: "Play", or "Profile/Close". The last
+// level may also be a text on the control, in quotes: "Friends/'Ada'". Of several active matches the first that can be
+// pressed is taken.
 class UiDriver {
  public:
   // `step` runs one frame; give it when other Applications have to run alongside.

@@ -1,0 +1,79 @@
+#include "journeys/journey.h"
+
+#include "combat/entities/ai/ai_controller.h"
+#include "combat/entities/game_core.h"
+#include "combat/entities/heroes/player_controller.h"
+#include "platform/graphics/screen.h"
+#include "platform/text/strings.h"
+#include "support/desktop/screenshots.h"
+
+namespace tovake {
+namespace {
+
+const char* PictureFolder() { return std::getenv("TOVAKE_SCREENS"); }
+
+PlayerController* OwnHero(const TestPlayer& player) {
+  const GameCore* core = player.In(GameCore::instance);
+  return core ? core->gameplayManager->localPlayer.Get() : nullptr;
+}
+
+}  // namespace
+
+Journey::Journey() {
+  if (!PictureFolder()) return;
+  world.onLaunch = [](Application& app) {
+    EnableScreenshots(app);
+    const char* setting = std::getenv("TOVAKE_SCREEN_SIZE");
+    const std::vector<std::string> size = Split(setting ? setting : "1280x720", 'x');
+    app.Get<Screen>().size = {std::stoi(size.at(0)), std::stoi(size.at(1))};
+  };
+}
+
+void Journey::Snap(TestPlayer& player, const std::string& name, double settleSeconds) {
+  world.RunFor(settleSeconds);
+  if (PictureFolder() && !name.empty()) SaveScreenshot(*player.app, fmt::format("{}/{}.png", PictureFolder(), name));
+}
+
+void Journey::PlayMatch(const std::vector<TestPlayer*>& players, const std::string& pictureName) {
+  const auto snap = [&](const char* moment, double seconds) {
+    Snap(*players.front(), pictureName.empty() ? "" : pictureName + "-" + moment, seconds);
+  };
+  for (TestPlayer* player : players) {
+    ASSERT_TRUE(world.RunUntil([&] { return OwnHero(*player); }, 60)) << player->name << " gets no hero";
+    player->In([&] { OwnHero(*player)->aiController->SetLocalAiActivation(true); });
+  }
+  snap("line-up", 2.5);
+  snap("fight", 25);
+  ASSERT_TRUE(world.RunUntil([&] { return players.front()->ui->Find("Buttons/Results"); }, 400));
+  snap("verdict", 1.5);
+  for (TestPlayer* player : players) ASSERT_TRUE(player->ui->Press("Buttons/Results"));
+  snap("results", 2.5);
+  for (TestPlayer* player : players) ASSERT_TRUE(player->ui->Press("Results/Continue"));
+  snap("rank", 2.5);
+  for (TestPlayer* player : players) {
+    // A playing host's leaving takes the others home too.
+    if (player->WaitForScene("menu", 0.5)) continue;
+    ASSERT_TRUE(player->ui->Press("Payout/Leave"));
+    ASSERT_TRUE(player->WaitForScene("menu"));
+  }
+}
+
+int Journey::Trophies(const TestPlayer& player) {
+  return world.service.Call(player.account, wire::GetOwnLeaderboardEntry{"RankScore"}).entries.at(0).value;
+}
+
+int Journey::Coins(const TestPlayer& player) {
+  return world.service.Call(player.account, wire::GetInventory{}).currencies.at("CO");
+}
+
+wire::TextTable Journey::Data(const TestPlayer& player) {
+  return world.service.Call(player.account, wire::GetPlayerData{}).data;
+}
+
+void Journey::SetTrophies(const TestPlayer& player, int trophies) {
+  wire::UpdateStatistics request;
+  request.statistics.push_back({"RankScore", trophies});
+  world.service.Call(player.account, request);
+}
+
+}  // namespace tovake
