@@ -2,8 +2,7 @@
 #include "platform/device/device.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
-#include "support/engine/test_app.h"
-#include "support/engine/ui_driver.h"
+#include "support/engine/canvas_test.h"
 
 namespace tovake {
 namespace {
@@ -25,16 +24,9 @@ class PointerDiary : public Component, public DragListener {
 };
 REGISTER_TYPE(PointerDiary);
 
-class UiPointers : public EngineTest {
+class UiPointers : public CanvasTest {
  protected:
-  void Show(const std::string& children) { app.Spawn("components: {Canvas: {}}\nchildren:\n" + children); }
-  template <class T>
-  T& The(std::string_view name) {
-    return *ui.Find(name)->GetComponent<T>();
-  }
   std::string Diary(std::string_view name) { return std::exchange(The<PointerDiary>(name).entries, ""); }
-
-  UiDriver ui{app};
 };
 
 TEST_F(UiPointers, EachFingerStaysWithTheObjectThatTookItsPress) {
@@ -61,7 +53,6 @@ TEST_F(UiPointers, EachFingerStaysWithTheObjectThatTookItsPress) {
 
 TEST_F(UiPointers, AClickWithinOneFrameCounts) {
   Show("  Pad: {components: {PointerDiary: {}}}");
-  app.RunFrames(1);
   app.Get<Input>().Post({.kind = Kind::PointerDown, .position = {9, 9}});
   ui.Send({.kind = Kind::PointerUp, .position = {9, 9}});
   EXPECT_EQ(Diary("Pad"), "down up click ");
@@ -211,7 +202,6 @@ TEST_F(UiPointers, KeysActAsFingersUnlessTypingOrCovered) {
       KeyFinger: {keys: [Space], aimKeys: [Mouse0], reach: 40}
   Cover: {active: false, components: {Image: {raycastTarget: true}}}
 )");
-  app.RunFrames(1);
   ui.SetKey(KeyCode::D, true);
   ui.Send({.kind = Kind::PointerDown, .position = {240, 60}});
   ui.Send({.kind = Kind::PointerUp, .position = {240, 60}});

@@ -12,9 +12,12 @@ namespace {
 constexpr const char* kFontFiles[] = {"/usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf",
                                       "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Black.otf",
                                       "/usr/share/fonts/truetype/lato/Lato-Bold.ttf"};
+constexpr float kHeadingTracking = 0.03f;  // its letters are set so tight that their outlines would merge
 constexpr int kRasterSize = 144;
 constexpr int kOversampling = 3;  // raster pixels per texel of the field
 constexpr float kFar = 1e9f;
+
+float Tracking(Font font) { return font == Font::Heading ? kHeadingTracking : 0; }
 
 // Replaces each of `count` values by the least of (value[j] + squared distance to j): the lower envelope of parabolas.
 void SpreadDistances(float* values, int count, int stride) {
@@ -105,7 +108,7 @@ float Fonts::Advance(Font font, char32_t code) {
     const Face& face = FaceFor(font, code);
     int advance = 0;
     TTF_GlyphMetrics32(face.handle.get(), code, nullptr, nullptr, nullptr, nullptr, &advance);
-    entry->second = advance / face.pixelsPerUnit;
+    entry->second = advance / face.pixelsPerUnit + Tracking(font);
   }
   return entry->second;
 }
@@ -120,7 +123,7 @@ float Fonts::Kerning(Font font, char32_t previous, char32_t next) {
     const char pair[] = {' ', static_cast<char>(previous), static_cast<char>(next), ' ', 0};
     int width = 0;
     TTF_SizeUTF8(face.handle.get(), pair, &width, nullptr);
-    const float unkerned = Advance(font, previous) + Advance(font, next) + 2 * Advance(font, ' ');
+    const float unkerned = Advance(font, previous) + Advance(font, next) + 2 * Advance(font, ' ') - 4 * Tracking(font);
     entry->second = std::clamp(width / face.pixelsPerUnit - unkerned, -0.08f, 0.0f);
   }
   return entry->second;

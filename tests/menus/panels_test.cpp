@@ -1,0 +1,184 @@
+#include "framework/core/settings/game_settings.h"
+#include "menus/heroes/character_displayer.h"
+#include "menus/shell/main_menu_ui_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/device/device.h"
+#include "platform/graphics/screen.h"
+#include "platform/ui/text.h"
+#include "session/networking_manager.h"
+#include "session/players/local_player.h"
+#include "support/world/sample_records.h"
+
+namespace tovake {
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::Not;
+
+class MenuPanels : public testing::Test {
+ protected:
+  // The active objects of that name below another, in tree order.
+  std::vector<GameObject*> All(std::string_view below, std::string_view name) {
+    std::vector<GameObject*> found;
+    for (const Transform* at : Ref(ann.ui->Find(below))->GetComponentsInChildren<Transform>()) {
+      if (at->GetName() == name) found.push_back(&at->GetGameObject());
+    }
+    return found;
+  }
+  std::vector<std::string> Texts(std::string_view below, std::string_view name) {
+    std::vector<std::string> texts;
+    for (const GameObject* object : All(below, name)) texts.push_back(object->GetComponent<Text>()->text);
+    return texts;
+  }
+  void Press(std::initializer_list<const char*> controls) {
+    for (const char* control : controls) ASSERT_TRUE(ann.ui->Press(control));
+  }
+
+  TestWorld world;
+  TestPlayer& ann = world.AddRegular("Ann");
+};
+
+TEST_F(MenuPanels, EveryPanelOpensAndClosesOnEveryShapeOfScreen) {
+  for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(1024, 768), Vec2Int(2400, 1080)}) {
+    ann.app->Get<Screen>().size = size;
+    Press({"ProfileButton",  "EditName",          "NameEditor/Close",  "Profile/Avatar",    "AvatarPicker/Close",
+           "Profile/Close",  "TrophyButton",      "TrophyRoad/Back",   "ShopButton",        "Shop/Back",
+           "RankingButton",  "Leaderboard/Close", "NewsButton",        "News/Close",        "SettingsButton",
+           "Settings/Close", "RoomButton",        "PrivateRoom/Close", "MoreButton",        "LinkButton",
+           "Account/Close",  "HeroesButton",      "Abilities/Normal",  "HeroDetails/Close", "HeroSelection/Back",
+           "NewsButton"});
+    world.RunFor(0.5);
+    EXPECT_FALSE(ann.ui->CanPress("Play"));
+    ann.ui->TapKey(KeyCode::Escape);
+    world.RunFor(0.5);
+    EXPECT_TRUE(ann.ui->CanPress("Play"));
+  }
+}
+
+TEST_F(MenuPanels, ToastsAndTemporaryStatusLinesGoAway) {
+  Press({"ProfileButton", "Copy"});
+  EXPECT_EQ(ann.In([] { return App().Get<Device>().GetClipboard(); }), ann.account.id);
+  EXPECT_TRUE(ann.ui->Sees("ID copied!"));
+  ann.In([] { SessionEventsHandler::instance()->SetSessionStatus("Passing", true); });
+  world.RunFor(3);
+  EXPECT_THAT(ann.ui->VisibleTexts(), AllOf(Contains("Passing"), Not(Contains("ID copied!"))));
+  world.RunFor(2.1);
+  EXPECT_EQ(ann.ui->TextOf("Overlay/Status"), "");
+}
+
+TEST_F(MenuPanels, ASwitchKeepsItsSettingOverARestart) {
+  const auto knobX = [&](const char* knob) { return ann.ui->Find(knob)->GetTransform().LocalPosition().x; };
+  Press({"SettingsButton", "Settings/Music"});
+  ann.LaunchToMenu();
+  Press({"SettingsButton"});
+  world.RunFor(0.5);
+  EXPECT_FALSE(ann.In([] { return SettingsManager::GetSettingValue(GameSettingType::BgmEnabled); }));
+  EXPECT_NEAR(knobX("Settings/Music/Knob"), -36, 0.1f);
+  EXPECT_NEAR(knobX("Settings/Sounds/Knob"), 36, 0.1f);
+}
+
+TEST_F(MenuPanels, TheLeaderboardAddsTheOwnRowOnlyWhenItIsNotAmongTheTen) {
+  AddRivals(world);
+  SetTrophies(world, ann.account, 900);
+  Press({"RankingButton"});
+  world.RunFor(1);
+  EXPECT_EQ(All("Leaderboard/List", "Place").size(), 10u);
+  EXPECT_EQ(ann.ui->TextOf("Leaderboard/Own/Place"), "11");
+
+  SetTrophies(world, ann.account, 5000);
+  Press({"Leaderboard/Close", "RankingButton"});
+  world.RunFor(1);
+  EXPECT_EQ(Texts("Leaderboard/List", "Name").at(1), "Ann");
+  EXPECT_FALSE(ann.ui->Find("Leaderboard/Own"));
+}
+
+TEST_F(MenuPanels, TheNewsShowTheChosenEntryAndReopenOnTheFirst) {
+  Press({"NewsButton"});
+  world.RunFor(0.5);
+  const std::string first = ann.ui->TextOf("News/Article");
+  All("News/Titles", "Title").at(1)->GetTransform().Parent()->GetGameObject().name = "Second";
+  Press({"Second"});
+  EXPECT_THAT(ann.ui->TextOf("News/Article"), AllOf(Not(first), Not("")));
+  Press({"News/Close", "NewsButton"});
+  world.RunFor(0.5);
+  EXPECT_EQ(ann.ui->TextOf("News/Article"), first);
+}
+
+TEST_F(MenuPanels, TheBattleLogIsJudgedFromThePlayersSide) {
+  BattleLogEntry withoutAnn = SampleBattle(ann, 77, 2, 3600);
+  withoutAnn.playerDatas[3].backendId = "someone else";
+  const BattleLogList log{{SampleBattle(ann, 2, -1, 150), SampleBattle(ann, 3, 2, 59.6f), withoutAnn}};
+  StoreBattleLog(world, ann, log.ToStoredText());
+  Press({"ProfileButton", "BattleLogTab"});
+  world.RunFor(0.5);
+  Press({"BattleLogTab"});
+  EXPECT_THAT(Texts("BattleLog", "Duration"), testing::ElementsAre("02:30", "00:59", "60:00"));
+  EXPECT_EQ(Texts("BattleLog", "Mode").at(2), "");
+  for (const char* result : {"Draw", "Victory", "Defeat"}) EXPECT_EQ(All("BattleLog", result).size(), 1u) << result;
+  EXPECT_EQ(All("BattleLog", "WinMvp").size(), 2u);
+  EXPECT_EQ(All("BattleLog", "LoseMvp").size(), 4u);
+
+  StoreBattleLog(world, ann, "{not a log");
+  Press({"Profile/Close", "ProfileButton"});
+  world.RunFor(0.5);
+  Press({"BattleLogTab"});
+  EXPECT_TRUE(ann.ui->Sees("No battles yet"));
+}
+
+TEST_F(MenuPanels, AFailedClaimCanBeTriedAgainAndPaysOnce) {
+  SetTrophies(world, ann.account, 10);
+  ann.LaunchToMenu();
+  world.service.failingOperations = {"ClaimReward"};
+  Press({"TrophyButton", "Road/Reward"});
+  EXPECT_TRUE(ann.ui->Sees("Claim reward failed : "));
+  EXPECT_FALSE(ann.ui->CanPress("Road/Reward"));
+
+  world.service.failingOperations.clear();
+  Press({"TrophyRoad/Back", "TrophyButton", "Road/Reward", "Collect"});
+  world.RunFor(0.5);
+  EXPECT_FALSE(ann.ui->CanPress("Road/Reward"));
+  EXPECT_EQ(All("Road", "Claimed").size(), 1u);
+  EXPECT_EQ(ann.ui->TextOf("Currency/Coins"), "100");
+}
+
+TEST_F(MenuPanels, AHeroIsLockedUntilClaimed) {
+  SetTrophies(world, ann.account, 30);
+  ann.LaunchToMenu();
+  Press({"HeroesButton", "Previous", "Next", "Next"});
+  EXPECT_EQ(ann.ui->TextOf("HeroSelection/Select"), "Locked");
+  EXPECT_FALSE(ann.ui->CanPress("HeroSelection/Select"));
+
+  Press({"TrophyButton", "Road/Reward", "Collect", "Road/Reward", "Collect", "TrophyRoad/Back"});
+  Press({"Next", "Previous", "HeroSelection/Select", "Next", "Previous"});
+  EXPECT_EQ(ann.ui->TextOf("HeroSelection/Select"), "Selected");
+  EXPECT_EQ(ann.In([] { return NetworkingManager::instance()->playerLocalData->selectedCharacterIndex; }), 1);
+}
+
+TEST_F(MenuPanels, ALateModelOrHideNeverUndoesANewerChoice) {
+  const Application::Scope scope(*ann.app);
+  CharacterDisplayer& stage = *MainMenu::Shell()->characterPortraitDisplay;
+  const auto shownAfterAWhile = [&] {
+    world.RunFor(1);
+    std::string names;
+    for (const Animator* model : stage.GetComponentsInChildren<Animator>()) names += model->GetName();
+    return names;
+  };
+  stage.Display(2);
+  stage.Display(3);
+  stage.Display(3);
+  EXPECT_THAT(shownAfterAWhile(), testing::MatchesRegex("ModelDisplay_Default_Supard( v1)?"));
+  stage.Display(4);
+  stage.Hide();
+  EXPECT_EQ(shownAfterAWhile(), "");
+
+  stage.rotateOnHide = true;
+  stage.rotateHideDuration = 0.5f;
+  stage.Display(2);
+  stage.Hide();
+  stage.Display(99);
+  EXPECT_THAT(shownAfterAWhile(), testing::MatchesRegex("ModelDisplay_Default_GunBoy( v1)?"));
+}
+
+}  // namespace
+}  // namespace tovake
