@@ -3,14 +3,10 @@
 #include "combat/entities/ai/ai_controller.h"
 #include "combat/entities/game_core.h"
 #include "combat/entities/heroes/player_controller.h"
-#include "platform/graphics/screen.h"
-#include "platform/text/strings.h"
 #include "support/desktop/screenshots.h"
 
 namespace tovake {
 namespace {
-
-const char* PictureFolder() { return std::getenv("TOVAKE_SCREENS"); }
 
 PlayerController* OwnHero(const TestPlayer& player) {
   const GameCore* core = player.In(GameCore::instance);
@@ -19,19 +15,11 @@ PlayerController* OwnHero(const TestPlayer& player) {
 
 }  // namespace
 
-Journey::Journey() {
-  if (!PictureFolder()) return;
-  world.onLaunch = [](Application& app) {
-    EnableScreenshots(app);
-    const char* setting = std::getenv("TOVAKE_SCREEN_SIZE");
-    const std::vector<std::string> size = Split(setting ? setting : "1280x720", 'x');
-    app.Get<Screen>().size = {std::stoi(size.at(0)), std::stoi(size.at(1))};
-  };
-}
+Journey::Journey() { world.onLaunch = Screens::Prepare; }
 
 void Journey::Snap(TestPlayer& player, const std::string& name, double settleSeconds) {
   world.RunFor(settleSeconds);
-  if (PictureFolder() && !name.empty()) SaveScreenshot(*player.app, fmt::format("{}/{}.png", PictureFolder(), name));
+  if (!name.empty()) Screens::Save(*player.app, name);
 }
 
 void Journey::PlayMatch(const std::vector<TestPlayer*>& players, const std::string& pictureName) {

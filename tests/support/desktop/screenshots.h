@@ -15,4 +15,12 @@ Pixels TakeScreenshot(Application& application);
 // Fails the test when the file cannot be written.
 void SaveScreenshot(Application& application, const std::string& path);
 
+// For the tests that scripts/screens runs. It names a folder and a size; without it the last two do nothing.
+namespace Screens {
+
+bool AreWanted();
+void Prepare(Application& application);
+void Save(Application& application, const std::string& name);
+
+}  // namespace Screens
 }  // namespace tovake

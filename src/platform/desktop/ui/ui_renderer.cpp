@@ -68,14 +68,18 @@ void UiRenderer::ResetAtlas() {
 }
 
 int UiRenderer::Draw() {
+  Paint();
+  Submit();
+  return static_cast<int>(batches.size());
+}
+
+void UiRenderer::Paint() {
   if (atlas.CountTexels() > kAtlasBudget) ResetAtlas();
   vertices.clear();
   batches.clear();
   for (const CanvasSystem::Item& item : App().Get<CanvasSystem>().Items()) {
     if (Begin(item)) item.graphic->Paint(*this, state.rect);
   }
-  Submit();
-  return static_cast<int>(batches.size());
 }
 
 bool UiRenderer::Begin(const CanvasSystem::Item& item) {

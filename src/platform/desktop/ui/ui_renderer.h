@@ -20,6 +20,8 @@ class UiRenderer final : Painter {
 
   // Over the scene in the device's frame, which it resolves. Gives the number of draw calls.
   int Draw();
+  // The first half of Draw: turns the canvases into batches of quads.
+  void Paint();
 
  private:
   struct Vertex {
