@@ -64,7 +64,7 @@ void UIController::Show() {
   OnPreShow();
   ViewStartShowingEvent.Raise();
   mainPanel->SetActive(true);
-  StartTransition(tweenInSettings, &UIController::OnShowCompleted);
+  StartTweenIn();
 }
 
 void UIController::Close() {
@@ -72,7 +72,7 @@ void UIController::Close() {
   pendingCompletion.Kill();
   viewState = ViewState::TransitioningClosed;
   ViewStartClosingEvent.Raise();
-  StartTransition(tweenOutSettings, &UIController::OnCloseCompleted);
+  StartTweenOut();
 }
 
 void UIController::DelayShow(float delay) {

@@ -76,6 +76,8 @@ class UIController : public Component {
 
   bool CanShow() const { return viewState == ViewState::Closed; }
   bool CanClose() const { return viewState == ViewState::Ready || viewState == ViewState::TransitioningReady; }
+  void StartTweenIn() { StartTransition(tweenInSettings, &UIController::OnShowCompleted); }
+  void StartTweenOut() { StartTransition(tweenOutSettings, &UIController::OnCloseCompleted); }
 
   bool isInitialized = false;
 

@@ -106,7 +106,7 @@ void CharacterDisplayer::DisplaySelectedAnimation() {
 void CharacterDisplayer::SetReadyIndicator(bool set) { SetActiveIfAny(teamReadyIndicator, set); }
 void CharacterDisplayer::SetOwnerIndicator(bool set) { SetActiveIfAny(teamOwnerIndicator, set); }
 
-void CharacterDisplayer::FaceViewer() { modelSpawner->GetTransform().SetLocalRotation(Euler(0, 180, 0)); }
+void CharacterDisplayer::FaceViewer() { modelSpawner->GetTransform().SetLocalRotation(Euler(modelHolderDefaultEuler)); }
 
 GameObject* CharacterDisplayer::CurrentModel() const {
   const auto found = modelLookup.find(currentIndex);

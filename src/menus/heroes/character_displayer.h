@@ -52,6 +52,7 @@ class CharacterDisplayer : public Component {
   GameObject* CurrentModel() const;
   GameObject* CurrentPortrait() const;
 
+  Vec3 modelHolderDefaultEuler{0, 180, 0};
   int currentIndex = -1;
   bool isShowing = false;
   std::map<int, Ref<GameObject>> modelLookup;  // an empty entry is still loading

@@ -76,6 +76,12 @@ namespace {
 
 using namespace BackendModule;
 
+// Start-up then runs again, and signs in with what was saved.
+void OnLoginAccountSucceed(const std::string& email, const std::string& password) {
+  SavedAccount::Save(email, password);
+  GameSceneManager::GoToScene(SceneIndexer::Startup);
+}
+
 auto ReportFailure(const char* step) {
   return [step](const ServiceError& error) {
     LogInfo("{} - {}", step, error.Report());
@@ -111,14 +117,10 @@ void AccountBindingUIController::OnClickBindAccount() {
                                              {this, onSucceed, ReportFailure("OnAddUsernamePasswordFailed")});
 }
 
-// Start-up then runs again, and signs in with what was saved.
 void AccountBindingUIController::OnClickLoginAccount() {
   const std::string email = emailInput->GetText();
   const std::string password = passwordInput->GetText();
-  const auto onSucceed = [email, password](const LoginResult&) {
-    SavedAccount::Save(email, password);
-    GameSceneManager::GoToScene(SceneIndexer::Startup);
-  };
+  const auto onSucceed = [email, password](const LoginResult&) { OnLoginAccountSucceed(email, password); };
   MainMenu::SetLoading(true);
   BackendAccountManager::LoginWithEmail(email, password, {this, onSucceed, ReportFailure("OnLoginAccountFailed")});
 }

@@ -36,19 +36,19 @@ void GenericButton::CollectGraphics() {
 
 void GenericButton::Initialize() {
   if (changeColorOnPressed) {
-    PressedEvent.Subscribe(this, [this] { Recolor(pressedColor); });
-    ReleasedEvent.Subscribe(this, [this] { Recolor(normalColor); });
+    PressedEvent.Subscribe(this, &GenericButton::SetPressedColor);
+    ReleasedEvent.Subscribe(this, &GenericButton::SetNormalColor);
   }
   if (resizeOnPressed) {
-    PressedEvent.Subscribe(this, [this] { Resize(resizeFactor); });
-    ReleasedEvent.Subscribe(this, [this] { Resize(1); });
+    PressedEvent.Subscribe(this, &GenericButton::ShrinkSize);
+    ReleasedEvent.Subscribe(this, &GenericButton::RecoverSize);
     if (resizeSelfTransform) resizeTransforms = {GetTransform()};
   }
 }
 
 void GenericButton::SetInteractable(bool value) {
   interactable = value;
-  Recolor(value ? normalColor : disabledColor);
+  value ? SetNormalColor() : SetDisabledColor();
 }
 
 void GenericButton::OnPointerDown(const PointerEvent&) {

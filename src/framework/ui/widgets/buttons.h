@@ -43,6 +43,11 @@ class GenericButton : public Component, public PointerListener {
   void OnLoaded() override;
   void OnCreate() override { Initialize(); }
   void OnDisable() override { pressing = false; }
+  void SetPressedColor() { Recolor(pressedColor); }
+  void SetNormalColor() { Recolor(normalColor); }
+  void SetDisabledColor() { Recolor(disabledColor); }
+  void ShrinkSize() { Resize(resizeFactor); }
+  void RecoverSize() { Resize(1); }
   void Recolor(Color color);
   void Resize(float scale);
   Routine ClickAfterDelay();
