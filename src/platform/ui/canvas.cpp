@@ -18,7 +18,7 @@ Rect ScreenRect() { return {{0, 0}, App().Get<Screen>().size}; }
 void UiElement::Describe(Type<UiElement>& type) { type.Extends<Component>(); }
 
 void Canvas::Describe(Type<Canvas>& type) {
-  type.Extends<UiElement>().FIELD(mode).FIELD(sortingOrder).FIELD(referenceSize).OPTIONAL(worldCamera).FIELD(occluded);
+  type.Extends<UiElement>().FIELD(mode).FIELD(sortingOrder).FIELD(referenceSize).OPTIONAL(worldCamera);
 }
 REGISTER_TYPE(Canvas);
 

@@ -54,7 +54,6 @@ class Canvas : public UiElement {
   int sortingOrder = 0;  // higher is in front; world canvases are behind all screen canvases
   Vec2 referenceSize{1280, 720};
   Ref<Camera> worldCamera;
-  bool occluded = false;  // for a world canvas: what stands in front hides it, as it would a mark on the ground
 
  private:
   void OnEnable() override;

@@ -58,14 +58,14 @@ TEST_F(Drawing, SpritesAreUprightAndHiddenByWhatIsInFront) {
   EXPECT_EQ(At(-1, 1), (Color32{255, 0, 0, 255}));
 }
 
-TEST_F(Drawing, OnlyAnOccludedWorldCanvasIsHiddenByModels) {
+TEST_F(Drawing, ModelsHideASceneImageButNoWorldCanvas) {
   camera->tag = "MainCamera";
   app.Spawn(R"(
     components: {MeshRenderer: {mesh: {shapes: ["box 6 1 1 at 0 0 -2 glow #ff0000"]}}}
     children:
       Mark:
         position: [-1.5, 0, 0]
-        components: {Canvas: {mode: World, occluded: true}, RectTransform: {size: [2, 4]}, Image: {}}
+        components: {SceneImage: {image: .}, RectTransform: {size: [2, 4]}, Image: {sprite: art/ui/plate, borderScale: 0.01}}
       Label:
         position: [1.5, 0, 0]
         components: {Canvas: {mode: World}, RectTransform: {size: [2, 4]}, Image: {}})");

@@ -44,6 +44,7 @@ void GlDevice::DrawScene(Vec2Int size) {
   frameIsPainted = false;
   App().Get<Graphics>().Render(*this);
   if (!frameIsPainted) frame->Clear();
+  frame->Resolve();
 }
 
 void GlDevice::Draw(const DrawList& list) {

@@ -16,7 +16,7 @@ class GlDevice : public GraphicsDevice {
  public:
   explicit GlDevice(const Window& window);
 
-  // Draws every camera, and leaves the frame unresolved, for the UI to finish.
+  // Draws every camera, and leaves the frame bound for what goes on top.
   void DrawScene(Vec2Int size);
   const RenderTarget& Frame() const { return *frame; }
   // Of the last DrawScene.

@@ -156,55 +156,45 @@ void UiRenderer::DrawGlyph(const PlacedGlyph& placed, Vec2 origin, float thicken
 }
 
 void UiRenderer::AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge) {
-  const bool occluded = state.canvas->occluded;
-  if (batches.empty() || batches.back().texture != region.texture || batches.back().clip != state.clip ||
-      batches.back().occluded != occluded) {
-    batches.push_back({region.texture, state.clip, vertices.size(), occluded});
+  if (batches.empty() || batches.back().texture != region.texture || batches.back().clip != state.clip) {
+    batches.push_back({region.texture, state.clip, vertices.size()});
   }
   color = color * state.tint;
   const Color32 premultiplied = Color32::From((color * color.a).WithAlpha(color.a));
   for (const int corner : {0, 1, 2, 0, 2, 3}) {
     Vec4 position = localToClip * Vec4(quad.corners[corner], 0, 1);
-    if (!occluded) position.z = 0;  // never cut by the camera's near or far plane
+    position.z = 0;  // never cut by the camera's near or far plane
     const Vec2 uv = region.bottomLeft + (region.topRight - region.bottomLeft) * quad.uvs[corner];
     vertices.push_back({position, uv, premultiplied, {edge, state.greyed ? 0.85f : 0}});
   }
 }
 
 void UiRenderer::Submit() {
-  device.Frame().BindForScene();
-  glDepthMask(GL_FALSE);
+  const Vec2Int screen = ScreenSize();
+  glViewport(0, 0, screen.x, screen.y);
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   program.Use();
   glBindVertexArray(layout);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_STREAM_DRAW);
 
-  // Only the unresolved frame has the scene's depth; the rest is drawn after, at one sample a pixel.
-  DrawBatches(true);
-  device.Frame().Resolve();
-  DrawBatches(false);
-  glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
-}
-
-void UiRenderer::DrawBatches(bool occluded) {
-  (occluded ? glEnable : glDisable)(GL_DEPTH_TEST);
-  glEnable(GL_SCISSOR_TEST);
   for (size_t i = 0; i < batches.size(); ++i) {
     const Batch& batch = batches[i];
     const Vec2Int corner = batch.clip.min + 0.5f;
     const Vec2Int size = Vec2Int(batch.clip.max + 0.5f) - corner;
-    if (batch.occluded != occluded || size.x <= 0 || size.y <= 0) continue;
+    if (size.x <= 0 || size.y <= 0) continue;
     const size_t end = i + 1 < batches.size() ? batches[i + 1].firstVertex : vertices.size();
     glScissor(corner.x, corner.y, size.x, size.y);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
     glDrawArrays(GL_TRIANGLES, batch.firstVertex, end - batch.firstVertex);
   }
   glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
 }
 
 }  // namespace tovake

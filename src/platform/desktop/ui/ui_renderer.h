@@ -18,7 +18,7 @@ class UiRenderer final : Painter {
  public:
   explicit UiRenderer(GlDevice& device);
 
-  // Over the scene in the device's frame, which it resolves. Gives the number of draw calls.
+  // Over whatever the bound framebuffer holds. Gives the number of draw calls.
   int Draw();
   // The first half of Draw: turns the canvases into batches of quads.
   void Paint();
@@ -34,7 +34,6 @@ class UiRenderer final : Painter {
     GLuint texture;
     Rect clip;
     size_t firstVertex;
-    bool occluded;
   };
   struct Glyph {
     Atlas::Region region;
@@ -52,7 +51,6 @@ class UiRenderer final : Painter {
   const Glyph& GlyphOf(Font font, char32_t code);
   void AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge = {});
   void Submit();
-  void DrawBatches(bool occluded);
 
   GlDevice& device;
   Fonts& fonts;
