@@ -3,6 +3,7 @@
 #include "combat/entities/game_core.h"
 #include "combat/entities/heroes/game_character.h"
 #include "combat/entities/heroes/player_controller.h"
+#include "framework/core/base/event_binder.h"
 #include "match/screens/game_ui_manager.h"
 #include "platform/net/describe_network.h"
 
@@ -21,7 +22,7 @@ BroadcastPlayerData BroadcastDataOf(const PlayerController& player) {
 
 void PlayerRoundDataNetworked::Describe(Type<PlayerRoundDataNetworked>& type) {
   type.Extends<NetworkBehaviour>().FIELD(owner).NETWORKED(KillCount).NETWORKED(DeathCount).NETWORKED(TotalDamageDealt);
-  type.RPC(Rpc_KillBroadcast, HostToAll);
+  type.RPC(Rpc_KillBroadcast, HostToAll).With(EventBinderAttribute("Spawned"));
 }
 REGISTER_TYPE(PlayerRoundDataNetworked);
 

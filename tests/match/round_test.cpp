@@ -1,0 +1,181 @@
+#include "match/modes/map_object_entity.h"
+#include "match/round/player_round_data.h"
+#include "match/round/round_controller.h"
+#include "match/round/round_states.h"
+#include "match/screens/round_start.h"
+#include "match/staged_round.h"
+#include "platform/scene/scenes.h"
+#include "session/host_network_object.h"
+#include "session/networking_manager.h"
+
+namespace tovake {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+using Round = StagedRound;
+
+TEST_F(Round, TheCountdownGoesFromLineUpsToTheFight) {
+  match.Matchmake();
+  ASSERT_TRUE(match.RunUntil([&] { return match.Client(1).LocalSeat(); }));
+  OnHost([&] { Seat(1).AddScore(5); });
+  EXPECT_TRUE(red.Sees("client0"));
+  match.RunFor(2.5);
+  EXPECT_EQ(red.TextOf("Team1/First/Name"), "client0");
+  EXPECT_EQ(red.TextOf("Team2/First/Name"), "client1");
+
+  EXPECT_TRUE(red.Sees(Mode().description));
+  EXPECT_TRUE(red.Sees("TOVAKE!"));
+  EXPECT_EQ(red.TextOf("Clock/Time"), " 03:00");
+  EXPECT_FALSE(match.Client(1).LocalSeat()->CanControl());
+  ASSERT_TRUE(match.RunUntil([&] { return match.Client(1).LocalSeat()->CanControl(); }, 2.2));
+  match.RunFor(1.5);
+  EXPECT_FALSE(red.Find("RoundStart"));
+  EXPECT_EQ(red.TextOf("Clock/Time"), " 02:58");
+  EXPECT_EQ(match.Server().Score(1), 0);
+}
+
+TEST_F(Round, APlayerWhoNeverConfirmsHoldsItUpOnlyUntilTheTimeOut) {
+  match.Matchmake();
+  ASSERT_TRUE(match.RunUntil([&] { return match.Server().Manager().hostNetworkObject; }));
+  match.Server().Manager().hostNetworkObject->GetComponent<RoundPreStartState>()->clientWaitingTimeout = 10;
+  ASSERT_TRUE(match.RunUntil([&] { return match.Client(1).Gameplay(); }));
+  match.Client(1).In(
+      [] { FindObject("Screen/RoundStart")->GetComponent<RoundPreStartUIController>()->autoContinueDelayTime = 999; });
+  EXPECT_FALSE(match.RunUntil([&] { return match.IsRoundRunning(); }, 16));
+  EXPECT_TRUE(match.RunUntil([&] { return match.IsRoundRunning(); }, 2));
+}
+
+TEST_F(Round, OnlyEnemyHeroesCountAsKillsAndEachSideSeesItsOwnScoreFirst) {
+  Start();
+  const Ref<MapObjectEntity> crate = OnHost(FindObjectOfType<MapObjectEntity>);
+  Hit(1, *crate, 8000);
+  Kill(1, 2);
+  Kill(1, 4);
+  match.RunFor(kTimeToArrive);
+
+  EXPECT_FALSE(crate->IsAlive());
+  EXPECT_EQ(match.Client(1).Seat(1)->roundData->KillCount, 1);
+  EXPECT_EQ(match.Client(1).Seat(2)->roundData->DeathCount, 1);
+  EXPECT_EQ(blue.TextOf("Allies/Score") + blue.TextOf("Enemies/Score"), "10");
+  EXPECT_EQ(red.TextOf("Allies/Score") + red.TextOf("Enemies/Score"), "01");
+  EXPECT_EQ(red.TextOf("Allies/First/Seconds"), "5");
+  EXPECT_TRUE(red.Find("Numbers/Raised"));
+  EXPECT_TRUE(red.Sees("Revive in 4."));
+  EXPECT_FALSE(blue.Find("Respawn"));
+
+  match.RunFor(5.2);
+  EXPECT_FALSE(red.Find("Respawn"));
+  EXPECT_FALSE(red.Find("Allies/First/Seconds"));
+  EXPECT_EQ(match.Client(0).In(FindObjectsOfType<MapObjectEntity>).size(), 3u);
+}
+
+TEST_F(Round, TheKillFeedShowsOneKillAtATime) {
+  Start();
+  const Transform& feed = blue.Find("KillFeed")->GetTransform();
+  Kill(1, 4);
+  Kill(1, 5);
+  match.RunFor(1);
+  EXPECT_EQ(feed.ChildCount(), 1);
+  EXPECT_EQ(blue.TextOf("KillerName") + " " + blue.TextOf("VictimName"), "client0 client1");
+  match.RunFor(1);
+  EXPECT_EQ(feed.ChildCount(), 2);
+  match.RunFor(3);
+  EXPECT_EQ(feed.ChildCount(), 0);
+}
+
+TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
+  Start();
+  OnHost([&] { Seat(4).AddScore(Mode().ScoreToWin() - 1); });
+  Hit(1, Hero(5), 1234);
+  Kill(4, 1);
+  Kill(2, 6);
+  match.RunFor(kTimeToArrive);
+  EXPECT_TRUE(match.IsGameFinished());
+  EXPECT_EQ(match.Server().Score(1), 0);
+  EXPECT_TRUE(red.Sees("VICTORY!"));
+  EXPECT_TRUE(blue.Sees("DEFEAT"));
+
+  blue.Press("Buttons/Results");
+  EXPECT_TRUE(blue.Sees("LOSE"));
+  EXPECT_EQ(blue.TextOf("Lines/Name"), "client0");
+  EXPECT_EQ(blue.TextOf("Lines/Deaths"), "1");
+  EXPECT_EQ(blue.TextOf("Lines/Damage"), "1234");
+  EXPECT_TRUE(blue.Find("LosersMvp"));
+  EXPECT_FALSE(blue.Find("WinnersMvp"));
+  blue.Press("Continue");
+  EXPECT_TRUE(blue.Sees("-15"));
+  blue.Press("Continue");
+
+  red.Press("Buttons/Exit");
+  EXPECT_EQ(red.TextOf("Payout/Value"), "+250");
+  red.Press("Payout/Leave");
+  match.RunFor(1);
+  for (const RigPeer* client : match.clients) EXPECT_EQ(client->app->Get<Scenes>().ActiveName(), MatchRig::kHomeScene);
+}
+
+TEST_F(Round, EqualScoresAtTheTimeLimitAreADraw) {
+  match.Matchmake();
+  Mode().timeLimit = 4;
+  ASSERT_TRUE(match.RunUntil([&] { return match.IsRoundRunning(); }));
+  match.RunFor(3.95);
+  EXPECT_FALSE(match.IsGameFinished());
+  match.RunFor(0.1);
+  EXPECT_TRUE(match.IsGameFinished());
+  EXPECT_TRUE(blue.Sees("DRAW"));
+  EXPECT_TRUE(red.Sees("DRAW"));
+}
+
+TEST_F(Round, ThePerformanceScoreWeighsEveryContribution) {
+  Start();
+  PlayerRoundDataNetworked& data = *Seat(1).roundData;
+  Hit(1, Hero(4), 1200);
+  Hit(4, Hero(1), 800);
+  Hit(2, Hero(1), 300);
+  OnHost([&] {
+    Hero(1).OnHealingStarted(&Hero(1), "Test", {EntityStatRecoverType::FixedAmount, 50});
+    Seat(1).AddScore(2);
+    data.KillCount = 3;
+    data.DeathCount = 1;
+    data.TotalTimeInZone = 10;
+    data.CalculateFinalPerformanceScore();
+  });
+  EXPECT_NEAR(data.FinalPerformanceScore, 2400 + 800 + 1500 - 500 + 100 + 10000 + 5000, 0.1);
+}
+
+TEST_F(Round, TheHeadDisplayAndTheInfoCardFollowTheHero) {
+  Start();
+  blue.Press("Info");
+  Hit(4, Hero(1), 1);
+  match.RunFor(kTimeToArrive);
+  EXPECT_FALSE(blue.Find("Numbers/Raised"));
+  OnHost([&] {
+    const EntityAffectorInfo slow{true, {{EntityStatusType::Slow, 1}}};
+    Hero(4).OnDamagingStarted(Hero(1), "Test", {.damage = 777, .affectorInfo = slow}, {}, {});
+  });
+  EXPECT_TRUE(blue.Sees("777"));
+  EXPECT_TRUE(blue.Sees("Slowed"));
+  EXPECT_NE(blue.TextOf("HeroInfo/Speed"), "Move speed   100.00%");
+  match.RunFor(1.2);
+  EXPECT_THAT(blue.VisibleTexts(), Not(Contains("Slowed")));
+  EXPECT_EQ(blue.TextOf("HeroInfo/Speed"), "Move speed   100.00%");
+
+  blue.Press("Controls/Ultimate");
+  EXPECT_TRUE(blue.Sees("Not charged yet!"));
+  EXPECT_THAT(red.VisibleTexts(), Not(Contains("Not charged yet!")));
+  blue.Press("HeroInfo/Abilities");
+  EXPECT_TRUE(blue.Sees("Flame Wave"));
+}
+
+TEST_F(Round, QuittingAsksFirstAndLeavesTheOthersPlaying) {
+  Start();
+  blue.Press("Quit");
+  blue.Press("QuitPrompt/Leave");
+  match.RunFor(2);
+  EXPECT_EQ(match.Client(0).app->Get<Scenes>().ActiveName(), MatchRig::kHomeScene);
+  EXPECT_TRUE(match.IsRoundRunning());
+  EXPECT_TRUE(red.Find("Enemies/First/Cover"));
+}
+
+}  // namespace
+}  // namespace tovake
