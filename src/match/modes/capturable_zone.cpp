@@ -100,8 +100,10 @@ void CapturableZone::UpdateCapturingPlayerCount() {
   InterruptPlayerCount = static_cast<uint8_t>(others);
 
   if (State != ZoneState::Capturing && State != ZoneState::CapturingInterupted) return;
-  if (capturers > 0) {
-    State = others > 0 ? ZoneState::CapturingInterupted : ZoneState::Capturing;
+  if (capturers > 0 && others > 0) {
+    InteruptCapturing();
+  } else if (capturers > 0) {
+    State = ZoneState::Capturing;
   } else if (others > 0 && CapturedTeamId == 0) {
     StartCapture(stayingPlayers.front()->teamId, true);
   } else {

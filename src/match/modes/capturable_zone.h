@@ -54,6 +54,7 @@ class CapturableZone : public NetworkBehaviour, public TriggerListener {
 
   void StartCapture(int teamId, bool resetProgress);
   void UpdateCapturingPlayerCount();
+  void InteruptCapturing() { State = ZoneState::CapturingInterupted; }
   void CaptureComplete(int teamId);
   void ClearCurrentCapture();
 
