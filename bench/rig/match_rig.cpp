@@ -78,6 +78,14 @@ int RigPeer::Score(int teamId) const {
   return round ? round->scoreController->GetNetworkRoundScore(teamId)->RoundScore.Get() : 0;
 }
 
+std::shared_ptr<Application> MatchRig::MakeQuietApp(ApplicationSettings settings, const std::string& name) {
+  auto app = std::make_shared<Application>(std::move(settings));
+  app->log.sink = [name](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) Log::WriteToStandardError(level, fmt::format("[{}] {}", name, line));
+  };
+  return app;
+}
+
 MatchRig::MatchRig(MatchSetup chosen, AppMaker makeApp)
     : setup(std::move(chosen)),
       network(std::make_shared<SimulatedNetwork>(setup.seed)),
@@ -135,13 +143,17 @@ void MatchRig::Matchmake() {
   }
 }
 
-void MatchRig::RunFrame() {
-  network->Advance(kFrameSeconds);
+void MatchRig::DiscardServer() {
+  peers.remove_if([discarded = std::exchange(server, nullptr)](const RigPeer& peer) { return &peer == discarded; });
+}
+
+void MatchRig::RunFrame(double seconds) {
+  network->Advance(seconds);
   directory.Answer();
   for (RigPeer& peer : peers) {
     if (peer.isFrozen || peer.app->IsQuitRequested()) continue;
     const double start = ThreadCpuSeconds();
-    peer.app->RunFrame(kFrameSeconds);
+    peer.app->RunFrame(seconds);
     peer.cpuSeconds += ThreadCpuSeconds() - start;
   }
   if (server && !hasDealtHeroes) DealHeroes();
@@ -157,7 +169,7 @@ void MatchRig::DealHeroes() {
   std::vector<int> heroes = setup.heroes;
   while (heroes.size() < kSeats) heroes.push_back(random.Range(0, CharacterLibrary::CharacterCount));
   for (PlayerDataNetworked* record : server->Manager().networkPlayersData->GetAllPlayersAndBotsData()) {
-    record->SelectedCharacterIndex = static_cast<int16_t>(heroes.at(record->PlayerIndex - 1));
+    record->SelectedCharacterIndex = static_cast<int16_t>(heroes[(record->PlayerIndex - 1) % kSeats]);
   }
 }
 

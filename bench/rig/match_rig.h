@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <list>
 
 #include "match/modes/game_mode.h"
 #include "platform/net/link/simulated_directory.h"
@@ -57,6 +57,9 @@ class MatchRig {
   // A client's scenes outside the match are bare: they hold only the managers that a match needs.
   static constexpr const char* kHomeScene = "rig_home";
 
+  // One that logs only its errors.
+  static std::shared_ptr<Application> MakeQuietApp(ApplicationSettings settings, const std::string& name);
+
   MatchRig(MatchSetup setup, AppMaker makeApp);
 
   // A program in the first of its scenes.
@@ -66,7 +69,10 @@ class MatchRig {
   // join it.
   void Matchmake();
 
-  void RunFrame();
+  // Ends the latest server's program.
+  void DiscardServer();
+
+  void RunFrame(double seconds = kFrameSeconds);
   void RunFor(double seconds);
   // False if the condition still does not hold after `seconds`.
   [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 60);
@@ -80,7 +86,7 @@ class MatchRig {
   MatchSetup setup;
   const std::shared_ptr<SimulatedNetwork> network;
   SimulatedDirectory directory;
-  std::deque<RigPeer> peers;
+  std::list<RigPeer> peers;
   std::vector<RigPeer*> clients;
 
  private:

@@ -85,7 +85,7 @@ void GamePreStartState::OnEnter(GameState) {
   ResetState();
   hostObj->Server_SetState(GameState::GameOngoing);
   runner->isOpen = false;
-  NetworkingManager::instance()->teamsManager->arrangePlayersOnSomeoneLeft = false;
+  NetworkingManager::instance()->teamsManager->FixSeats();
 }
 
 void GameOngoingState::OnEnter(GameState) {

@@ -1,3 +1,5 @@
+#include <deque>
+
 #include "combat/entities/heroes/player_controller.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/input_field.h"

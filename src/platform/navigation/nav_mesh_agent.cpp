@@ -21,7 +21,8 @@ Footprint OutlineOf(const ConvexShape& shape) {
   }
   const float reach = shape.radius / std::cos(22.5f * kDegToRad);
   for (int i = 0; i < 8; ++i) {
-    outline.push_back(shape.center + Euler(0, 45.0f * static_cast<float>(i), 0) * Vec3(0, half.y + shape.radius, reach));
+    outline.push_back(shape.center +
+                      Euler(0, 45.0f * static_cast<float>(i), 0) * Vec3(0, half.y + shape.radius, reach));
   }
   return outline;
 }
@@ -48,6 +49,11 @@ const NavMesh& NavMeshSurface::GetMesh() {
 void NavMeshAgent::Describe(Type<NavMeshAgent>& type) { type.Extends<Component>(); }
 REGISTER_TYPE(NavMeshAgent);
 
+void NavMeshAgent::Prepare() {
+  if (!surface) surface = FindObjectOfType<NavMeshSurface>();
+  if (surface) surface->GetMesh();
+}
+
 bool NavMeshAgent::IsOnNavMesh() {
   const NavMesh* mesh = FindMesh();
   return mesh && mesh->SamplePosition(GetTransform().Position(), kOnMeshReach);
@@ -61,7 +67,7 @@ PathStatus NavMeshAgent::CalculatePath(Vec3 target, std::vector<Vec3>& corners) 
 
 const NavMesh* NavMeshAgent::FindMesh() {
   if (!IsActiveAndEnabled()) return nullptr;
-  if (!surface) surface = FindObjectOfType<NavMeshSurface>();
+  Prepare();
   return surface ? &surface->GetMesh() : nullptr;
 }
 

@@ -27,6 +27,8 @@ class NavMeshAgent : public Component {
  public:
   static void Describe(Type<NavMeshAgent>& type);
 
+  // Has the mesh built now, which takes a few frames' time, and not at the first question.
+  void Prepare();
   // False while disabled.
   bool IsOnNavMesh();
   // `corners` starts with the agent's own place.

@@ -10,6 +10,7 @@
 namespace tovake {
 namespace {
 
+constexpr int kStandbyFrameRate = 15;
 constexpr float kReadyDelay = 1;
 constexpr float kQuitDelayWhenDeserted = 100;
 
@@ -31,6 +32,7 @@ void HeadlessManager::OnStart() {
   LogInfo("Game Server Version: {}", App().version);
   if (isEditorRun) return;
   HostingAgent& agent = App().Get<HostingAgent>();
+  App().targetFrameRate = kStandbyFrameRate;
   agent.Start();
   agent.SessionConfigUpdatedEvent.Subscribe(this, &HeadlessManager::OnSessionConfigUpdated);
   agent.ServerActiveEvent.Subscribe(this, &HeadlessManager::OnServerActive);
@@ -78,6 +80,7 @@ void HeadlessManager::OnServerActive() {
 
 void HeadlessManager::StartServerLauncher(const std::string& sessionId) {
   LogInfo("StartServerLauncher");
+  App().targetFrameRate = kTickRate;
   SetRandomGameMode();
   NetworkingManager::instance()->StartSession(sessionId);
 }

@@ -149,6 +149,19 @@ void NetworkTeamsManager::UpdateAllPlayersInfo() {
   }
 }
 
+void NetworkTeamsManager::FixSeats() {
+  arrangePlayersOnSomeoneLeft = false;
+  for (int teamId = 1; teamId <= std::ssize(teams); ++teamId) {
+    while (GetTeam(teamId)->MemberCount() > maxPlayerAmountInTeam) {
+      TeamInfo* other = GetTeam(TryGetNextAvailableTeam(teamId));
+      if (!other) break;
+      other->members.push_back(std::move(GetTeam(teamId)->members.back()));
+      GetTeam(teamId)->members.pop_back();
+    }
+  }
+  UpdateAllPlayersInfo();
+}
+
 void NetworkTeamsManager::RemovePlayerFromTeam(PlayerRef player) {
   for (int teamId = 1; teamId <= std::ssize(teams); ++teamId) {
     if (!GetTeam(teamId)->TryRemovePlayer(player)) continue;

@@ -41,6 +41,8 @@ class NetworkTeamsManager : public Component {
   // Only a player's first request counts.
   void TrySwitchToPreferedTeam(PlayerRef player, int currentTeamId, int preferedTeamId);
   void UpdateAllPlayersInfo();
+  // As the match starts. Nobody can check a preferred team, so a team may have been left overfull.
+  void FixSeats();
 
   // Before the match a leaver gives up its seat; later it only counts as gone.
   void RemovePlayerFromTeam(PlayerRef player);

@@ -103,6 +103,7 @@ void AiController::StartThinking() {
   if (std::exchange(isThinking, true)) return;
   currentUpdateCountdown = Vector2Extension::RandomRange(updateTargetInterval);
   owner->RespawnNetworkEvent.Subscribe(mover.Get(), &AiMover::ForgetTarget);
+  mover->navMeshAgent->Prepare();
 
   const PlayerController* player = owner->GetComponent<PlayerController>();
   if (player && player->CanControl()) return OnRoundStarted();

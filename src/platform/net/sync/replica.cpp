@@ -40,7 +40,8 @@ void Replica::AddTree(const Transform& root) {
 void Replica::Add(NetworkBehaviour& behaviour) {
   behaviour.networkObject = object;
   behaviours.emplace_back(behaviour);
-  phases[static_cast<size_t>(behaviour.GetTickPhase())].emplace_back(behaviour);
+  renderers.emplace_back(behaviour);
+  tickers[static_cast<size_t>(behaviour.GetTickPhase())].emplace_back(behaviour);
   if (behaviour.TicksOnProxies()) proxyTickers.emplace_back(behaviour);
   if (auto* mirror = dynamic_cast<NetworkMirror*>(&behaviour)) mirrors.emplace_back(mirror);
 
@@ -53,18 +54,22 @@ void Replica::Add(NetworkBehaviour& behaviour) {
   }
 }
 
+// The words with a change handler lie together, so that one comparison tells of a tick in which none has changed.
 void Replica::LayOutWords() {
   int count = kPoseWords;
-  for (const bool ownerOnly : {false, true}) {
-    sharedWordCount = count;
+  const auto append = [&](bool ownerOnly, bool isWatched) {
     for (Field& field : fields) {
-      if (field.description->ownerOnly != ownerOnly) continue;
+      if (field.description->ownerOnly != ownerOnly || (field.description->onChanged != nullptr) != isWatched) continue;
       field.firstWord = std::exchange(count, count + field.description->wordCount);
-      if (field.description->onChanged) watchedFields.push_back(field);
     }
-  }
-  words.resize(count);
-  announced.resize(count);
+    return count;
+  };
+  firstWatchedWord = append(false, false);
+  sharedWordCount = append(false, true);
+  announced.resize(append(true, true) - firstWatchedWord);
+  words.resize(append(true, false));
+  std::ranges::copy_if(fields, std::back_inserter(watchedFields),
+                       [](const Field& field) { return field.description->onChanged != nullptr; });
 }
 
 bool Replica::Fits(const ObjectState& state) const {
@@ -122,7 +127,7 @@ void Replica::StoreSpawnState() {
   if (isSimulated) StoreState(tickedThrough);
 }
 
-void Replica::ForEachBehaviour(void (NetworkBehaviour::*hook)()) {
+void Replica::ForEachBehaviour(Hook hook) {
   for (NetworkBehaviour* behaviour : behaviours) RunHook(behaviour, hook);
 }
 
@@ -154,11 +159,27 @@ void Replica::BeforeTicks() {
 }
 
 void Replica::RunPhase(TickPhase phase) {
-  const auto hook = IsUnconfirmed() ? &NetworkBehaviour::PredictedSpawnUpdate : &NetworkBehaviour::OnTick;
-  for (NetworkBehaviour* behaviour : phases[static_cast<size_t>(phase)]) {
-    if (isLeaving) return;
-    if (behaviour && (behaviour->hasTick || IsUnconfirmed()) && behaviour->IsActiveAndEnabled())
-      RunHook(behaviour, hook);
+  if (!IsUnconfirmed()) {
+    return RunRepeatedHook(tickers[static_cast<size_t>(phase)], &NetworkBehaviour::OnTick, &NetworkBehaviour::hasTick);
+  }
+  for (NetworkBehaviour* behaviour : behaviours) {
+    if (CanRun(behaviour) && behaviour->GetTickPhase() == phase) {
+      RunHook(behaviour, &NetworkBehaviour::PredictedSpawnUpdate);
+    }
+  }
+}
+
+bool Replica::CanRun(const NetworkBehaviour* behaviour) const {
+  return !isLeaving && behaviour && behaviour->IsActiveAndEnabled();
+}
+
+// Most of a hero's behaviours override neither hook, and leave the list the first time that shows.
+void Replica::RunRepeatedHook(std::vector<Ref<NetworkBehaviour>>& list, Hook hook,
+                              bool NetworkBehaviour::* isOverridden) {
+  for (auto entry = list.begin(); entry != list.end();) {
+    NetworkBehaviour* behaviour = *entry;
+    if (CanRun(behaviour)) RunHook(behaviour, hook);
+    entry = behaviour && behaviour->*isOverridden ? entry + 1 : list.erase(entry);
   }
 }
 
@@ -171,7 +192,7 @@ void Replica::RunProxyTick() {
   if (proxyTickers.empty()) return;
   scratch = words;
   for (NetworkBehaviour* behaviour : proxyTickers) {
-    if (behaviour && behaviour->IsActiveAndEnabled()) RunHook(behaviour, &NetworkBehaviour::OnTick);
+    if (CanRun(behaviour)) RunHook(behaviour, &NetworkBehaviour::OnTick);
   }
   RestoreWords(scratch);
 }
@@ -187,11 +208,11 @@ void Replica::AbsorbCorrection(Vec3 correction) {
 }
 
 void Replica::RunChangeHandlers() {
-  if (!hasRunSpawned) return;
+  if (!hasRunSpawned || std::equal(announced.begin(), announced.end(), words.begin() + firstWatchedWord)) return;
   for (const Field& field : watchedFields) {
     const auto now = std::span(words).subspan(field.firstWord, field.description->wordCount);
-    const auto before = std::span(announced).subspan(field.firstWord, now.size());
-    if (!field.behaviour || std::ranges::equal(now, before)) continue;
+    const auto before = std::span(announced).subspan(field.firstWord - firstWatchedWord, now.size());
+    if (std::ranges::equal(now, before) || !field.behaviour) continue;
     scratch.assign(before.begin(), before.end());
     std::ranges::copy(now, before.begin());
     Guarded(field.behaviour, [&] { field.description->onChanged(*field.behaviour, scratch.data()); });
@@ -203,10 +224,9 @@ void Replica::Draw() {
 }
 
 void Replica::Render() {
-  const auto hook = IsUnconfirmed() ? &NetworkBehaviour::PredictedSpawnRender : &NetworkBehaviour::OnRender;
+  if (!IsUnconfirmed()) return RunRepeatedHook(renderers, &NetworkBehaviour::OnRender, &NetworkBehaviour::hasRender);
   for (NetworkBehaviour* behaviour : behaviours) {
-    if (behaviour && (behaviour->hasRender || IsUnconfirmed()) && behaviour->IsActiveAndEnabled())
-      RunHook(behaviour, hook);
+    if (CanRun(behaviour)) RunHook(behaviour, &NetworkBehaviour::PredictedSpawnRender);
   }
 }
 

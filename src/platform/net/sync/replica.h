@@ -66,6 +66,8 @@ class Replica {
   PlayerRef callSender;
 
  private:
+  using Hook = void (NetworkBehaviour::*)();
+
   struct Field {
     Ref<NetworkBehaviour> behaviour;
     const NetworkedField* description;
@@ -80,11 +82,14 @@ class Replica {
   void AddTree(const Transform& root);
   void Add(NetworkBehaviour& behaviour);
   void LayOutWords();
-  void ForEachBehaviour(void (NetworkBehaviour::*hook)());
+  void ForEachBehaviour(Hook hook);
+  bool CanRun(const NetworkBehaviour* behaviour) const;
+  void RunRepeatedHook(std::vector<Ref<NetworkBehaviour>>& list, Hook hook, bool NetworkBehaviour::* isOverridden);
 
   std::vector<Ref<Component>> components;
   std::vector<Ref<NetworkBehaviour>> behaviours;
-  std::array<std::vector<Ref<NetworkBehaviour>>, static_cast<size_t>(TickPhase::General) + 1> phases;
+  std::array<std::vector<Ref<NetworkBehaviour>>, static_cast<size_t>(TickPhase::General) + 1> tickers;
+  std::vector<Ref<NetworkBehaviour>> renderers;
   std::vector<Ref<NetworkBehaviour>> proxyTickers;
   std::vector<Ref<NetworkMirror>> mirrors;
   Ref<NetworkTransform> networkTransform;
@@ -93,8 +98,9 @@ class Replica {
   std::vector<Method> methods;
 
   int sharedWordCount = 0;
+  int firstWatchedWord = 0;
   std::vector<int32_t> words;
-  std::vector<int32_t> announced;  // as the change handlers last saw them
+  std::vector<int32_t> announced;  // the watched words, as the change handlers last saw them
   std::vector<int32_t> scratch;
   bool hasRunSpawned = false;
   const void* deliveredTag = nullptr;

@@ -1,0 +1,150 @@
+// Measures a real tovake-server: standing by, and then hosting six clients on autoplay, over UDP and in real time.
+#include <unistd.h>
+
+#include <chrono>
+
+#include "combat/entities/heroes/player_controller.h"
+#include "platform/files/files.h"
+#include "platform/online/service_client.h"
+#include "platform/online/service_directory.h"
+#include "platform/online/wire/accounts.h"
+#include "platform/online/wire/matchmaking.h"
+#include "platform/scene/frame_pacer.h"
+#include "platform/text/strings.h"
+#include "rig/match_rig.h"
+#include "session/networking_manager.h"
+#include "session/players/local_player.h"
+#include "support/service/backend_process.h"
+
+namespace tovake {
+namespace {
+
+constexpr const char* kServerKey = "key for the benchmark";
+constexpr const char* kQueue = "ProductionQueue";
+constexpr int kClients = 6;
+constexpr double kStandbySeconds = 10;
+constexpr double kFightSeconds = 30;
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+std::string ReadProcessFile(int process, const std::string& name) {
+  return ReadFile(fmt::format("/proc/{}/{}", process, name)).value_or("");
+}
+
+double CpuSeconds(int process) {
+  clockid_t clock{};
+  timespec time{};
+  if (clock_getcpuclockid(process, &clock) != 0 || clock_gettime(clock, &time) != 0) {
+    throw std::runtime_error("The server has ended");
+  }
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+double PeakResidentMebibytes(int process) {
+  const std::string status = ReadProcessFile(process, "status");
+  return std::stod(status.substr(status.find("VmHWM:") + 6)) / 1024;
+}
+
+double PercentOfCore(int process, const std::function<void()>& during) {
+  const double start = Now();
+  const double cpu = CpuSeconds(process);
+  during();
+  return 100 * (CpuSeconds(process) - cpu) / (Now() - start);
+}
+
+// The rig's clients, but on the real network, the real service and the real clock.
+class Players {
+ public:
+  explicit Players(const std::string& serviceUrl) {
+    for (int i = 0; i < kClients; ++i) {
+      rig.AddClient().In([&] {
+        App().Provide<Network>(std::make_shared<UdpNetwork>());
+        App().Provide<SessionDirectory>(std::make_shared<ServiceDirectory>());
+        App().Get<ServiceClient>().url = serviceUrl;
+      });
+    }
+  }
+
+  void Matchmake() {
+    std::vector<wire::Ticket> tickets;
+    for (const RigPeer* client : rig.clients) {
+      const auto signIn = Ask(*client, wire::SignInWithCustomId{"a device in the benchmark: " + client->name, true});
+      tickets.push_back(Ask(*client, wire::CreateTicket{kQueue, {signIn.entity}, {}, 60}));
+    }
+    for (int i = 0; i < kClients; ++i) {
+      const RigPeer& client = rig.Client(i);
+      while (!Ask(client, wire::GetMatch{kQueue, AwaitMatch(client, tickets[i])}).server) RunFor(0.2);
+      client.Manager().playerLocalData->preferedTeamId = i % 2 + 1;
+      client.Manager().playerLocalData->selectedGameMode = GameModeType::ZoneCapture_3v3;
+      client.In([&] { client.Manager().StartSession(tickets[i].matchId); });
+    }
+    RunUntil([&] { return rig.Client(0).LocalSeat() && rig.Client(0).LocalSeat()->CanControl(); });
+  }
+
+  void RunFor(double seconds) {
+    RunUntil([end = Now() + seconds] { return Now() >= end; });
+  }
+
+ private:
+  void RunUntil(const std::function<bool()>& condition) {
+    for (const double deadline = Now() + 60; !condition(); rig.RunFrame(pacer.WaitForNextFrame(kTickRate))) {
+      if (Now() > deadline) throw std::runtime_error("The match did not come about");
+    }
+  }
+
+  template <class Request>
+  typename Request::Result Ask(const RigPeer& client, const Request& request) {
+    std::optional<typename Request::Result> result;
+    client.In([&] {
+      App().Get<ServiceClient>().Call(
+          Owner::WholeRun(), request, [&](const auto& answer) { result = answer; },
+          [](const ServiceError& error) { LogError("{}", error.Report()); });
+    });
+    RunUntil([&] { return result.has_value(); });
+    return *result;
+  }
+
+  std::string AwaitMatch(const RigPeer& client, wire::Ticket& ticket) {
+    for (; ticket.matchId.empty(); RunFor(0.2)) ticket = Ask(client, wire::GetTicket{kQueue, ticket.ticketId});
+    return ticket.matchId;
+  }
+
+  MatchRig rig{{.autoplay = true, .signIn = false}, MatchRig::MakeQuietApp};
+  FramePacer pacer;
+};
+
+void Measure() {
+  BackendProcess backend;
+  backend.settings["TOVAKE_SERVER_KEY"] = kServerKey;
+  backend.Start();
+  const std::string log = backend.folder.path + "/server.log";
+  const double launched = Now();
+  service::ChildProcess server(
+      {"/bin/sh", "-c", R"(exec "$0" 2>"$1")", ProgramFolder() + "/tovake-server", log},
+      {{"TOVAKE_BACKEND_URL", backend.url}, {"TOVAKE_SERVER_KEY", kServerKey}, {"TOVAKE_PORT", "0"}});
+  while (server.IsRunning() && ReadFile(log).value_or("").find("Config Settings:") == std::string::npos) usleep(1000);
+  fmt::print("a server's launch to its agent's start (it reports ready 1 s later) | {:.0f} ms | 250 ms\n",
+             (Now() - launched) * 1000);
+
+  sleep(2);
+  fmt::print("a standing-by server | {:.2f}% of a core | under 0.2%\n",
+             PercentOfCore(server.Id(), [] { sleep(kStandbySeconds); }));
+
+  Players players(backend.url);
+  players.Matchmake();
+  fmt::print("a real server with six clients | {:.2f}% of a core | at most 2.5%\n",
+             PercentOfCore(server.Id(), [&] { players.RunFor(kFightSeconds); }));
+  fmt::print("its peak resident memory | {:.1f} MiB | at most 32 MiB\n", PeakResidentMebibytes(server.Id()));
+}
+
+}  // namespace
+}  // namespace tovake
+
+int main() {
+  try {
+    tovake::Measure();
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "{}\n", error.what());
+    return 1;
+  }
+}
