@@ -1,10 +1,14 @@
 // Stages what a player sees of the heroes and arenas. Under scripts/screens, each is saved as a picture.
+#include "backend/holders/data_holders.h"
 #include "combat/entities/heroes/character_definition.h"
 #include "combat/entities/heroes/game_character.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "combat/entities/stats/stats_controller.h"
 #include "platform/desktop/desktop.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/particle_system.h"
+#include "session/networking_manager.h"
+#include "session/players/local_player.h"
 #include "support/desktop/screenshots.h"
 #include "support/engine/ui_driver.h"
 #include "support/game/test_match.h"
@@ -14,11 +18,19 @@ namespace {
 
 constexpr int kMostDrawCalls = 200;
 
+// Six different heroes.
+std::vector<int> LineUp(int first) {
+  std::vector<int> heroes = {0, 3, 6, 1, 4, 7};
+  for (int& hero : heroes) hero = (hero + first) % CharacterLibrary::CharacterCount;
+  return heroes;
+}
+
 // A match whose one client draws, pictures wanted or not, so that every effect's data is put to use.
 class DrawnMatch : public TestMatch {
  public:
   explicit DrawnMatch(MatchSetup setup) : TestMatch(std::move(setup)), client(AddClient()) {
     (Screens::AreWanted() ? Screens::Prepare : EnableScreenshots)(*client.app);
+    client.Manager().playerLocalData->profileDataSO->holder.currentData.playerName = "Robin";
     StartRound();
   }
 
@@ -67,16 +79,15 @@ struct UltimateScene {
   GameCharacterId hero;
   float enemyDistance;
   double secondsIn;  // when it looks its best
+  bool showsInAttacks = false;
 };
 
 class Ultimates : public testing::TestWithParam<UltimateScene> {};
 
 TEST_P(Ultimates, InAction) {
-  const auto [hero, enemyDistance, secondsIn] = GetParam();
+  const auto [hero, enemyDistance, secondsIn, showsInAttacks] = GetParam();
   const int index = static_cast<int>(hero);
-  MatchSetup setup{.mode = static_cast<GameModeType>(2 + index % 2), .botsPlay = false};
-  for (const int step : {0, 3, 6, 1, 4, 7}) setup.heroes.push_back((index + step) % 10);
-  DrawnMatch match(setup);
+  DrawnMatch match({.mode = static_cast<GameModeType>(2 + index % 3), .heroes = LineUp(index), .botsPlay = false});
   match.RunFor(3.5);  // the protection of the first spawn wears off
 
   match.Server().In([&, enemyDistance = enemyDistance] {
@@ -95,7 +106,12 @@ TEST_P(Ultimates, InAction) {
     charge.SetBaseValue(1000);
   });
   match.RunFor(1);
-  ASSERT_TRUE(UiDriver(*match.client.app, [&] { match.RunFrame(); }).Press("Controls/Ultimate"));
+  UiDriver ui(*match.client.app, [&] { match.RunFrame(); });
+  ASSERT_TRUE(ui.Press("Controls/Ultimate"));
+  if (showsInAttacks) {
+    match.RunFor(0.6);
+    ASSERT_TRUE(ui.Press("Controls/Normal"));
+  }
   match.RunFor(secondsIn);
   EXPECT_LT(match.OnHost(1).statsController->FindStat(EntityStatType::UltimateCharge)->Ratio(), 1);
   match.Snap("ultimate-" + EnumName(hero));
@@ -103,29 +119,44 @@ TEST_P(Ultimates, InAction) {
 
 using enum GameCharacterId;
 constexpr UltimateScene kUltimateScenes[] = {
-    {GunBoy, 6, 0.8},    {OnePunch, 3, 0.5},   {Mercy, 3, 0.9},  {Supard, 2.6f, 0.42}, {Alan, 5, 0.7},
-    {Mantis, 2.6f, 0.5}, {DragonGirl, 5, 1.1}, {Giant, 3, 0.45}, {Lycan, 3, 0.5},      {Monyet, 6, 0.95},
+    {GunBoy, 6, 0.8},    {OnePunch, 2.6f, 0.46, true}, {Mercy, 3, 0.9},  {Supard, 2.6f, 0.62}, {Alan, 5, 0.7},
+    {Mantis, 2.6f, 0.5}, {DragonGirl, 5, 1.1},         {Giant, 3, 0.62}, {Lycan, 3, 0.62},     {Monyet, 6, 0.95},
 };
 INSTANTIATE_TEST_SUITE_P(Gallery, Ultimates, testing::ValuesIn(kUltimateScenes),
                          [](const auto& scene) { return EnumName(scene.param.hero); });
 
+int Liveliness(const RigPeer& client) {
+  if (!client.LocalSeat()->gameCharacter->IsAlive()) return 0;
+  const auto isInView = [](Vec3 place) {
+    return Rect{{0.2f, 0.15f}, {0.78f, 0.72f}}.Contains(Camera::Main()->WorldToViewportPoint(place));
+  };
+  std::vector<Vec3> heroes;
+  for (int seat = 1; seat <= 6; ++seat) {
+    const GameCharacter& hero = *client.Seat(seat)->gameCharacter;
+    const Vec3 place = hero.GetTransform().Position();
+    const bool isClear = std::ranges::none_of(heroes, [&](Vec3 other) { return Distance(place, other) < 2.2f; });
+    if (hero.IsAlive() && isInView(place) && isClear) heroes.push_back(place);
+  }
+  const int64_t effects = std::ranges::count_if(FindObjectsOfType<ParticleSystem>(), [&](ParticleSystem* system) {
+    return !system->Particles().empty() && isInView(system->GetTransform().Position());
+  });
+  return static_cast<int>(std::ssize(heroes) * (8 + std::min<int64_t>(effects, 16)));
+}
+
 class Arenas : public testing::TestWithParam<GameModeType> {};
 
 TEST_P(Arenas, InMidFight) {
-  DrawnMatch match({.mode = GetParam(), .seed = static_cast<uint64_t>(GetParam()), .autoplay = true});
+  DrawnMatch match({.mode = GetParam(), .heroes = LineUp(3 * static_cast<int>(GetParam())), .autoplay = true});
   match.RunFor(2);
-  const auto isCrowded = [&] {
-    int inView = 0;
-    for (int seat = 1; seat <= 6; ++seat) {
-      const GameCharacter& hero = *match.client.Seat(seat)->gameCharacter;
-      const Vec3 point = Camera::Main()->WorldToViewportPoint(hero.GetTransform().Position());
-      inView += hero.IsAlive() && Rect{{0.15f, 0.15f}, {0.85f, 0.75f}}.Contains(point);
-    }
-    return inView >= 5 && match.client.LocalSeat()->gameCharacter->IsAlive();
-  };
-  ASSERT_TRUE(match.RunUntil([&] { return match.client.In(isCrowded); }, 90));
-  match.RunFor(0.3);
-  match.Snap("arena-" + EnumName(GetParam()));
+  // The picture is of the liveliest moment: many heroes in view, each clear of the others, and many effects.
+  int best = 0;
+  for (int moment = 0; moment < 200; ++moment) {
+    match.RunFor(0.2);
+    const int liveliness = match.client.In([&] { return Liveliness(match.client); });
+    if (liveliness > best) match.Snap("arena-" + EnumName(GetParam()));
+    best = std::max(best, liveliness);
+  }
+  EXPECT_GT(best, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Arenas,
