@@ -141,7 +141,7 @@ void AddAMillionRankedAccounts(service::Database& db) {
 }
 
 void Print(const char* what, double figure, const char* unit, const char* target) {
-  fmt::print("{:<52}{:>10.1f} {:<3} (target: {})\n", what, figure, unit, target);
+  fmt::print("{} | {:.1f}{} | {}\n", what, figure, unit, target);
 }
 
 void Run() {
@@ -157,7 +157,7 @@ void Run() {
     Load load(backend.port, kBusyConnections);
     load.onAnswer = [&](std::string_view body) { players.push_back(FromJsonText<wire::SignInResult>(body).value()); };
     const auto signIn = [](int number) { return Post(wire::SignInWithCustomId{std::to_string(number), true}); };
-    Print("New-account sign-ins", load.Flood(kPlayers, signIn), "/s", "2,000 or more");
+    Print("New-account sign-ins", load.Flood(kPlayers, signIn), "/s", "at least 2,000/s");
   }
 
   std::vector<std::string> polls;
@@ -166,11 +166,11 @@ void Run() {
     polls.push_back(Post(wire::RunFunction{"GetMessages", arguments, player.entity}, player.sessionTicket));
   }
   const auto poll = [&](int number) { return polls[number % kPlayers]; };
-  Print("Empty mailbox polls", Load(backend.port, kBusyConnections).Flood(100'000, poll), "/s", "20,000 or more");
+  Print("Empty mailbox polls", Load(backend.port, kBusyConnections).Flood(100'000, poll), "/s", "at least 20,000/s");
   {
     Load load(backend.port, kPlayers);
     load.Pace(3, poll);
-    Print("10,000 players polling every 2 s, p99", load.P99Milliseconds(), "ms", "under 20");
+    Print("10,000 players polling every 2 s, p99", load.P99Milliseconds(), " ms", "under 20 ms");
   }
 
   backend.process.reset();
@@ -179,7 +179,7 @@ void Run() {
   Load load(backend.port, 1);
   load.Flood(
       2000, [&](int number) { return Post(wire::GetOwnLeaderboardEntry{"RankScore"}, players[number].sessionTicket); });
-  Print("Own leaderboard entry among a million accounts, p99", load.P99Milliseconds(), "ms", "under 5");
+  Print("Own leaderboard entry among a million accounts, p99", load.P99Milliseconds(), " ms", "under 5 ms");
 }
 
 }  // namespace

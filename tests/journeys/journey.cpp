@@ -34,16 +34,20 @@ void Journey::PlayMatch(const std::vector<TestPlayer*>& players, const std::stri
   snap("fight", 25);
   ASSERT_TRUE(world.RunUntil([&] { return players.front()->ui->Find("Buttons/Results"); }, 400));
   snap("verdict", 1.5);
-  for (TestPlayer* player : players) ASSERT_TRUE(player->ui->Press("Buttons/Results"));
+  // The first player looks at the results; the others take the short way out.
+  ASSERT_TRUE(players.front()->ui->Press("Buttons/Results"));
   snap("results", 2.5);
-  for (TestPlayer* player : players) ASSERT_TRUE(player->ui->Press("Results/Continue"));
-  snap("rank", 2.5);
-  for (TestPlayer* player : players) {
-    // A playing host's leaving takes the others home too.
-    if (player->WaitForScene("menu", 0.5)) continue;
-    ASSERT_TRUE(player->ui->Press("Payout/Leave"));
-    ASSERT_TRUE(player->WaitForScene("menu"));
+  ASSERT_TRUE(players.front()->ui->Press("Results/Continue"));
+  if (!players.front()->WaitForScene("menu", 2.5)) {  // a private room has no rank to show
+    snap("rank", 0);
+    ASSERT_TRUE(players.front()->ui->Press("Results/Continue"));
   }
+  for (TestPlayer* player : std::span(players).subspan(1)) {
+    ASSERT_TRUE(player->ui->Press("Buttons/Exit"));
+    Snap(*player, "match-payout", 1.5);
+    ASSERT_TRUE(player->ui->Press("Payout/Leave"));
+  }
+  for (TestPlayer* player : players) ASSERT_TRUE(player->WaitForScene("menu"));
 }
 
 int Journey::Trophies(const TestPlayer& player) {

@@ -84,6 +84,8 @@ void TestApp::LoadScene(std::string yaml) {
 
 void TestApp::ExpectError(std::string text) { record->expectations.push_back({std::move(text)}); }
 
+void TestApp::TolerateError(std::string text) { record->expectations.push_back({std::move(text), true}); }
+
 bool TestApp::HasLogged(std::string_view text) const {
   return std::any_of(record->lines.begin(), record->lines.end(),
                      [&](const std::string& line) { return line.find(text) != std::string::npos; });

@@ -34,6 +34,8 @@ class TestApp : public Application {
 
   // Some error line containing `text` must come before the Application ends; all such lines are then accepted.
   void ExpectError(std::string text);
+  // The same for an error that may or may not come.
+  void TolerateError(std::string text);
   // Whether a line of any level contained `text`.
   bool HasLogged(std::string_view text) const;
 

@@ -133,6 +133,14 @@ bool UiDriver::ScrollTo(std::string_view control) {
   return false;
 }
 
+bool UiDriver::TapIfPossible(std::string_view control) {
+  const std::optional<Vec2> point = FindReach(control).point;
+  if (!point) return false;
+  Send({.kind = Kind::PointerDown, .pointerId = 0, .position = fingers[0] = *point});
+  Release();
+  return true;
+}
+
 void UiDriver::Move(Vec2 pixels, int finger) {
   Send({.kind = Kind::PointerMove, .pointerId = finger, .position = fingers.at(finger) += pixels});
 }

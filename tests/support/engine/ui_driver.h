@@ -33,6 +33,8 @@ class UiDriver {
   // Turns the wheel over the enclosing scroll view until the control is within reach.
   bool ScrollTo(std::string_view control);
 
+  // Presses the control at once if it is within reach. If it is not, gives false without failing the test.
+  bool TapIfPossible(std::string_view control);
   void Move(Vec2 pixels, int finger = 0);
   void Release(int finger = 0);
   void SetKey(KeyCode key, bool isDown);

@@ -60,11 +60,13 @@ class LocalTransport final : public HttpTransport {
   };
 
   HttpResponse Serve(const Letter& letter) {
-    if (local.isDown) return {.error = "Connection refused"};
+    const auto isLost = [&] { return local.losesRequest && local.losesRequest(); };
+    if (local.isDown || isLost()) return {.error = "Connection refused"};
     local.servedOperations.push_back(letter.name);
     const service::Response response = local.failingOperations.contains(letter.name)
                                            ? service::Response::Of({wire::ErrorCode::Unavailable, "Out of order."})
                                            : local.service.Handle(letter.request);
+    if (isLost()) return {.error = "Connection reset"};
     return HttpResponse::Answered(response.status, response.body);
   }
 

@@ -35,6 +35,7 @@ class LocalService {
   bool isDown = false;                        // connections are refused
   bool isSilent = false;                      // requests vanish
   std::set<std::string> failingOperations;    // these operations and cloud functions answer 503
+  std::function<bool()> losesRequest;         // asked for each request, and again for its answer
   std::map<std::string, double> latencies;    // seconds that these take to arrive; others take a frame
   std::vector<std::string> servedOperations;  // through transports, oldest first
 

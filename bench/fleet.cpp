@@ -1,0 +1,189 @@
+// Fifty matches at once through two instances of the service on one PostgreSQL, with real server processes, and one
+// instance killed halfway. Every search must end in a match, and every result must be stored. Run it with bench/fleet.
+#include <netinet/in.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <list>
+#include <thread>
+
+#include "backend/account/account_manager.h"
+#include "backend/play/matchmaking_manager.h"
+#include "combat/entities/ai/ai_controller.h"
+#include "combat/entities/game_core.h"
+#include "combat/entities/heroes/player_controller.h"
+#include "match/battle_log.h"
+#include "match/tutorial.h"
+#include "menus/startup/game_scenes.h"
+#include "platform/device/preferences.h"
+#include "platform/files/files.h"
+#include "platform/online/wire/progress.h"
+#include "platform/scene/frame_pacer.h"
+#include "platform/scene/scenes.h"
+#include "service/secrets.h"
+#include "support/service/backend_process.h"
+
+namespace tovake {
+namespace {
+
+using BackendModule::BackendMatchmakingManager;
+using service::ChildProcess;
+
+constexpr int kMatches = 50;
+constexpr int kQueues = 4;
+// Players of one queue arrive further apart than its patience, so that each gets a match of their own.
+constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
+
+enum Outcome { kPlayed, kNoMatch = 10, kRecordLost };
+
+// Stands for the load balancer: spreads connections over the instances that take them.
+class Balancer {
+ public:
+  explicit Balancer(std::vector<uint16_t> ports) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener, SOMAXCONN) != 0) {
+      throw std::runtime_error("Cannot listen");
+    }
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    url = fmt::format("http://127.0.0.1:{}", ntohs(address.sin_port));
+    acceptor = std::jthread([this, ports] {
+      size_t turn = 0;
+      for (int client; (client = accept(listener, nullptr, nullptr)) >= 0;) {
+        int instance = -1;
+        for (size_t tries = 0; instance < 0 && tries < ports.size(); ++tries) {
+          instance = ConnectToLoopback(ports[turn++ % ports.size()]);
+        }
+        std::thread(Relay, client, instance).detach();
+      }
+    });
+  }
+  ~Balancer() { shutdown(listener, SHUT_RDWR); }
+
+  std::string url;
+
+ private:
+  static void Relay(int client, int instance) {
+    pollfd ends[] = {{client, POLLIN}, {instance, POLLIN}};
+    char piece[16384];
+    while (instance >= 0 && poll(ends, 2, -1) > 0) {
+      const int from = ends[0].revents ? 0 : 1;
+      const ssize_t size = read(ends[from].fd, piece, sizeof piece);
+      if (size <= 0 || send(ends[1 - from].fd, piece, size, MSG_NOSIGNAL) != size) break;
+    }
+    close(client);
+    close(instance);
+  }
+
+  int listener = socket(AF_INET, SOCK_STREAM, 0);
+  std::jthread acceptor;
+};
+
+// The real game without a window, on autoplay.
+class Player {
+ public:
+  Outcome Play(int queue, const std::string& markWhilePlaying) {
+    app.log.sink = [](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error) Log::WriteToStandardError(level, line);
+    };
+    app.Get<Preferences>().SetInt(TutorialManager::kFinishedKey, 1);
+    // Like a person, it tries again when a call falls on the instance as that is killed.
+    for (int attempt = 0; attempt < 3 && !RunUntil(BackendMatchmakingManager::instance, attempt ? 10 : 0); ++attempt) {
+      app.Get<Scenes>().LoadNow(0);
+    }
+    const Ref matchmaking = BackendMatchmakingManager::instance();
+    if (!matchmaking) return kNoMatch;
+    matchmaking->queueType = static_cast<BackendMatchmakingManager::MatchmakingQueueType>(queue);
+    for (int attempt = 0; attempt < 3 && matchmaking; ++attempt) {
+      matchmaking->StartMatchmaking();
+      if (!RunUntil([&] { return !matchmaking || !matchmaking->IsSearching(); }, 150)) return kNoMatch;
+    }
+    if (!RunUntil([] { return GameCore::instance() && GameCore::instance()->gameplayManager->localPlayer; }, 60)) {
+      return kNoMatch;
+    }
+    GameCore::instance()->gameplayManager->localPlayer->aiController->SetLocalAiActivation(true);
+    if (!WriteFileAtomically(markWhilePlaying, "")) throw std::runtime_error("Cannot write " + markWhilePlaying);
+    for (int check = 0; check < 100 && !IsResultStored(); ++check) RunUntil([] { return false; }, 4);
+    unlink(markWhilePlaying.c_str());
+    return IsResultStored() ? kPlayed : kRecordLost;
+  }
+
+ private:
+  bool RunUntil(const std::function<bool()>& condition, double seconds) {
+    const double deadline = app.clock.preciseUnscaledTime + seconds;
+    while (!condition() && app.clock.preciseUnscaledTime < deadline) app.RunFrame(pacer.WaitForNextFrame(20));
+    return condition();
+  }
+
+  template <class Request>
+  typename Request::Result Ask(const Request& request) {
+    const BackendModule::PendingCall<typename Request::Result> call;
+    BackendModule::Send(request, call.MakeReply().onSuccessCallback, call.MakeReply().onErrorCallback);
+    RunUntil([&] { return call.GetResult() || call.GetFailure(); }, 30);
+    return call.GetResult().value_or(typename Request::Result());
+  }
+
+  bool IsResultStored() {
+    wire::TextTable data = Ask(wire::GetPlayerData{}).data;
+    const std::optional<BattleLogList> log = BattleLogList::FromStoredText(data[BattleLogList::LogKey]);
+    return data["GamePlayedCount"] == "1" && log && log->logEntries.size() == 1 &&
+           Ask(wire::GetInventory{}).currencies["CO"] > 0;
+  }
+
+  Application app{ApplicationSettings::ForThisMachine(GameScenes())};
+  Application::Scope scope{app};
+  FramePacer pacer;
+};
+
+int RunFleet(const std::string& database) {
+  const std::string key = service::RandomSecret(service::SystemRandom);
+  const std::map<std::string, std::string> settings{{"TOVAKE_DATABASE", database}, {"TOVAKE_SERVER_KEY", key}};
+  BackendProcess doomed(settings);
+  BackendProcess survivor(settings);
+  doomed.Start();
+  survivor.Start();
+  const Balancer balancer({doomed.port, survivor.port});
+
+  std::list<ChildProcess> servers;
+  for (int count = 0; count < kMatches; ++count) {
+    servers.emplace_back(
+        std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"},
+        std::map<std::string, std::string>{
+            {"TOVAKE_BACKEND_URL", balancer.url}, {"TOVAKE_SERVER_KEY", key}, {"TOVAKE_PORT", "0"}});
+  }
+
+  const TemporaryFolder playing;
+  std::list<ChildProcess> players;
+  for (int number = 0; number < kMatches; ++number) {
+    players.emplace_back(std::vector{ProgramFolder() + "/tovake-fleet-bench", std::to_string(number % kQueues),
+                                     fmt::format("{}/{}", playing.path, number)},
+                         std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", balancer.url}});
+    std::this_thread::sleep_for(kArrivalInterval);
+  }
+  // By now most matches are being played, and the last tickets are still waiting.
+  doomed.process->Signal(SIGKILL);
+
+  size_t mostAtOnce = 0;
+  while (std::ranges::any_of(players, &ChildProcess::IsRunning)) {
+    mostAtOnce = std::max(mostAtOnce, ListFiles(playing.path).size());
+    sleep(1);
+  }
+  std::map<int, int> outcomes;
+  for (ChildProcess& player : players) ++outcomes[player.Wait()];
+  fmt::print("most matches at once, through two instances on PostgreSQL | {} | {}\n", mostAtOnce, kMatches);
+  fmt::print("searches that ended in no match, with one instance killed | {} | 0\n", outcomes[kNoMatch]);
+  fmt::print("matches whose records were all stored | {} | {}\n", outcomes[kPlayed], kMatches);
+  return outcomes[kPlayed] == kMatches ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tovake
+
+int main(int count, char** arguments) {
+  if (count == 3) return tovake::Player().Play(std::stoi(arguments[1]), arguments[2]);
+  const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
+  if (database) return tovake::RunFleet(database);
+  std::fputs("Run it with bench/fleet\n", stderr);
+  return 2;
+}

@@ -1,0 +1,96 @@
+// Two friends press controls at random while the service loses one call in ten. bench/monkey runs this for longer.
+#include "platform/scene/scenes.h"
+#include "platform/text/strings.h"
+#include "platform/ui/input_field.h"
+#include "support/world/test_world.h"
+
+namespace tovake {
+namespace {
+
+constexpr double kRampageSeconds = 90;
+
+int Setting(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value ? ParseInt(value).value() : fallback;
+}
+
+class Monkey : public testing::Test {
+ protected:
+  Monkey() {
+    world.service.MakeFriends(ann.account, bob.account);
+    for (TestPlayer* player : {&ann, &bob}) TolerateRefusals(*player);
+    world.service.losesRequest = [this] { return random.Value() < 0.05f; };  // on the way there, or on the way back
+  }
+
+  static void TolerateRefusals(TestPlayer& player) {
+    for (const char* refusal : {"Cannot reach the server", "UserData failed.", "RewardData failed.", "e-mail address",
+                                "characters", "user name", "Too many attempts"}) {
+      player.app->TolerateError(refusal);
+    }
+  }
+
+  void PressSomething(TestPlayer& player) {
+    const Application::Scope scope(*player.app);
+    std::vector<std::pair<Vec2, bool>> choices;  // where, and whether it takes text
+    App().Get<CanvasSystem>().Rebuild();
+    for (const CanvasSystem::Item& item : App().Get<CanvasSystem>().Items()) {
+      const Vec2 point = WorldRect(item.object->GetTransform()).Center();
+      if (!item.isPointerTarget || App().Get<EventSystem>().TargetAt(point) != item.object.Get()) continue;
+      choices.emplace_back(point, item.object->GetComponent<InputField>() != nullptr);
+    }
+    if (choices.empty()) return;
+    const auto [point, takesText] = choices[random.Range(0, static_cast<int>(choices.size()))];
+    player.ui->Send({.kind = InputEvent::Kind::PointerDown, .position = point});
+    player.ui->Send({.kind = InputEvent::Kind::PointerUp, .position = point});
+    if (!takesText) return;
+    const std::string texts[] = {ann.account.id, bob.account.id, "123456", "a@b", " <b>é_|\"\\ "};
+    player.ui->Send({.kind = InputEvent::Kind::Text, .text = texts[random.Range(0, std::size(texts))]});
+  }
+
+  // As a player who wants out would: whatever closes, leaves or goes on.
+  void PressAWayOut(TestPlayer& player) {
+    for (const char* control : {"QuitPrompt/Leave", "Completed/Continue", "Finish", "Close", "Collect", "Ok", "Cancel",
+                                "Back", "HideMore", "Leave", "Dismiss", "Exit", "Results/Continue", "Quit"}) {
+      if (player.ui->TapIfPossible(control)) return;
+    }
+    if (player.app->Get<Scenes>().ActiveName() == "private_room") PressSomething(player);  // an open list covers it all
+  }
+
+  testing::AssertionResult GetsBackToPlay(TestPlayer& player) {
+    for (int second = 0; second < 240; ++second) {
+      if (player.ui->CanPress("Play")) return testing::AssertionSuccess();
+      // Start-up does not retry, so there the way out is to start the game again.
+      if (player.app->Get<Scenes>().ActiveName() == "startup" && second % 5 == 4) {
+        player.Launch();
+        TolerateRefusals(player);
+      }
+      PressAWayOut(player);
+      world.RunFor(1);
+    }
+    return testing::AssertionFailure() << player.name << " is stuck in " << player.app->Get<Scenes>().ActiveName()
+                                       << ": " << player.ui->CanPress("Play").message() << "; the screen shows "
+                                       << testing::PrintToString(player.ui->VisibleTexts());
+  }
+
+  TestWorld world;
+  TestPlayer& ann = world.AddRegular("Ann");
+  TestPlayer& bob = world.AddRegular("Bob");
+  const int seed = Setting("TOVAKE_MONKEY_SEED", 1);
+  Random random{static_cast<uint64_t>(seed)};
+};
+
+TEST_F(Monkey, CausesNoUnexpectedErrorAndCanAlwaysGetBackToPlay) {
+  SCOPED_TRACE(fmt::format("TOVAKE_MONKEY_SEED={}", seed));
+  for (double left = Setting("TOVAKE_MONKEY_MINUTES", 3) * 60; left > 0; left -= kRampageSeconds) {
+    const int64_t end = world.service.now + static_cast<int64_t>(kRampageSeconds * 1000);
+    while (world.service.now < end) {
+      PressSomething(random.Value() < 0.5f ? ann : bob);
+      world.RunFor(random.Range(0.f, 0.4f));
+    }
+    ASSERT_TRUE(GetsBackToPlay(ann));
+    ASSERT_TRUE(GetsBackToPlay(bob));
+  }
+}
+
+}  // namespace
+}  // namespace tovake
