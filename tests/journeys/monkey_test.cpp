@@ -53,7 +53,8 @@ class Monkey : public testing::Test {
                                 "Back", "HideMore", "Leave", "Dismiss", "Exit", "Results/Continue", "Quit"}) {
       if (player.ui->TapIfPossible(control)) return;
     }
-    if (player.app->Get<Scenes>().ActiveName() == "private_room") PressSomething(player);  // an open list covers it all
+    // The tutorial offers its way out after the first task, and a room's open list covers everything.
+    if (player.app->Get<Scenes>().ActiveName() != "menu") PressSomething(player);
   }
 
   testing::AssertionResult GetsBackToPlay(TestPlayer& player) {
