@@ -128,11 +128,13 @@ int Play(const MatchSetup& setup) {
   const bool finished = started && rig.RunUntil([&] { return rig.IsGameFinished(); }, kLongestRound);
   const Meters after(rig);
   const float correction = Percentile(corrections, 0.99);
-  rig.RunFor(kSettlingTime);
 
+  // Poison and burning ground outlast the round, and the last of their damage needs its time to reach the clients.
   const RigPeer& server = rig.Server();
+  const auto agrees = [&](const RigPeer* client) { return Standings(*client) == Standings(server); };
+  rig.RunFor(kSettlingTime);
+  const bool agree = rig.RunUntil([&] { return std::ranges::all_of(rig.clients, agrees); }, kSettlingTime);
   const std::string standings = Standings(server);
-  const bool agree = std::ranges::all_of(rig.clients, [&](RigPeer* client) { return Standings(*client) == standings; });
   int errors = 0;
   for (const RigPeer& peer : rig.peers) errors += peer.app->log.errorCount;
   const int lead = server.Score(1) - server.Score(2);

@@ -10,7 +10,7 @@
 namespace tovake {
 namespace {
 
-constexpr int kStandbyFrameRate = 15;
+constexpr int kStandbyFrameRate = 4;  // waking up is most of what a waiting server costs
 constexpr float kReadyDelay = 1;
 constexpr float kQuitDelayWhenDeserted = 100;
 
