@@ -75,11 +75,13 @@ TEST(Gallery, HeroSheet) {
   Screens::Save(app, "heroes");
 }
 
+float Health(const GameCharacter& hero) { return hero.statsController->FindStat(EntityStatType::Hp)->Ratio(); }
+
 struct UltimateScene {
   GameCharacterId hero;
   float enemyDistance;
-  double secondsIn;  // when it looks its best
-  bool showsInAttacks = false;
+  double secondsIn;             // when it looks its best
+  bool showsInAttacks = false;  // and for certain only after a knockout
 };
 
 class Ultimates : public testing::TestWithParam<UltimateScene> {};
@@ -110,16 +112,18 @@ TEST_P(Ultimates, InAction) {
   ASSERT_TRUE(ui.Press("Controls/Ultimate"));
   if (showsInAttacks) {
     match.RunFor(0.6);
+    match.Server().In([&] { match.OnHost(1).OnDamagingStarted(match.OnHost(6), "", {.damage = 9999}, {}, {}); });
+    match.RunFor(1.2);
     ASSERT_TRUE(ui.Press("Controls/Normal"));
   }
   match.RunFor(secondsIn);
-  EXPECT_LT(match.OnHost(1).statsController->FindStat(EntityStatType::UltimateCharge)->Ratio(), 1);
+  EXPECT_LT(Health(match.OnHost(4)), 1) << "the picture shows no hit";
   match.Snap("ultimate-" + EnumName(hero));
 }
 
 using enum GameCharacterId;
 constexpr UltimateScene kUltimateScenes[] = {
-    {GunBoy, 6, 0.8},    {OnePunch, 2.6f, 0.46, true}, {Mercy, 3, 0.9},  {Supard, 2.6f, 0.62}, {Alan, 5, 0.7},
+    {GunBoy, 6, 0.8},    {OnePunch, 2.6f, 0.38, true}, {Mercy, 3, 0.9},  {Supard, 2.6f, 0.62}, {Alan, 5, 0.7},
     {Mantis, 2.6f, 0.5}, {DragonGirl, 5, 1.1},         {Giant, 3, 0.62}, {Lycan, 3, 0.62},     {Monyet, 6, 0.95},
 };
 INSTANTIATE_TEST_SUITE_P(Gallery, Ultimates, testing::ValuesIn(kUltimateScenes),
