@@ -1,5 +1,6 @@
 #include "combat/abilities/duel.h"
 
+#include "combat/abilities/ability_definition.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "combat/entities/stats/recovery.h"
 #include "combat/entities/stats/stats_controller.h"
@@ -59,6 +60,10 @@ GameCharacter& Duel::OnHost(int seat) const { return *match.Server().Seat(seat)-
 GameCharacter& Duel::OnClient(int seat) const { return *match.Client(0).Seat(seat)->gameCharacter; }
 
 float Duel::Stat(const GameCharacter& hero, EntityStatType type) { return hero.statsController->FindStat(type)->Value(); }
+
+float Duel::Described(const std::string& abilityId, std::string_view value) const {
+  return match.Server().In([&] { return LoadAsset<AbilityDefinition>("abilities/" + abilityId)->GetCustomValue(value); });
+}
 
 void Duel::Place(int seat, Vec3 fromHome) {
   match.Server().In([&] { OnHost(seat).GetTransform().SetPositionAndRotation(kHome + fromHome, {}); });

@@ -28,6 +28,8 @@ class Duel {
   GameCharacter& OnHost(int seat) const;
   GameCharacter& OnClient(int seat) const;
   static float Stat(const GameCharacter& hero, EntityStatType type = EntityStatType::Hp);
+  // A number in an ability's description.
+  float Described(const std::string& abilityId, std::string_view value = "damage") const;
   // These act on the host, and wait for the client to see it.
   void Place(int seat, Vec3 fromHome);
   void SetStat(int seat, EntityStatType type, float value);

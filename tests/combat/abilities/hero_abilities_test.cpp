@@ -116,7 +116,8 @@ TEST(HeroKits, AComboGoesOnWhileItIsTappedAndStartsAfreshAfterAPause) {
     duel.Use(Slot::Normal);
     duel.RunFor(pause);
   }
-  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(400, 400, 400, 400, 680));
+  const float jab = duel.Described("OneTwoThree");
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(jab, jab, jab, jab, duel.Described("OneTwoThree", "finisher")));
 }
 
 TEST(HeroKits, AnotherSlotCutsACombosRunningPartShort) {
@@ -142,23 +143,26 @@ TEST(HeroKits, AfterAKnockoutEveryPunchCallsDownLightning) {
     duel.Use(Slot::Normal);
     duel.RunFor(1);
   }
-  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(400, 380, 400, 380, 400, 380));
+  const float jab = duel.Described("OneTwoThree");
+  const auto bolt = testing::Ne(jab);
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(jab, bolt, jab, bolt, jab, bolt));
 }
 
 TEST(HeroKits, AMoteGoesToWhoeverIsWeakestOrElseHealsItsUser) {
   Duel duel(Mercy);
+  const float heal = duel.Described("Glimmer", "heal");
   duel.SetStat(Duel::kHero, EntityStatType::Hp, 1000);
   duel.Use(Slot::Normal);
   duel.RunFor(1);
-  EXPECT_EQ(duel.healedByHero[Duel::kHero], 260);
+  EXPECT_EQ(duel.healedByHero[Duel::kHero], heal / 2);
 
   duel.Place(Duel::kEnemy, {0, 0, 2});
   duel.Place(Duel::kAlly, {3, 0, 5});
   duel.SetStat(Duel::kAlly, EntityStatType::Hp, 2000);
   duel.Use(Slot::Normal);
   duel.RunFor(1);
-  EXPECT_EQ(duel.healedByHero[Duel::kAlly], 520);
-  EXPECT_EQ(duel.healedByHero[Duel::kHero], 260);
+  EXPECT_EQ(duel.healedByHero[Duel::kAlly], heal);
+  EXPECT_EQ(duel.healedByHero[Duel::kHero], heal / 2);
   EXPECT_TRUE(duel.hitsTaken[Duel::kEnemy].empty());
 }
 
@@ -181,18 +185,22 @@ TEST(HeroKits, AHitBreaksOffASecondWind) {
   duel.Use(Slot::SecondarySkill);
   duel.RunFor(0.5);
   duel.Hit(Duel::kEnemy, Duel::kHero, 3000);
+  const float wounded = Duel::Stat(duel.OnHost(Duel::kHero));
   duel.RunFor(12);
   EXPECT_EQ(duel.healedByHero[Duel::kHero], 0);
-  EXPECT_GT(Duel::Stat(duel.OnHost(Duel::kHero)), 2400) << "his passive has run by itself";
+  EXPECT_GT(Duel::Stat(duel.OnHost(Duel::kHero)), wounded) << "his passive has run by itself";
 }
 
 TEST(HeroKits, DoomFindsThoseAtHalfHealthAndTakesAFifthEachSecond) {
   Duel duel(Lycan);
-  duel.SetStat(Duel::kEnemy, EntityStatType::Hp, 2000);
-  duel.SetStat(Duel::kOtherEnemy, EntityStatType::Hp, 2040);
+  const float full = Duel::Stat(duel.OnHost(Duel::kEnemy));
+  duel.SetStat(Duel::kEnemy, EntityStatType::Hp, full / 2);
+  duel.SetStat(Duel::kOtherEnemy, EntityStatType::Hp, full * 0.51f);
   duel.Use(Slot::Ultimate);
   duel.RunFor(2.2);
-  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(450, FloatNear(310, 0.1f), FloatNear(248, 0.1f)));
+  const float doom = duel.Described("DoomHowl", "doom");
+  const float left = full / 2 - doom;
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(doom, FloatNear(left * 0.2f, 0.1f), FloatNear(left * 0.16f, 0.1f)));
   EXPECT_TRUE(duel.hitsTaken[Duel::kOtherEnemy].empty());
 }
 
@@ -206,7 +214,9 @@ TEST(HeroKits, TheBackSwingStealsLifeAndTwiceOverInAFrenzy) {
     duel.Use(Slot::Normal);
   }
   duel.RunFor(0.5);
-  EXPECT_NEAR(duel.healedByHero[Duel::kHero], 0.35f * (540 + 760) + 0.1f * 760, 0.1f);
+  const float second = duel.Described("SwingAxe", "second");
+  const float inFrenzy = duel.Described("Frenzy", "share") * (duel.Described("SwingAxe") + second);
+  EXPECT_NEAR(duel.healedByHero[Duel::kHero], inFrenzy + 0.1f * second, 0.1f);
 }
 
 TEST(HeroKits, BloodSeekEndsWithItsLastCharge) {

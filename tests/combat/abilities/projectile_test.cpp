@@ -44,8 +44,10 @@ TEST(Projectiles, APlainShotPassesFriendsAndStopsAtTheFirstEnemyButAPiercingOneG
     duel.RunFor(1);
   }
   EXPECT_TRUE(duel.hitsTaken[Duel::kAlly].empty());
-  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(280, 280, 280, 800));
-  EXPECT_THAT(duel.hitsTaken[Duel::kOtherEnemy], ElementsAre(800));
+  const float plain = duel.Described("TripleTap");
+  const float piercing = duel.Described("RailShot");
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(plain, plain, plain, piercing));
+  EXPECT_THAT(duel.hitsTaken[Duel::kOtherEnemy], ElementsAre(piercing));
 }
 
 TEST(Projectiles, AWallStopsAShot) {
@@ -65,8 +67,8 @@ TEST(Projectiles, ABombThatTouchesTwoEnemiesAtOnceMakesOneBlast) {
   duel.Place(Duel::kOtherEnemy, {0, 0, 4});
   duel.Use(Slot::Normal);
   duel.RunFor(1.5);
-  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(680));
-  EXPECT_THAT(duel.hitsTaken[Duel::kOtherEnemy], ElementsAre(680));
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(duel.Described("Coconut")));
+  EXPECT_THAT(duel.hitsTaken[Duel::kOtherEnemy], ElementsAre(duel.Described("Coconut")));
 }
 
 TEST(Projectiles, AHomingShotFollowsATargetThatStepsAside) {
@@ -96,7 +98,7 @@ components: {AbilityObject: {initialDelay: 0.5, detectionMinDistanceFromCenter: 
   duel.RunFor(0.45);
   EXPECT_TRUE(duel.hitsTaken[Duel::kEnemy].empty());
   duel.RunFor(1.5);
-  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(680));
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(duel.Described("Coconut")));
   EXPECT_TRUE(duel.hitsTaken[Duel::kOtherEnemy].empty());
   EXPECT_FALSE(duel.match.Server().In(FindObjectOfType<AbilityObject>));
 }

@@ -104,6 +104,11 @@ void AiDataGridController::OnStart() {
   if (anchors.ChildCount() == 0) {
     for (int i = 0; i < pointCount; ++i) GameObject::Create("Anchor", &anchors);
     gridPlacer->Place();
+    // Ties go to the earlier point. With the middle first, a bot that has nothing to do waits there, and not in one
+    // team's corner.
+    std::vector<Transform*> outward = anchors.Children();
+    std::ranges::stable_sort(outward, {}, [](const Transform* anchor) { return SqrLength(anchor->LocalPosition()); });
+    for (Transform* anchor : outward) anchor->SetAsLastSibling();
   }
   for (Transform* anchor : anchors.Children()) {
     const Vec2Int key = GetCoordinate(anchor->Position());
