@@ -18,8 +18,9 @@ constexpr size_t kChannelCount = 64;
 // A longer clip is synthesised on a thread of its own, and starts when it is ready.
 constexpr float kLongestImmediateClip = 4;
 
-std::shared_ptr<OpenAlDevice> Adopt(ALCdevice* device, const ALCint* attributes) {
-  ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
+std::shared_ptr<OpenAlDevice> Adopt(ALCdevice* device, std::vector<ALCint> attributes) {
+  attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0});  // so that a big fight does not clip
+  ALCcontext* context = device ? alcCreateContext(device, attributes.data()) : nullptr;
   if (context) return std::make_shared<OpenAlDevice>(device, context);
   if (device) alcCloseDevice(device);
   LogInfo("No sound device was found, so the game is silent");
@@ -56,11 +57,11 @@ struct OpenAlDevice::Buffer {
   std::future<std::vector<float>> samples;
 };
 
-std::shared_ptr<OpenAlDevice> OpenAlDevice::Open() { return Adopt(alcOpenDevice(nullptr), nullptr); }
+std::shared_ptr<OpenAlDevice> OpenAlDevice::Open() { return Adopt(alcOpenDevice(nullptr), {}); }
 
 std::shared_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback() {
-  const ALCint format[] = {
-      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kSampleRate, 0};
+  const std::vector<ALCint> format = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kSampleRate};
   std::shared_ptr<OpenAlDevice> opened = Adopt(alcLoopbackOpenDeviceSOFT(nullptr), format);
   if (opened) opened->isLoopback = true;
   return opened;

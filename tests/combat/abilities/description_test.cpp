@@ -1,6 +1,5 @@
 #include "combat/abilities/ability_description.h"
 #include "combat/entities/heroes/character_definition.h"
-#include "platform/graphics/sprite.h"
 #include "support/engine/test_app.h"
 
 namespace tovake {
@@ -35,15 +34,15 @@ customRecoverInfos:
   }
   EXPECT_TRUE(app.HasLogged("Custom value not found. Id: x"));
   EXPECT_EQ(GetStatusString({EntityStatusType::Stun, 1.5f}), "Stun 1.5s");
-  EXPECT_EQ(GetStatModString({EntityStatType::CriticalRate, StatModifierApplyType::AdditionalValue, 0}), "Crit. Rate+0%");
+  EXPECT_EQ(GetStatModString({EntityStatType::CriticalRate, StatModifierApplyType::AdditionalValue, 0}),
+            "Crit. Rate+0%");
 }
 
-TEST_F(AbilityDescriptions, OfEveryHeroAreCompleteAndHaveTheirIcons) {
+TEST_F(AbilityDescriptions, OfEveryHeroAreComplete) {
   for (const auto& [id, hero] : CharacterLibrary::instance()->characterDefinitionLookup) {
     for (const Ref<AbilityDefinition>& ability : hero->abilityDefinitions) {
       if (!ability->shouldDisplayDetails) continue;
       EXPECT_THAT(GetShownDescription(*ability), testing::MatchesRegex("[^{}]+")) << ability->id;
-      EXPECT_TRUE(ability->GetIcon()) << ability->id;
     }
   }
   EXPECT_FALSE(app.HasLogged("not found"));

@@ -57,7 +57,7 @@ children:
 }
 
 TEST_F(GameAudio, ASoundCutsOffTheOneBeforeUnlessItIsAOneShot) {
-  app.AddFile("resources/Beep", "extends: sounds/ui/coin");
+  app.AddFile("resources/Beep", "extends: sounds/match/gem_pickup");
   AudioManager::PlaySound(Clip("ui/reward"));
   AudioManager::PlaySound("Beep");
   AudioManager::PlaySoundOneShot(Clip("ui/notify"));
@@ -90,7 +90,9 @@ TEST_F(GameAudio, AControllerObeysTheSwitchOfItsKind) {
 }
 
 TEST_F(GameAudio, ATransitionerPlaysItsFanfareThroughAndThenLoops) {
-  app.Spawn("components: {BackgroundMusicTransitioner: {transitionMusic: sounds/match/victory, backgroundMusic: sounds/music/menu}}");
+  app.Spawn(
+      "components: {BackgroundMusicTransitioner: {transitionMusic: sounds/match/victory, backgroundMusic: "
+      "sounds/music/menu}}");
   app.RunFor(2);
   EXPECT_THAT(device.started, ElementsAre("victory"));
   app.RunFor(60);

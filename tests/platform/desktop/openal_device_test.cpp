@@ -67,5 +67,12 @@ TEST_F(MixedOutput, ALoopIsHeardFromItsSideUntilItIsOutOfReachOrDestroyed) {
   EXPECT_LT(Listen(0.2f).right, 1e-3f);
 }
 
+TEST_F(MixedOutput, ManyLoudSoundsAtOnceDoNotClip) {
+  for (int i = 0; i < 100; ++i) source.PlayOneShot(*source.clip);
+  const Heard crowd = Listen(0.5f);
+  EXPECT_GT(crowd.left, 0.5f);
+  EXPECT_LE(crowd.left, 1.001f);
+}
+
 }  // namespace
 }  // namespace tovake
