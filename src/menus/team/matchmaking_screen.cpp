@@ -175,7 +175,11 @@ void MatchmakingUIController::EnableLeaveButton(bool enable, const std::string& 
 }  // namespace MainMenu
 
 void GameModeSelectionUIController::Describe(Type<GameModeSelectionUIController>& type) {
-  type.Extends<UIController>().FIELD(gameModeOptions).FIELD(gameModeDisplayText).METHOD(OnClickSwitchPreferGameMode);
+  type.Extends<UIController>()
+      .FIELD(gameModeOptions)
+      .FIELD(gameModeDisplayText)
+      .FIELD(gameModeIcon)
+      .METHOD(OnClickSwitchPreferGameMode);
 }
 REGISTER_TYPE(GameModeSelectionUIController);
 
@@ -195,6 +199,7 @@ void GameModeSelectionUIController::Select(size_t index) {
   const GameModeDefinition& option = *gameModeOptions[currentSelectedGameModeInfoIndex];
   NetworkingManager::instance()->playerLocalData->selectedGameMode = option.gameMode;
   gameModeDisplayText->text = option.displayName;
+  gameModeIcon->sprite = option.icon;
 }
 
 }  // namespace tovake

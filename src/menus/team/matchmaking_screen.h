@@ -8,6 +8,7 @@ namespace tovake {
 class AudioSourceController;
 class Button;
 class GameModeDefinition;
+class Image;
 class Text;
 
 // One seat of the line-up.
@@ -84,6 +85,7 @@ class GameModeSelectionUIController : public UIController {
 
   std::vector<Ref<GameModeDefinition>> gameModeOptions;
   Ref<Text> gameModeDisplayText;
+  Ref<Image> gameModeIcon;
 
  private:
   void OnStart() override;

@@ -10,7 +10,7 @@
 namespace tovake {
 
 void Camera::Describe(Type<Camera>& type) {
-  type.Extends<Component>().FIELD(fieldOfView).FIELD(orthographic).FIELD(orthographicSize);
+  type.Extends<Component>().FIELD(fieldOfView).FIELD(narrowestAspect).FIELD(orthographic).FIELD(orthographicSize);
   type.FIELD(nearClipPlane).FIELD(farClipPlane).FIELD(depth).FIELD(cullingMask);
   type.FIELD(clearsBackground).FIELD(backgroundColor).OPTIONAL(backdrop).OPTIONAL(targetTexture);
 }
@@ -47,8 +47,13 @@ Mat4 Camera::ViewMatrix() const {
 
 Mat4 Camera::ProjectionMatrix() const {
   if (customProjection) return *customProjection;
-  return orthographic ? Orthographic(orthographicSize, Aspect(), nearClipPlane, farClipPlane)
-                      : Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+  Mat4 projection = orthographic ? Orthographic(orthographicSize, Aspect(), nearClipPlane, farClipPlane)
+                                 : Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+  if (Aspect() < narrowestAspect) {
+    projection[0][0] *= Aspect() / narrowestAspect;
+    projection[1][1] *= Aspect() / narrowestAspect;
+  }
+  return projection;
 }
 
 Mat4 Camera::Perspective(float fieldOfView, float aspect, float near, float far) {

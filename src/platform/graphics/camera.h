@@ -40,7 +40,8 @@ class Camera : public Component {
 
   View GetView() const;
 
-  float fieldOfView = 40;  // vertical
+  float fieldOfView = 40;     // vertical
+  float narrowestAspect = 0;  // on a narrower screen it sees more above and below, rather than less at the sides
   bool orthographic = false;
   float orthographicSize = 5;  // half the height
   float nearClipPlane = 0.5f;

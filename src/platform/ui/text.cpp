@@ -12,7 +12,7 @@ constexpr float kShadowPerOutline = 0.7f;
 
 void Text::Describe(Type<Text>& type) {
   type.Extends<Graphic>().FIELD(text).FIELD(font).FIELD(size).FIELD(minScale).FIELD(lineHeight).FIELD(align);
-  type.FIELD(overflow).FIELD(wrap).FIELD(rich).FIELD(outline).FIELD(outlineColor).METHOD(SetText);
+  type.FIELD(overflow).FIELD(wrap).FIELD(capitals).FIELD(rich).FIELD(outline).FIELD(outlineColor).METHOD(SetText);
 }
 REGISTER_TYPE(Text);
 

@@ -14,6 +14,11 @@ constexpr int kEllipsisDots = 3;
 
 bool IsBlank(char32_t code) { return code == ' ' || code == '\n'; }
 
+char32_t ToCapital(char32_t code) {
+  const bool isSmall = (code >= 'a' && code <= 'z') || (code >= U'à' && code <= U'þ' && code != U'÷');
+  return isSmall ? code - ('a' - 'A') : code;
+}
+
 // The look that nested tags have built up.
 class Markup {
  public:
@@ -89,6 +94,7 @@ void TextLayout::Parse(std::string_view text, const TextStyle& style, float scal
 
     char32_t code = NextCodePoint(text, next);
     if (code < ' ' && code != '\n') code = ' ';
+    if (style.capitals) code = ToCapital(code);
     const Markup::Look& look = markup.Current();
     const float size = look.size * scale;
     if (!glyphs.empty() && glyphs.back().font == look.font) {

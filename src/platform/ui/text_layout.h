@@ -32,7 +32,8 @@ struct TextStyle {
   Alignment align = Alignment::Center;
   TextOverflow overflow = TextOverflow::Ellipsis;
   bool wrap = false;
-  bool rich = false;  // reads <color=#rrggbb>, <size=N>, <size=N%> and <b>; never for other players' text
+  bool capitals = false;  // shows Latin letters in upper case
+  bool rich = false;      // reads <color=#rrggbb>, <size=N>, <size=N%> and <b>; never for other players' text
 
   bool operator==(const TextStyle&) const = default;
 };

@@ -37,6 +37,7 @@ TEST(TextLayout, BreaksAndCutsToTheBox) {
       {"", line, {0, 0}, ""},
       {"just fits", line, {90, 10}, "just fits"},
       {"größer als", line, {70, 24}, "größ..."},
+      {"größe 1", {.capitals = true}, {90, 24}, "GRÖßE 1"},
       {"no room", line, {0, 0}, "..."},
       {"cut short", {.minScale = 1, .overflow = TextOverflow::Truncate}, {50, 24}, "cut s"},
       {"runs over", {.overflow = TextOverflow::Overflow}, {50, 24}, "runs over"},

@@ -115,7 +115,7 @@ float Fonts::Advance(Font font, char32_t code) {
 
 // These fonts keep their kerning in shaping tables, so it is read off the width of the shaped pair.
 float Fonts::Kerning(Font font, char32_t previous, char32_t next) {
-  const auto isKerned = [](char32_t code) { return code > ' ' && code < 127 && code != 'f'; };  // f forms ligatures
+  const auto isKerned = [](char32_t code) { return code >= 'A' && code <= 'z' && code != 'f'; };  // f forms ligatures
   if (!isKerned(previous) || !isKerned(next)) return 0;
   Face& face = faces[static_cast<int>(font)];
   const auto [entry, isNew] = face.kernings.try_emplace(uint64_t{previous} << 32 | next);
