@@ -62,10 +62,10 @@ TEST_F(Round, OnlyEnemyHeroesCountAsKillsAndEachSideSeesItsOwnScoreFirst) {
   EXPECT_EQ(red.TextOf("Allies/First/Seconds"), "5");
   EXPECT_TRUE(red.Find("Numbers/Raised"));
   EXPECT_TRUE(red.Sees("Revive in 4."));
-  EXPECT_FALSE(blue.Find("Respawn"));
+  EXPECT_FALSE(blue.Find("Hud/Respawn"));
 
   match.RunFor(5.2);
-  EXPECT_FALSE(red.Find("Respawn"));
+  EXPECT_FALSE(red.Find("Hud/Respawn"));
   EXPECT_FALSE(red.Find("Allies/First/Seconds"));
   EXPECT_EQ(match.Client(0).In(FindObjectsOfType<MapObjectEntity>).size(), 3u);
 }
@@ -93,6 +93,8 @@ TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
   match.RunFor(kTimeToArrive);
   EXPECT_TRUE(match.IsGameFinished());
   EXPECT_EQ(match.Server().Score(1), 0);
+  const PlayerRoundDataNetworked& lastVictim = *Seat(1).roundData;
+  EXPECT_NEAR(lastVictim.FinalPerformanceScore, 2 * 1234 + lastVictim.TotalDamageReceived - 500, 0.1);
   EXPECT_TRUE(red.Sees("VICTORY!"));
   EXPECT_TRUE(blue.Sees("DEFEAT"));
 

@@ -36,10 +36,15 @@ void PlayerRoundDataNetworked::Spawned() {
   hero.EntityHealProvidedNetworkEvent.Subscribe(this, &PlayerRoundDataNetworked::OnHealProvided);
 }
 
+void PlayerRoundDataNetworked::OnDeath() {
+  if (std::exchange(lastDeathTick, Runner().Tick()) != Runner().Tick()) DeathCount += 1;
+}
+
 void PlayerRoundDataNetworked::OnKilledEntity(GameEntity* attacker, GameEntity* deathEntity, const DamageProfileInfo&) {
   const auto* victim = IsEnemyHero(attacker, deathEntity) ? deathEntity->GetComponent<PlayerController>() : nullptr;
   if (!victim) return;
   KillCount += 1;
+  victim->roundData->OnDeath();  // ahead of its own event, since this kill may end the round
   Rpc_KillBroadcast({BroadcastDataOf(*owner), BroadcastDataOf(*victim)});
   if (GameCore::Current().gameplayManager->addScoreOnKillPlayer) owner->AddScore(1);
 }

@@ -49,12 +49,14 @@ class PlayerRoundDataNetworked : public NetworkBehaviour {
  private:
   void Spawned() override;
 
-  void OnDeath() { DeathCount += 1; }
+  void OnDeath();
   void OnKilledEntity(GameEntity* attacker, GameEntity* deathEntity, const DamageProfileInfo& damageProfile);
   void OnDamageDealt(GameEntity* attacker, GameEntity* receiver, const DamageProfileInfo& damageProfile);
   void OnDamageReceived(GameEntity* attacker, GameEntity* receiver, const DamageProfileInfo& damageProfile);
   void OnHealProvided(GameEntity* healer, GameEntity* receiver, float amount);
   void Rpc_KillBroadcast(const GameBroadcastData& data);
+
+  int lastDeathTick = 0;
 };
 
 }  // namespace tovake
