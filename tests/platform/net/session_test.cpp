@@ -1,6 +1,7 @@
 #include <list>
 #include <numeric>
 
+#include "platform/animation/animator.h"
 #include "platform/net/link/links.h"
 #include "platform/scene/scenes.h"
 #include "support/engine/test_app.h"
@@ -247,6 +248,31 @@ TEST_F(SessionTest, MovingATransformBetweenTicksTeleports) {
     ASSERT_TRUE(x == 1 || x == 50) << x;
   }
   EXPECT_EQ(client.HeroOf(host)->GetTransform().Position().x, 50);
+}
+
+TEST_F(SessionTest, AProxyTicksAtTheShownTickAndFollowsTheHostsAnimator) {
+  Peer& server = Join(SessionMode::Server);
+  Peer& client = Join();
+  Animator& animator = *server.In([&] { return server.runner->Spawn(*LoadAsset<GameObject>("templates/beacon")); })
+                            ->GetComponent<Animator>();
+  animator.SetInteger("state", 10);
+  Run(1);
+  const Beacon& proxy = *client.In(FindObjectOfType<Beacon>);
+  EXPECT_EQ(std::ssize(proxy.ticks), proxy.ticks.back() - proxy.ticks.front() + 1);
+  EXPECT_LT(proxy.ticks.back(), server.runner->Tick());
+  EXPECT_EQ(proxy.flashes, 0);
+
+  Animator& shown = *proxy.GetComponent<Animator>();
+  EXPECT_EQ(shown.GetInteger("state"), 10);
+  shown.SetInteger("state", 0);
+  Run(0.5);
+  EXPECT_EQ(shown.GetInteger("state"), 0) << "it may finish an animation by itself";
+  while (server.runner->Tick() % 3 != 0) RunFrame();
+  for (const int state : {0, 10, 10, 10}) {
+    animator.SetInteger("state", state);
+    RunFrame();
+  }
+  EXPECT_EQ(shown.GetInteger("state"), 10) << "the same attack again, between two states";
 }
 
 TEST_F(SessionTest, AMissingInputIsRepeatedOnlyBriefly) {

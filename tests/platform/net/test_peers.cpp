@@ -38,6 +38,14 @@ void Bullet::OnTick() {
 void Bullet::PredictedSpawnFailed() { Note("shot failed"); }
 void Bullet::PredictedSpawnSuccess() { Note("shot confirmed"); }
 
+REGISTER_TYPE(Beacon);
+void Beacon::Describe(Type<Beacon>& type) { type.Extends<NetworkBehaviour>().NETWORKED(flashes); }
+
+void Beacon::OnTick() {
+  ticks.push_back(Runner().Tick());
+  if (IsProxy()) flashes += 1;
+}
+
 REGISTER_TYPE(Hero);
 void Hero::Describe(Type<Hero>& type) {
   type.Extends<NetworkBehaviour>()
@@ -94,6 +102,12 @@ ApplicationSettings PeerSettings() {
   assets->Add("templates/hero.yaml",
               "components: {NetworkObject: {}, NetworkTransform: {}, Hero: {bullet: templates/bullet}}");
   assets->Add("templates/bullet.yaml", "components: {NetworkObject: {pooled: true}, NetworkTransform: {}, Bullet: {}}");
+  assets->Add("templates/beacon.yaml", R"(
+    components:
+      NetworkObject: {}
+      Beacon: {}
+      Animator: {controller: {parameters: {state: {type: Int}}}}
+      NetworkAnimator: {parameters: [state]})");
   return {.scenes = {"room", "arena"}, .assets = assets};
 }
 

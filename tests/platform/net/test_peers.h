@@ -46,6 +46,19 @@ class Bullet : public NetworkBehaviour {
   void PredictedSpawnSuccess() override;
 };
 
+// Ticks on proxies too.
+class Beacon : public NetworkBehaviour {
+ public:
+  static void Describe(Type<Beacon>& type);
+
+  Networked<int> flashes;
+  std::vector<int> ticks;
+
+ private:
+  bool TicksOnProxies() const override { return true; }
+  void OnTick() override;
+};
+
 class Hero : public NetworkBehaviour {
  public:
   static void Describe(Type<Hero>& type);
