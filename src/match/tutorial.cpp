@@ -63,7 +63,8 @@ void TutorialManager::Complete(TutorialTaskId taskId) {
 // Whoever has finished the tutorial before may leave early.
 void TutorialManager::UpdateProgress() {
   completedAllTasks = std::all_of(tasks.begin(), tasks.end(), [](const auto& task) { return task.completed; });
-  if (completedAllTasks || App().Get<Preferences>().GetInt(kFinishedKey) > 0) leaveButton->SetActive(true);
+  const bool mayLeave = completedAllTasks || App().Get<Preferences>().GetInt(kFinishedKey) > 0;
+  if (mayLeave && !tutorialCompletedPanel->IsActiveSelf()) leaveButton->SetActive(true);
 }
 
 void TutorialManager::CompleteTutorial() {

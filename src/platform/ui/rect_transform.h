@@ -9,7 +9,7 @@ namespace tovake {
 
 class Camera;
 
-// Gives the size that a text or a layout group would like to have.
+// Gives the size that a text, a layout group or a scroll view would like to have.
 class Measurable {
  public:
   // `available` is infinite along an axis that is free to grow.
@@ -47,7 +47,7 @@ class RectTransform : public Component {
   Border margin;              // keeps this far inside the frame's edges
   Vec4 area{0, 0, 1, 1};      // left, bottom, right and top, as fractions of the frame
   std::optional<Vec2> pivot;  // by default at the same place as the anchor
-  Fit fit = Fit::None;        // takes the size of the object's text or layout group, up to `size` if that is set
+  Fit fit = Fit::None;        // takes the size of the object's Measurable, up to `size` if that is set
 
  private:
   void OnCreate() override { GetRect(); }

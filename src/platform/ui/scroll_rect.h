@@ -6,7 +6,7 @@ namespace tovake {
 
 // Slides its content, a child, along one axis inside its own rectangle, by drag, fling or wheel. It opens at the
 // content's anchor.
-class ScrollRect : public RectMask, public DragListener {
+class ScrollRect : public RectMask, public DragListener, public Measurable {
  public:
   static void Describe(Type<ScrollRect>& type);
 
@@ -14,6 +14,7 @@ class ScrollRect : public RectMask, public DragListener {
   // Brings a descendant of the content as near to the middle as the ends allow.
   void CenterOn(const Transform& item);
 
+  Vec2 Measure(Vec2 available) override { return content->SizeIn(available); }
   void Arrange(UiState& state) override;
   void OnPointerDown(const PointerEvent&) override { StopMovement(); }
   void OnBeginDrag(const PointerEvent& event) override;

@@ -1,0 +1,197 @@
+// Components that no shipped scene uses: each is placed and wired from data, and seen to act.
+#include "framework/core/settings/game_settings.h"
+#include "framework/core/settings/localization.h"
+#include "framework/ui/views/view_navigation.h"
+#include "platform/animation/animator.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/particle_system.h"
+#include "platform/ui/text.h"
+#include "support/engine/canvas_test.h"
+#include "support/engine/fake_audio_device.h"
+#include "support/engine/recording_graphics.h"
+
+namespace tovake {
+namespace {
+
+using testing::ElementsAre;
+
+class Toolbox : public CanvasTest {
+ protected:
+  Toolbox() { app.Spawn("{name: Camera, tag: MainCamera, position: [0, 0, -10], components: {Camera: {}}}"); }
+
+  // As Show, but in the world.
+  void Place(const std::string& children) {
+    app.Spawn("children:\n" + children);
+    app.RunFrames(1);
+  }
+
+  RecordingGraphics& graphics = RecordingGraphics::Install();
+  FakeAudioDevice& audio = FakeAudioDevice::Provide();
+};
+
+TEST_F(Toolbox, AToggleDrivesItsLookASettingAndAView) {
+  app.Spawn("extends: templates/audio/manager");
+  Show(R"(
+  Switch:
+    components:
+      RectTransform: {anchor: Top, size: 80}
+      Image: {}
+      Text: {}
+      Toggle:
+        onValueChanged: [ToggleChangeSprite.OnToggleValueChanged, ToggleChangeText.OnToggleValueChanged,
+                         ToggleEventExtension.OnToggleValueChanged, GameSettingsBinder_Toggle.UpdateSettings]
+      ToggleChangeSprite: {toggle: ., targetGraphic: ., spriteOn: art/ui/ring, spriteOff: art/ui/circle}
+      ToggleChangeText: {toggle: ., targetText: ., textOn: "on", textOff: "off"}
+      ToggleEventExtension: {valueOnEvent: [{call: ChangeTextColor.ChangeColor, with: 9}]}
+      ChangeTextColor: {targetText: ., colors: ["#f00", "#000"]}
+      GameSettingsBinder_Toggle: {settingsField: Vibration, isReverse: true}
+      ToggleValueChangedSound: {clipOn: sounds/ui/toggle_on, clipOff: sounds/ui/toggle_off}
+      ViewControllerToggle: {toggle: ., viewController: ../Page}
+  Page:
+    components:
+      ViewController: {view: View}
+      DoFadeViewTransition: {fadeTarget: View}
+      DoScaleViewTransition: {viewReadyScale: 0}
+      DoRotateViewTransition: {viewReadyAnglesOffset: [0, 0, 90]}
+      ViewControllerLifeCycleEvents: {viewController: ., viewReadyEvent: [{call: View/Text.SetText, with: ready}]}
+    children: {View: {components: {Image: {}, Text: {}}}}
+)");
+  EXPECT_THAT(ui.VisibleTexts(), ElementsAre("off"));
+
+  ui.Press("Switch");
+  app.RunFor(0.25);
+  EXPECT_NEAR(The<Image>("View").color.a, 0.5f, 0.06f);
+  EXPECT_NEAR(The<Transform>("View").LocalScale().x, 0.5f, 0.06f);
+  EXPECT_NEAR(Angle(The<Transform>("View").LocalRotation(), Quat()), 45, 6);
+
+  app.RunFor(0.4);
+  EXPECT_THAT(ui.VisibleTexts(), ElementsAre("on", "ready"));
+  EXPECT_EQ(The<Image>("Switch").sprite->name, "ring");
+  EXPECT_EQ(The<Text>("Switch").color, kBlack);
+  EXPECT_FALSE(GameSettingsManager::Get<bool>(GameSettings::Field::Vibration));
+  EXPECT_THAT(audio.started, ElementsAre("toggle_on"));
+}
+
+TEST_F(Toolbox, ButtonsAndSlidersDriveViewsTweenersAndSettings) {
+  app.Spawn("extends: templates/audio/manager");
+  Show(R"(
+  Next:
+    components:
+      RectTransform: {anchor: Top, size: 80}
+      Image: {}
+      HoldButton: {onClick: [../Steps/UISequentialViewsController.SwitchNextView, AutoColor.StartTween]}
+      ButtonClickSound: {clip: sounds/ui/click}
+      AutoColor: {image: ., endColor: "#000", duration: 0.1}
+      AutoTweenerLifeCycleEvents: {autoTweener: ., TweenCompletedEvent: [{call: GameObject.SetActive, with: false}]}
+  Volume:
+    components:
+      RectTransform: {anchor: Bottom, size: 80}
+      Slider: {onValueChanged: [GameSettingsBinder_Float.UpdateSettings]}
+      GameSettingsBinder_Float: {settingsField: MusicVolume}
+  Steps:
+    components: {UISequentialViewsController: {view: ., viewControllers: [One, Two]}}
+    children:
+      One: {components: {ViewController: {view: View}}, children: {View: {active: false, components: {Text: {text: one}}}}}
+      Two: {components: {ViewController: {view: View}}, children: {View: {active: false, components: {Text: {text: two}}}}}
+  Loading:
+    components: {LoadingViewController: {view: View, stateContents: [View/Busy, View/Failed]}}
+    children:
+      View:
+        active: false
+        children:
+          Busy: {components: {Text: {text: busy}, LoadingViewStateContent: {state: Loading}}}
+          Failed: {components: {Text: {text: failed}, LoadingViewStateContent: {state: Failed}}}
+)");
+  The<ViewController>("Steps").Show();
+  The<LoadingViewController>("Loading").Show(LoadingViewController::State::Loading);
+  app.RunFor(0.1);
+  EXPECT_THAT(ui.VisibleTexts(), ElementsAre("one", "busy"));
+
+  const Image& face = The<Image>("Next");
+  ui.Press("Next");
+  The<LoadingViewController>("Loading").ChangeState(LoadingViewController::State::Failed);
+  app.RunFor(0.3);
+  EXPECT_THAT(ui.VisibleTexts(), ElementsAre("two", "failed"));
+  EXPECT_THAT(audio.started, ElementsAre("click"));
+  EXPECT_EQ(face.color, kBlack);
+  EXPECT_FALSE(ui.Find("Next"));
+
+  ui.Press("Volume");
+  EXPECT_FLOAT_EQ(GameSettingsManager::Get<float>(GameSettings::Field::MusicVolume), 0.5f);
+}
+
+TEST_F(Toolbox, ObjectsComeAndGoByThemselves) {
+  Place(R"(
+  Late:
+    components: {DelayActivateGameObject: {delay: 0.2, obj: Guest}}
+    children: {Guest: {active: false, components: {DeactivateOnDisable: {}}}}
+  Lottery:
+    components: {ActivateRandomGameObject: {objectList: [A, B]}}
+    children: {A: {active: false}, B: {active: false}}
+  Puff: {components: {ParticleSystem: {sprite: art/ui/sparkle, duration: 0.3}, AutoDestroyParticleSystem: {targetParticleSystem: .}}}
+  Flourish:
+    components:
+      ClipPlayer: {clip: {tracks: {Arm: {position: {0: 0, 1: 1}}}}}
+      AnimationTimeModifier: {initialSampleTime: 0.7}
+      DestroyObjectOnAnimationEnd: {}
+)");
+  EXPECT_TRUE(!ui.Find("Guest") && ui.Find("Puff") && ui.Find("Flourish"));
+  EXPECT_NE(!ui.Find("Lottery/A"), !ui.Find("Lottery/B"));
+  app.RunFor(0.5);
+  EXPECT_TRUE(ui.Find("Guest") && !ui.Find("Puff") && !ui.Find("Flourish"));
+
+  GameObject& late = *ui.Find("Late");
+  late.SetActive(false);
+  late.SetActive(true);
+  EXPECT_FALSE(ui.Find("Guest"));
+}
+
+TEST_F(Toolbox, RenderersAndEffectsAreDriven) {
+  Place(R"(
+  Flip:
+    components:
+      MeshRenderer: {mesh: {shapes: [quad 1 1]}}
+      SimpleTextureAnimator: {targetRenderer: ., frames: [art/ui/circle, art/ui/ring], loop: false}
+      TextureOffsetScroller: {scrollSpeed: [1, 0]}
+  Sized:
+    components:
+      SpriteRenderer: {sprite: art/ui/circle}
+      SpriteRendererResizer: {sr: ., referenceSize: 256}
+      LifeCycleEventInvoker: {enabledEvent: [SpriteRendererResizer.Initialize]}
+  Sparks:
+    components:
+      ParticleSystem: {sprite: art/ui/sparkle, rate: 100, looping: true}
+      VfxGraphPlayRateSetter: {vfx: ., playRate: 0.2}
+      ResetParticleSystemOnEnable: {target: .}
+  Dancer:
+    components:
+      Animator: {controller: {layers: [{states: {Idle: {}, Dance: {}}}]}}
+      PlayAnimatorOnStart: {animator: ., stateName: Dance}
+  Ghost: {components: {MouseFollower: {mainCam: ../Eye, positionMode: World, camDistance: 4}}}
+  Eye: {position: [0, 0, 50], components: {Camera: {}}}
+  Sign: {position: [10, 0, -10], components: {FacingCamera: {}, Canvas: {mode: World}, AutoAssignCanvasCamera: {}}}
+)");
+  ui.Send({.kind = InputEvent::Kind::PointerMove, .position = {640, 360}});
+  app.RunFor(0.5);
+  const Material& flipped = The<Renderer>("Flip").GetMaterial();
+  EXPECT_EQ(flipped.mainTexture->name, "ring");
+  EXPECT_NEAR(flipped.textureOffset.x, 0.5f, 0.06f);
+  EXPECT_EQ(The<Transform>("Sized").LocalScale(), Vec3(2, 2, 1));
+  EXPECT_NEAR(The<ParticleSystem>("Sparks").Particles().size(), 10, 2);
+  EXPECT_EQ(The<Animator>("Dancer").GetCurrentStateInfo().name, "Dance");
+  EXPECT_LT(Distance(The<Transform>("Ghost").Position(), {0, 0, 54}), 0.01f);
+  EXPECT_NEAR(std::abs(The<Transform>("Sign").Forward().x), 1, 0.001f);
+  EXPECT_EQ(The<Canvas>("Sign").worldCamera, Camera::Main());
+}
+
+TEST_F(Toolbox, AFixedLabelFollowsTheLanguage) {
+  app.AddFile("resources/LocalizationData/Trial.csv", "Key,Backwards\nPLAY,YALP\n");
+  Show("  Play: {extends: templates/ui/button, with: {text: PLAY}}");
+  LocalizationManager::instance().ChangeLanguage("Backwards");
+  EXPECT_EQ(ui.TextOf("Play"), "YALP");
+  LocalizationManager::instance().ChangeLanguage("English");
+  EXPECT_EQ(ui.TextOf("Play"), "PLAY");
+}
+
+}  // namespace
+}  // namespace tovake
