@@ -17,7 +17,6 @@ int Setting(const char* name, int fallback) {
 class Monkey : public testing::Test {
  protected:
   Monkey() {
-    world.service.MakeFriends(ann.account, bob.account);
     for (TestPlayer* player : {&ann, &bob}) TolerateRefusals(*player);
     world.service.losesRequest = [this] { return random.Value() < 0.05f; };  // on the way there, or on the way back
   }
@@ -27,6 +26,11 @@ class Monkey : public testing::Test {
                                 "characters", "user name", "Too many attempts"}) {
       player.app->TolerateError(refusal);
     }
+  }
+
+  static void Tap(TestPlayer& player, Vec2 point) {
+    player.ui->Send({.kind = InputEvent::Kind::PointerDown, .position = point});
+    player.ui->Send({.kind = InputEvent::Kind::PointerUp, .position = point});
   }
 
   void PressSomething(TestPlayer& player) {
@@ -40,11 +44,26 @@ class Monkey : public testing::Test {
     }
     if (choices.empty()) return;
     const auto [point, takesText] = choices[random.Range(0, static_cast<int>(choices.size()))];
-    player.ui->Send({.kind = InputEvent::Kind::PointerDown, .position = point});
-    player.ui->Send({.kind = InputEvent::Kind::PointerUp, .position = point});
+    Tap(player, point);
     if (!takesText) return;
     const std::string texts[] = {ann.account.id, bob.account.id, "123456", "a@b", " <b>é_|\"\\ "};
     player.ui->Send({.kind = InputEvent::Kind::Text, .text = texts[random.Range(0, std::size(texts))]});
+  }
+
+  // Chance alone would hardly ever get this far. A lost call may cut it short.
+  void TryToFormATeam() {
+    for (const auto& [from, to] : {std::pair(&ann, &bob), std::pair(&bob, &ann)}) {
+      world.service.Status(from->account,
+                           LocalService::Function(from->account, "AddFriend", {{"FriendBackendId", to->account.id}}));
+    }
+    const std::pair<TestPlayer*, const char*> steps[] = {{&ann, "FriendsButton"},  {&ann, "Friends/Options"},
+                                                         {&ann, "Popup/Invite"},   {&bob, "InvitesButton"},
+                                                         {&bob, "Invites/Accept"}, {&bob, "Team/Ready"}};
+    for (const auto& [player, control] : steps) {
+      player->ui->TapIfPossible(control);
+      world.RunFor(4);
+    }
+    if (random.Value() < 0.5f) ann.ui->TapIfPossible("Play");
   }
 
   // As a player who wants out would: whatever closes, leaves or goes on.
@@ -53,8 +72,8 @@ class Monkey : public testing::Test {
                                 "Back", "HideMore", "Leave", "Dismiss", "Exit", "Results/Continue", "Quit"}) {
       if (player.ui->TapIfPossible(control)) return;
     }
-    // The tutorial offers its way out after the first task, and a room's open list covers everything.
-    if (player.app->Get<Scenes>().ActiveName() != "menu") PressSomething(player);
+    // The tutorial offers its way out after the first task. Elsewhere, a press beside an open list puts that away.
+    player.app->Get<Scenes>().ActiveName() == "tutorial" ? PressSomething(player) : Tap(player, {2, 2});
   }
 
   testing::AssertionResult GetsBackToPlay(TestPlayer& player) {
@@ -83,10 +102,13 @@ class Monkey : public testing::Test {
 TEST_F(Monkey, CausesNoUnexpectedErrorAndCanAlwaysGetBackToPlay) {
   SCOPED_TRACE(fmt::format("TOVAKE_MONKEY_SEED={}", seed));
   for (double left = Setting("TOVAKE_MONKEY_MINUTES", 3) * 60; left > 0; left -= kRampageSeconds) {
+    if (random.Value() < 0.6f) TryToFormATeam();
     const int64_t end = world.service.now + static_cast<int64_t>(kRampageSeconds * 1000);
     while (world.service.now < end) {
+      // Now and then it sits still for long enough that a search can end in a match.
+      const bool isSearching = ann.ui->Find("Matchmaking/Screen") || bob.ui->Find("Matchmaking/Screen");
+      world.RunFor(random.Range(0.f, isSearching && random.Value() < 0.3f ? 30 : 0.4f));
       PressSomething(random.Value() < 0.5f ? ann : bob);
-      world.RunFor(random.Range(0.f, 0.4f));
     }
     ASSERT_TRUE(GetsBackToPlay(ann));
     ASSERT_TRUE(GetsBackToPlay(bob));

@@ -130,7 +130,7 @@ TEST_F(Journey, TwoPlayersMeetInAPrivateRoomAndNoRankChanges) {
   ann.ui->Press("Canvas/Start");
   ASSERT_NO_FATAL_FAILURE(PlayMatch({&bob, &ann}));
 
-  const auto sides = SidesInLastBattle(Data(ann)["BattleLogs"]);
+  const auto sides = SidesInLastBattle(Data(bob)["BattleLogs"]);
   EXPECT_EQ(std::pair(sides.at(ann.account.id), sides.at(bob.account.id)), std::pair(2, 1));
   for (TestPlayer* player : {&ann, &bob}) {
     world.RunFor(1.5);

@@ -194,6 +194,17 @@ TEST_F(Team, ARestoreTakesOnlyTheFormerHostsInviteAndCanBeCancelled) {
   EXPECT_FALSE(ann.ui->Find("RestoreTeam"));
 }
 
+TEST_F(Team, AHostWhoseLobbyCannotBeRestoredIsLeftWithNoTeam) {
+  world.service.failingOperations = {"CreateLobby"};
+  ann.In([&] {
+    BackendModule::BackendLobbyManager::instance()->SetRestoreDataAsHost({bob.id});
+    App().Get<Scenes>().Load("menu");
+  });
+  world.RunFor(1.5);
+  EXPECT_FALSE(ann.ui->Find("Teammates"));
+  EXPECT_TRUE(ann.ui->CanPress("Play"));
+}
+
 TEST_F(Team, TheLobbyCanBeReadSearchedAndRun) {
   AnnHosts();
   const Application::Scope scope(*ann.app);

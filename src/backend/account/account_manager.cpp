@@ -2,6 +2,7 @@
 
 #include "backend/account/currency.h"
 #include "backend/account/user_data_manager.h"
+#include "backend/play/lobby_manager.h"
 #include "platform/text/strings.h"
 
 namespace tovake::BackendModule {
@@ -26,6 +27,7 @@ void ForgetOtherAccount(const std::string& playerId) {
   *IsAccountInfoLoaded = *BackendUserDataManager::IsUserDataLoaded = false;
   BackendUserDataManager::UserData->clear();
   BackendVirtualCurrencyManager::VirtualCurrency->clear();
+  *BackendLobbyManager::lobbyRestoreData = {};
   AccountChangedEvent->Raise();
 }
 

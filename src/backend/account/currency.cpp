@@ -15,12 +15,12 @@ void InvokeUpdateVCSuccessEvent(VirtualCurrencyType currencyType, const wire::Cu
 }
 
 template <class Request>
-void ChangeBalance(const char* verb, int sign, VirtualCurrencyType type, int amount,
+void ChangeBalance(const char* line, int sign, VirtualCurrencyType type, int amount,
                    Reply<wire::CurrencyBalance> reply) {
   Send(
       Request{{GetVirtualCurrencyCode(type), amount}},
       [=](const wire::CurrencyBalance& result) {
-        LogInfo("{} virtual currency successful. Type : {}, amount : {}", verb, EnumName(type), amount);
+        LogInfo("{} Type : {}, amount : {}", line, EnumName(type), amount);
         const auto [entry, isNew] = VirtualCurrency->emplace(result.currency, result.balance);
         if (!isNew) entry->second = static_cast<int>(int64_t{entry->second} + sign * amount);
         reply.Succeed(result);
@@ -44,11 +44,12 @@ void LoadVirtualCurrency(Reply<wire::Inventory> reply) {
 }
 
 void AddVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply) {
-  ChangeBalance<wire::AddCurrency>("Add", +1, currencyType, amount, std::move(reply));
+  ChangeBalance<wire::AddCurrency>("Add virtual currency successful.", +1, currencyType, amount, std::move(reply));
 }
 
 void SubtractVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply) {
-  ChangeBalance<wire::SubtractCurrency>("Subtract", -1, currencyType, amount, std::move(reply));
+  ChangeBalance<wire::SubtractCurrency>("Subtract virtual currency successful.", -1, currencyType, amount,
+                                        std::move(reply));
 }
 
 int GetVirtualCurrencyAmount(VirtualCurrencyType currencyType) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "backend/account/account_manager.h"
 #include "backend/play/matchmaking_manager.h"
 #include "backend/play/matchmaking_player_data.h"
 #include "backend/play/team_panels.h"
@@ -60,25 +59,20 @@ void BackendLobbyManager::Describe(Type<BackendLobbyManager>& type) {
 REGISTER_TYPE(BackendLobbyManager);
 
 template <class Request>
-void BackendLobbyManager::Call(const Request& request, const char* done, const char* doing,
+void BackendLobbyManager::Call(const Request& request, const char* successLine, const char* errorLine,
                                std::function<void(const typename Request::Result&)> onSuccess,
                                const Event<>* failedEvent) {
   App().Get<ServiceClient>().Call(
       this, request,
-      [done, onSuccess](const typename Request::Result& result) {
-        LogInfo("Successful {}!", done);
+      [successLine, onSuccess](const typename Request::Result& result) {
+        if (successLine) LogInfo("{}", successLine);
         if (onSuccess) onSuccess(result);
       },
-      [doing, failedEvent](const ServiceError& error) {
-        LogInfo("Error when {}!", doing);
+      [errorLine, failedEvent](const ServiceError& error) {
+        LogInfo("{}", errorLine);
         LogInfo("{}", error.Report());
         if (failedEvent) failedEvent->Raise();
       });
-}
-
-void BackendLobbyManager::OnStart() {
-  BackendAccountManager::AccountChangedEvent->Subscribe(this, [] { *lobbyRestoreData = {}; });
-  RestoreLobby();
 }
 
 void BackendLobbyManager::RestoreLobby() {
@@ -103,8 +97,9 @@ bool BackendLobbyManager::TryCreateLobby() {
 void BackendLobbyManager::CreateLobby() {
   LogInfo("{}", OwnEntity().id);
   LogInfo("{} | {}", LocalBackendPlayer().BackendId, LocalBackendPlayer().DisplayName());
-  Call(wire::CreateLobby{OwnMember(), kMaxPlayers, wire::LobbyAccess::Public}, "create lobby", "creating lobby",
-       std::bind_front(&BackendLobbyManager::OnCreateLobbySuccess, this), &*OnCreateLobbyFailedEvent);
+  Call(wire::CreateLobby{OwnMember(), kMaxPlayers, wire::LobbyAccess::Public}, "Successful create lobby!",
+       "Error when creating lobby!", std::bind_front(&BackendLobbyManager::OnCreateLobbySuccess, this),
+       &*OnCreateLobbyFailedEvent);
 }
 
 void BackendLobbyManager::OnCreateLobbySuccess(const wire::LobbyAdmission& result) {
@@ -124,19 +119,19 @@ void BackendLobbyManager::ResendInviteToTeammmates() const {
 
 void BackendLobbyManager::JoinLobby(const std::string& connectionString) {
   const auto onJoined = [this](const wire::LobbyAdmission& result) {
-    LogInfo("Lobby id: {}", result.lobbyId);
+    LogInfo("Successful join lobby! Lobby id: {}", result.lobbyId);
     _lobbyId = result.lobbyId;
     _connectionString.clear();
     isTeamOwner = false;
     OnJoinLobbySuccessEvent->Raise();
   };
-  Call(wire::JoinLobby{connectionString, OwnMember()}, "join lobby", "joining lobby", onJoined,
+  Call(wire::JoinLobby{connectionString, OwnMember()}, nullptr, "Error when joining lobby!", onJoined,
        &*OnJoinLobbyFailedEvent);
 }
 
 void BackendLobbyManager::LeaveLobby() {
   if (IsBlank(_lobbyId)) return;
-  Call(wire::LeaveLobby{_lobbyId, OwnEntity()}, "leave lobby", "leaving lobby",
+  Call(wire::LeaveLobby{_lobbyId, OwnEntity()}, "Successful leave lobby!", "Error when leaving lobby!",
        [this, left = _lobbyId](const wire::Empty&) {
          if (left == _lobbyId) OnLeaveLobbySuccess();
        });
@@ -167,7 +162,7 @@ void BackendLobbyManager::Update(wire::UpdateLobby changes) {
   if (IsBlank(_lobbyId)) return;
   changes.lobbyId = _lobbyId;
   changes.member = OwnEntity();
-  Call(changes, "update lobby", "updating lobby");
+  Call(changes, "Successful update lobby!", "Error when updating lobby!");
 }
 
 void BackendLobbyManager::OnOwnerTicketCreated(const std::string& ticketId) {
@@ -183,7 +178,7 @@ void BackendLobbyManager::SetLobbyReady() {
 void BackendLobbyManager::GetLobby() {
   LogInfo("GetLobby");
   if (IsBlank(_lobbyId)) return;
-  Call(wire::GetLobby{_lobbyId}, "get lobby", "getting lobby",
+  Call(wire::GetLobby{_lobbyId}, "Successful get lobby!", "Error when getting lobby!",
        std::bind_front(&BackendLobbyManager::OnGetLobbySuccess, this));
 }
 
@@ -205,13 +200,14 @@ void BackendLobbyManager::OnGetLobbySuccess(const wire::Lobby& lobby) {
 }
 
 void BackendLobbyManager::InviteToLobby(const wire::EntityKey& invitee) {
-  if (!IsBlank(_lobbyId)) Call(wire::InviteToLobby{_lobbyId, OwnEntity(), invitee}, "sent invite", "sending invite");
+  if (!IsBlank(_lobbyId))
+    Call(wire::InviteToLobby{_lobbyId, OwnEntity(), invitee}, "Successful sent invite!", "Error when sending invite!");
 }
 
 void BackendLobbyManager::RemoveMember(const wire::EntityKey& memberToRemove) {
   if (IsBlank(_lobbyId)) return;
-  Call(wire::RemoveLobbyMember{.lobbyId = _lobbyId, .removed = memberToRemove, .preventRejoin = true}, "remove member",
-       "removing member");
+  Call(wire::RemoveLobbyMember{.lobbyId = _lobbyId, .removed = memberToRemove, .preventRejoin = true},
+       "Successful remove member!", "Error when removing member!");
 }
 
 void BackendLobbyManager::FindLobbies() {
@@ -219,7 +215,8 @@ void BackendLobbyManager::FindLobbies() {
     LogLobbies(list);
     OnFindLobbiesSuccessEvent->Raise(list.lobbies);
   };
-  Call(wire::FindLobbies{}, "find lobbies", "finding lobbies", onFound, &*OnFindLobbiesFailedEvent);
+  Call(wire::FindLobbies{}, "Successful find lobbies!", "Error when finding lobbies!", onFound,
+       &*OnFindLobbiesFailedEvent);
 }
 
 void BackendLobbyManager::FindFriendLobbies() {
@@ -227,7 +224,8 @@ void BackendLobbyManager::FindFriendLobbies() {
     LogLobbies(list);
     OnFindFriendLobbiesSuccessEvent->Raise(list.lobbies);
   };
-  Call(wire::FindFriendLobbies{}, "find friend lobbies", "finding friend lobbies", onFound, &*OnFindLobbiesFailedEvent);
+  Call(wire::FindFriendLobbies{}, "Successful find friend lobbies!", "Error when finding friend lobbies!", onFound,
+       &*OnFindLobbiesFailedEvent);
 }
 
 bool BackendLobbyManager::AreAllPlayersReady() const {

@@ -84,12 +84,12 @@ class BackendLobbyManager : public Singleton<BackendLobbyManager> {
   LobbyData lobbyData;
 
  private:
-  void OnStart() override;
+  void OnStart() override { RestoreLobby(); }
   void RestoreLobby();
 
-  // Logs "Successful <done>!" or "Error when <doing>!", and raises `failedEvent` after the latter.
+  // Logs one of the two lines, and then calls `onSuccess` or raises `failedEvent`.
   template <class Request>
-  void Call(const Request& request, const char* done, const char* doing,
+  void Call(const Request& request, const char* successLine, const char* errorLine,
             std::function<void(const typename Request::Result&)> onSuccess = {}, const Event<>* failedEvent = nullptr);
   void Update(wire::UpdateLobby changes);
 

@@ -102,10 +102,14 @@ void BackendMatchmakingManager::FailSearch(const std::string& reason) {
   LoseSearch();
 }
 
+std::vector<wire::EntityKey> BackendMatchmakingManager::GetOtherMembersEntity() const {
+  return menuTeamUI ? menuTeamUI->GetTeammateEntityKeys() : std::vector<wire::EntityKey>();
+}
+
 void BackendMatchmakingManager::StartMatchmaking() {
   const BackendLobbyManager* lobby = BackendLobbyManager::instance();
   LogInfo("StartMatchmaking - IsLobbyOwner: {}", lobby && lobby->IsLobbyOwner());
-  const auto members = menuTeamUI ? menuTeamUI->GetTeammateEntityKeys() : std::vector<wire::EntityKey>();
+  const auto members = GetOtherMembersEntity();
   lobbyTotalPlayers = static_cast<int>(members.size()) + 1;
   LogInfo("otherMembers count: {}", members.size());
 

@@ -71,6 +71,7 @@ class BackendMatchmakingManager : public Singleton<BackendMatchmakingManager> {
   void LoseSearch();
   void FailSearch(const std::string& reason);
 
+  std::vector<wire::EntityKey> GetOtherMembersEntity() const;
   void OnCreateTicketSuccess(const wire::Ticket& ticket);
   void StartPolling();
   Routine PollTicket();

@@ -46,8 +46,8 @@ void StartupSceneManager::OnStart() {
   backendLoginManager->LoginSuccessEvent.Subscribe(this, &StartupSceneManager::OnLoginSuccess);
   backendLoginManager->LoginErrorEvent.Subscribe(this, &StartupSceneManager::OnLoginError);
   SetState(StartupState::LoggingIn);
-  playerProfileDataSO->holder.DataReceivedEvent.Subscribe(this, [this] { Complete(isAccountDataLoaded); });
-  currencyDataSO->holder.DataReceivedEvent.Subscribe(this, [this] { Complete(isCurrencyDataLoaded); });
+  playerProfileDataSO->holder.DataReceivedEvent.Subscribe(this, &StartupSceneManager::OnProfileRetrived);
+  currencyDataSO->holder.DataReceivedEvent.Subscribe(this, &StartupSceneManager::OnCurrencyDataRetrived);
   StartRoutine(LoginRoutine());
 }
 
@@ -99,7 +99,7 @@ void StartupSceneManager::OnTitleDataRetrivedFailed(const ServiceError& error) {
 }
 
 void StartupSceneManager::ValidateAppVersion(const std::string& minVersion) {
-  if (appVersionChecker->IsVersionValid(minVersion)) return Complete(isAppVersionValidated);
+  if (appVersionChecker->IsVersionValid(minVersion)) return OnAppVersionValidated();
   minAppVersionNoticeText->text = "v" + minVersion;
   appUpdateNoticePanel->SetActive(true);
   const std::string message = "App version is not valid. Please update the app.";

@@ -50,6 +50,9 @@ class StartupSceneManager : public Component {
   void OnTitleDataRetrivedSuccess(const wire::TitleData& result);
   void OnTitleDataRetrivedFailed(const ServiceError& error);
   void ValidateAppVersion(const std::string& minVersion);
+  void OnAppVersionValidated() { Complete(isAppVersionValidated); }
+  void OnProfileRetrived() { Complete(isAccountDataLoaded); }
+  void OnCurrencyDataRetrived() { Complete(isCurrencyDataLoaded); }
   void OnUserDataLoaded();
   void OnUserDataInitError();
   void OnError(const std::string& message, const std::string& forPlayer);

@@ -15,7 +15,7 @@ class CustomRoomUIController : public TeamPanel {
 
   void OnCreateRoom(const std::string& roomId) { BecomeHost(roomId); }
   void OnJoinedRoom(const std::string& newHostId) { BecomeMember(newHostId); }
-  void SetRoomDirty() { isDirty = true; }
+  void SetRoomDirty() { isLobbyDirty = true; }
 
   bool hostConstantlyUpdate = true;
   bool clientConstantlyUpdate = true;

@@ -98,7 +98,7 @@ void TeamPanel::BecomeMember(const std::string& newHostId) {
   hostId = newHostId;
   OnLobbyInit();
   currentTeamData = {.lobbyId = BackendLobbyManager::instance()->_lobbyId, .members = {GetSelfMemberData()}};
-  isDirty = true;
+  isLobbyDirty = true;
   Show();
   OnMemberUpdated();
   waitingForHost.Cancel();
@@ -123,7 +123,7 @@ void TeamPanel::SetReady(bool ready) {
 
 void TeamPanel::OnClickToggleReady() {
   SetReady(!isReady);
-  isDirty = true;
+  isLobbyDirty = true;
 }
 
 std::vector<wire::EntityKey> TeamPanel::TeammateEntityKeys() const {
@@ -143,8 +143,8 @@ void TeamPanel::UpdateSelfMember() {
 void TeamPanel::OnUpdate() {
   if (currentAddMessageCooldown > 0) currentAddMessageCooldown -= App().clock.deltaTime;
   const bool hasListeners = !isHost || currentTeamData.members.size() > 1;
-  if (!(hasListeners && IsResendDue()) && !(isDirty && currentAddMessageCooldown <= 0)) return;
-  isDirty = false;
+  if (!(hasListeners && IsResendDue()) && !(isLobbyDirty && currentAddMessageCooldown <= 0)) return;
+  isLobbyDirty = false;
   currentAddMessageCooldown = addMessageMinInterval;
   OnSent();
   UpdateLobby();
@@ -218,7 +218,7 @@ bool TeamPanel::TakeMemberUpdate(const PlayerMessage& message) {
   row->characterIndex = update->characterIndex;
   row->isReady = update->isReady;
   OnMemberUpdated();
-  isDirty = true;
+  isLobbyDirty = true;
   return true;
 }
 
@@ -227,7 +227,7 @@ void TeamPanel::MemberLeft(const std::string& id) {
   if (std::erase(teammateIds, id) == 0) return;
   std::erase_if(currentTeamData.members, [&](const CloudMemberData& member) { return member.playerId == id; });
   OnMemberUpdated();
-  isDirty = true;
+  isLobbyDirty = true;
 }
 
 void TeamPanel::OnMemberUpdated() {
@@ -312,7 +312,7 @@ void TeamPanel::StopWaitingForHost() {
 
 void TeamPanel::OnTeamClosed() {
   StopWaitingForHost();
-  isHost = isDirty = joiningTicket = false;
+  isHost = isLobbyDirty = joiningTicket = false;
   hostId.clear();
   teammateIds.clear();
   currentTeamData = {};
@@ -332,12 +332,17 @@ void MenuTeamUIController::OnPreShow() {
   TeamPanel::OnPreShow();
   Matchmaking::OnJoinMatchmakingTicketSucessEvent->Subscribe(this, &MenuTeamUIController::OnJoinTicketSuccess);
   Matchmaking::OnJoinMatchmakingTicketErrorEvent->Subscribe(this, &MenuTeamUIController::OnJoinTicketError);
+  // A restore shows the panel before its lobby exists.
+  BackendLobbyManager::OnCreateLobbyFailedEvent->Subscribe(this, [this] {
+    if (hostId.empty()) Close();
+  });
 }
 
 void MenuTeamUIController::OnPostClosed() {
   TeamPanel::OnPostClosed();
   Matchmaking::OnJoinMatchmakingTicketSucessEvent->Unsubscribe(this);
   Matchmaking::OnJoinMatchmakingTicketErrorEvent->Unsubscribe(this);
+  BackendLobbyManager::OnCreateLobbyFailedEvent->Unsubscribe(this);
 }
 
 void MenuTeamUIController::OnUpdate() {

@@ -56,7 +56,7 @@ class TeamPanel : public MainMenu::MenuUIController {
   virtual void OnDismissed() {}
 
   bool isHost = false;
-  bool isDirty = false;  // the team has changed, and a message is due
+  bool isLobbyDirty = false;  // the team has changed, and a message is due
   std::string hostId;
   std::vector<std::string> teammateIds;  // known to the host only
   float currentAddMessageCooldown = 0;
@@ -100,7 +100,7 @@ class MenuTeamUIController : public TeamPanel, public BackendModule::ITeamPanel 
   void OnCreateLobby(const std::string& lobbyId) override { BecomeHost(lobbyId); }
   void OnJoinedLobby(const std::string& newHostId);
   std::vector<wire::EntityKey> GetTeammateEntityKeys() const override { return TeammateEntityKeys(); }
-  void SetLobbyDirty() { isDirty = true; }
+  void SetLobbyDirty() { isLobbyDirty = true; }
 
   float autoUpdateInterval = 12;
 

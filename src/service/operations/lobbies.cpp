@@ -110,7 +110,7 @@ wire::LobbyList Summarise(Call& call, const wire::LobbySearch& search, Sql candi
     }
     list.lobbies.push_back(std::move(summary));
   }
-  std::ranges::stable_sort(list.lobbies, {}, &wire::LobbySummary::memberCount);
+  std::ranges::sort(list.lobbies, {}, &wire::LobbySummary::memberCount);
   return list;
 }
 
