@@ -9,6 +9,11 @@ namespace {
 
 bool IsTemplatePath(std::string_view path) { return path.starts_with("templates/") || path.starts_with("resources/"); }
 
+// A reference to any kind of object means the file at its path, when there is one.
+bool NamesFile(std::string_view path, const WantedClass& wanted) {
+  return IsTemplatePath(path) || (*wanted.type == typeid(Object) && App().Get<AssetLibrary>().Load(path));
+}
+
 bool TakesLeadingArguments(const MethodInfo& method, std::span<const TypeId> arguments) {
   return method.parameters.size() <= arguments.size() &&
          std::equal(method.parameters.begin(), method.parameters.end(), arguments.begin());
@@ -56,7 +61,7 @@ Object* Reader::ReadReference(const Node& node, const WantedClass& wanted) {
   Object* found = nullptr;
   if (wanted.isAsset && !node.IsScalar()) {
     found = &App().Get<AssetLibrary>().LoadInline(node, *wanted.type);
-  } else if (wanted.isAsset || IsTemplatePath(node.Scalar())) {
+  } else if (wanted.isAsset || NamesFile(node.Scalar(), wanted)) {
     found = App().Get<AssetLibrary>().Load(node.text);
     if (!found) node.Fail(fmt::format("there is no asset '{}'", node.text));
   } else {

@@ -59,5 +59,20 @@ TEST_F(AssetTools, EveryRequestDuringALoadIsAnsweredOnce) {
   EXPECT_EQ(answers, "cells cells cells ");
 }
 
+TEST_F(AssetTools, LibrariesGiveNoneForWhatTheyLack) {
+  app.AddFile("list", "{type: AssetList, assets: [art/ui/ring, sounds/ui/click, templates/ui/label]}");
+  app.AddFile("dictionary", "{type: AssetDictionary, assets: {ring: art/ui/ring}}");
+  app.AddFile("resources/TempLibrary", "{type: TempLibrary, definitions: [{id: a}, {id: b}]}");
+  const AssetList& list = *LoadAsset<AssetList>("list");
+  const AssetDictionary& dictionary = *LoadAsset<AssetDictionary>("dictionary");
+  EXPECT_EQ(list[0], LoadAsset<Asset>("art/ui/ring"));
+  EXPECT_EQ(dictionary.TryGetValue<Asset>("ring"), list[0]);
+  EXPECT_EQ(TempLibrary::instance()->GetTemp("b")->id, "b");
+
+  app.ExpectError("Id not found. Id: c");
+  EXPECT_FALSE(list[-1] || list[3] || dictionary["disc"] || dictionary.TryGetValue<AssetList>("ring"));
+  EXPECT_FALSE(TempLibrary::instance()->GetTemp("c"));
+}
+
 }  // namespace
 }  // namespace tovake

@@ -1,6 +1,7 @@
 #include "framework/core/components/event_invokers.h"
 #include "framework/core/components/motion.h"
 #include "framework/core/helpers/camera_helpers.h"
+#include "platform/data/describe.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/renderers.h"
 #include "platform/graphics/screen.h"
@@ -27,6 +28,37 @@ TEST_F(Components, ATimedInvokerKeepsItsCountAndCannotSpin) {
   EXPECT_EQ(countOver("invokeCount: 3, intervalRange: {min: 1, max: 1}", 9), 3);
   EXPECT_EQ(countOver("startInvokeDelay: 2", 1), 0);
   EXPECT_NEAR(countOver("invokeCount: -1", 1), 61, 1);
+}
+
+class Script : public Component {
+ public:
+  static void Describe(Type<Script>& type) { type.Extends<Component>().FIELD(sequence).METHOD(Say); }
+  void Say(const std::string& word) { said += word; }
+
+  EventListSequence sequence;
+  std::string said;
+
+ private:
+  void OnEnable() override { StartRoutine(sequence.GetRoutine()); }
+};
+REGISTER_TYPE(Script);
+
+TEST_F(Components, ASequenceWaitsInGameTimeOrRealTime) {
+  const Script& script = *app.Spawn(R"(
+components:
+  Script:
+    sequence:
+      entries:
+        - {waitSeconds: 0.5, waitInRealtime: true, action: [{call: Script.Say, with: a}]}
+        - {waitSeconds: 0.5, action: [{call: Script.Say, with: b}]}
+)")
+                              .GetComponent<Script>();
+  app.clock.timeScale = 0;
+  app.RunFor(2);
+  EXPECT_EQ(script.said, "a");
+  app.clock.timeScale = 1;
+  app.RunFor(0.6);
+  EXPECT_EQ(script.said, "ab");
 }
 
 TEST_F(Components, PlacementPinsAndStretchesToTheView) {

@@ -1,6 +1,7 @@
 #include "framework/core/input/game_input.h"
 #include "framework/core/input/pointer_followers.h"
 #include "framework/core/input/touch_controls.h"
+#include "platform/data/describe.h"
 #include "support/engine/canvas_test.h"
 
 namespace tovake {
@@ -108,6 +109,32 @@ TEST_F(NamedInput, ADirectionIsSeenFromTheCamera) {
   const Transform& camera = app.Spawn("rotation: [50, 90, 0]").GetTransform();
   const Vec3 direction = GameInputUtility::ConvertInputDirectionToWorldDirectionInView({3, 4}, camera);
   EXPECT_LT(Distance(direction, {0.8f, 0, -0.6f}), 0.001f);
+}
+
+class HeldStick : public JoystickInputAdapter {
+  bool GetSnapToTouch() const override { return false; }
+  void SetSnapToTouch(bool) override {}
+  bool GetFollowTouch() const override { return false; }
+  void SetFollowTouch(bool) override {}
+  float GetHorizontalAxis() override { return 0.1f; }
+  float GetHorizontalAxisRaw() override { return 0.2f; }
+  float GetVerticalAxis() override { return 0.3f; }
+  float GetVerticalAxisRaw() override { return 0.4f; }
+};
+REGISTER_TYPE(HeldStick);
+
+class HeldButton : public ButtonInputAdapter {
+  GameInputButtonState GetButtonState() override { return GameInputButtonState::Hold; }
+};
+REGISTER_TYPE(HeldButton);
+
+TEST_F(NamedInput, AdaptersAnswerWhileTheyAreEnabled) {
+  GameObject& pad = app.Spawn("components: {HeldStick: {verticalAxisName: Lift}, HeldButton: {buttonName: Fire}}");
+  EXPECT_EQ(Vec2(GameInput::GetAxis("Horizontal"), GameInput::GetAxisRaw("Lift")), Vec2(0.1f, 0.4f));
+  EXPECT_TRUE(GameInput::GetButton("Fire"));
+  pad.SetActive(false);
+  EXPECT_EQ(GameInput::GetAxis("Lift"), 0);
+  EXPECT_FALSE(GameInput::GetButton("Fire"));
 }
 
 }  // namespace

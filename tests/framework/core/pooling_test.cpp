@@ -1,3 +1,4 @@
+#include "framework/core/components/life_cycle.h"
 #include "framework/core/pooling/object_pool.h"
 #include "framework/core/pooling/prefab_spawner.h"
 #include "support/engine/test_app.h"
@@ -65,6 +66,17 @@ components: {PrefabSpawner: {prefab: templates/spark, setParent: true, parent: .
   holder.SetActive(true);
   EXPECT_EQ(holder.GetTransform().ChildCount(), 0);
   EXPECT_EQ(ObjectPool::CountPooled(*spark), 2);
+}
+
+TEST_F(Pooling, AListOfCopiesGrowsAndShrinksToACount) {
+  Transform& holder = GameObject::Create("Holder").GetTransform();
+  std::vector<Ref<AutoRecycle>> copies;
+  for (const int count : {3, 1}) {
+    PrefabCreationHelper::FillElementsList(*spark->GetComponent<AutoRecycle>(), copies, count, &holder);
+    app.RunFrames(1);
+    EXPECT_EQ(std::ssize(copies), count);
+    EXPECT_EQ(holder.ChildCount(), count);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/scene/scenes.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/controls.h"
 #include "support/engine/test_app.h"
 
 namespace tovake {
@@ -28,6 +29,16 @@ TEST_F(SceneFlow, TheHistoryLeadsBack) {
   }
   for (const char* expected : {"second", "first", "first"}) {
     GameSceneManager::GoToPreviousScene();
+    app.RunFrames(1);
+    EXPECT_EQ(Active(), expected);
+  }
+}
+
+TEST_F(SceneFlow, ButtonsLeadThereAndBack) {
+  Start("GameSceneManager: {}");
+  for (const auto& [component, expected] :
+       {std::pair("GoToSceneOnClick: {sceneName: third}", "third"), {"GoToPreviousSceneOnClick: {}", "first"}}) {
+    app.Spawn(fmt::format("components: {{Button: {{}}, {}}}", component)).GetComponent<Button>()->onClick.Raise();
     app.RunFrames(1);
     EXPECT_EQ(Active(), expected);
   }

@@ -1,10 +1,14 @@
-// Components that no shipped scene uses: each is placed and wired from data, and seen to act.
+// Small components, most of them used by no shipped scene: each is placed and wired from data, and seen to act.
 #include "framework/core/settings/game_settings.h"
 #include "framework/core/settings/localization.h"
 #include "framework/ui/views/view_navigation.h"
+#include "framework/ui/widgets/text_components.h"
+#include "framework/ui/widgets/toggles.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/particle_system.h"
+#include "platform/graphics/trail_renderer.h"
 #include "platform/ui/text.h"
 #include "support/engine/canvas_test.h"
 #include "support/engine/fake_audio_device.h"
@@ -160,7 +164,7 @@ TEST_F(Toolbox, RenderersAndEffectsAreDriven) {
       LifeCycleEventInvoker: {enabledEvent: [SpriteRendererResizer.Initialize]}
   Sparks:
     components:
-      ParticleSystem: {sprite: art/ui/sparkle, rate: 100, looping: true}
+      ParticleSystem: {sprite: art/ui/sparkle, rate: 100, looping: true, playOnAwake: false}
       VfxGraphPlayRateSetter: {vfx: ., playRate: 0.2}
       ResetParticleSystemOnEnable: {target: .}
   Dancer:
@@ -191,6 +195,99 @@ TEST_F(Toolbox, AFixedLabelFollowsTheLanguage) {
   EXPECT_EQ(ui.TextOf("Play"), "YALP");
   LocalizationManager::instance().ChangeLanguage("English");
   EXPECT_EQ(ui.TextOf("Play"), "PLAY");
+}
+
+TEST_F(Toolbox, EachOfTheseHasActedAfterHalfASecond) {
+  app.Spawn("extends: templates/audio/manager");
+  app.AddFile("strip.svg", R"(<svg width="512" height="128"></svg>)");
+  app.AddFile("skin", "type: Material");
+  const auto near = [](Vec3 a, Vec3 b) { return Distance(a, b) < 0.07f; };
+  const auto place = [&]() -> Transform& { return The<Transform>("It"); };
+  const auto label = [&] { return The<Text>("It").text; };
+  const auto heard = [&](const char* clip) { return std::ranges::count(audio.started, clip) == 1; };
+
+  const std::pair<const char*, std::function<bool()>> cases[] = {
+      {"AutoDestroy: {duration: 0.3}", [&] { return !ui.Find("It"); }},
+      {"AutoDeactivate: {duration: 0.3}", [&] { return !ui.Find("It"); }},
+      {"AutoRotate: {angles: [0, 180, 0]}", [&] { return near(place().Forward(), {1, 0, 0}); }},
+      {"CameraFacingBillboard: {}", [&] { return near(place().Forward(), {0, 0, -1}); }},
+      {"TransformSync: {target: ../Other, syncPosition: true, syncScaling: true}",
+       [&] { return near(place().Position(), {1, 2, 3}) && near(place().LocalScale(), Vec3(2)); }},
+      {"TransformScaleAspectRatioController: {aspectRatioWidth: 8, aspectRatioHeight: 9}",
+       [&] { return near(place().LocalScale(), Vec3(2)); }},
+      {"Camera: {}, CameraViewportRatioController: {aspectType: Height}",
+       [&] { return The<Camera>("It").PixelRect().min == Vec2(400, 0); }},
+      {"FrameRateSetter: {frameRate: 24}", [&] { return app.targetFrameRate == 24; }},
+      {"CanvasGroup: {}, AutoFadeTween: {canvasGroup: ., endAlpha: 0.5, autoStartOnEnabled: true}",
+       [&] { return std::abs(The<CanvasGroup>("It").alpha - 0.25f) < 0.03f; }},
+      {"Text: {}, CreationEventInvoker: {targetEvent: [SelectableObject.OnSelected]}, "
+       "SelectableObject: {SelectedEvent: [{call: Text.SetText, with: chosen}]}",
+       [&] { return label() == "chosen"; }},
+      {"Text: {}, UIFormattedText: {uiText: ., format: 'Level {0}'}, UITextLabel: {label: .}, "
+       "FirstFrameEventInvoker: {targetEvent: [{call: UIFormattedText.SetText, with: two}]}",
+       [&] { return The<UITextLabel>("It").label->GetText() == "Level two"; }},
+      {"Text: {}, LoadingViewStateContent: {state: Failed}, LoadingViewController: {stateContents: [.]}, "
+       "FirstFrameEventInvoker: {targetEvent: [{call: LoadingViewController.ShowState, with: Failed}]}",
+       [&] { return The<ViewController>("It").viewState == ViewState::Ready; }},
+      {"ToggleGroup: {}, PagingPanelController: {pageTogglePrefab: templates/page, pageToggleGroup: .}, "
+       "FirstFrameEventInvoker: {targetEvent: [{call: PagingPanelController.Initialize, with: 3}, "
+       "PagingPanelController.GoToNextPage]}",
+       [&] { return place().GetChild(1).GetComponent<PageToggle>()->IsOn(); }},
+      {"ToonShadeHelper: {mats: [skin], secondShadeColor: '#000'}, "
+       "CreationEventInvoker: {targetEvent: [ToonShadeHelper.SetupShadeColor]}",
+       [&] { return LoadAsset<Material>("skin")->secondShadeColor == kBlack; }},
+      {"MeshRenderer: {mesh: {shapes: [quad 1 1]}, materials: [skin, {mainTexture: strip}]}, "
+       "AnimatedTextureOffset: {jointController: ../Other, useMaterialIndex: true, materialIndex: 1}, "
+       "MultipleAnimatedTextureOffsetController: {textureOffsets: [.]}",
+       [&] { return The<Renderer>("It").materials[1]->textureOffset == Vec2(0.5f, 0); }},
+      {"AudioSource: {pitch: 2}, AudioRandomPitch: {}",
+       [&] { return std::abs(The<AudioSource>("It").pitch - 1) <= 0.1f; }},
+      {"PlaySoundOnEnable: {clip: sounds/ui/click}", [&] { return heard("click"); }},
+      {"PlaySoundAtPointOnEnable: {clip: sounds/combat/hit}", [&] { return heard("hit"); }},
+  };
+  app.AddFile("templates/page", "components: {PageToggle: {}}");
+  for (const auto& [components, hasActed] : cases) {
+    GameObject& root = app.Spawn(
+        fmt::format("children: {{It: {{components: {{{}}}}}, Other: {{position: [1, 2, 3], scale: 2}}}}", components));
+    app.RunFor(0.5);
+    EXPECT_TRUE(hasActed()) << components;
+    root.SetActive(false);
+  }
+}
+
+TEST_F(Toolbox, ATrailIsClearedOfTheJumpThatFollowsItsEnabling) {
+  for (const bool cleared : {false, true}) {
+    GameObject& object = app.Spawn(fmt::format(
+        "components: {{TrailRenderer: {{}}, ClearTrailOnEnable: {{delayClearTrail: true, enabled: {}}}}}", cleared));
+    TrailRenderer& trail = *object.GetComponent<TrailRenderer>();
+    trail.points = {Vec3(9)};
+    app.RunFrames(2);
+    EXPECT_EQ(std::ranges::count(trail.points, Vec3(9)) == 0, cleared);
+  }
+}
+
+TEST_F(Toolbox, ASidewaysDragTurnsAModel) {
+  Show(
+      "  Stage: {components: {RectTransform: {size: 400}, Image: {}, HoldAndRotateUI: {target: Model, rotateSpeed: "
+      "60}}, "
+      "children: {Model: {}}}");
+  ui.Drag("Stage", {90, 0});
+  ui.Send({.kind = InputEvent::Kind::PointerMove, .position = {0, 0}});
+  EXPECT_NEAR(EulerAngles(The<Transform>("Model").LocalRotation()).y, 90, 1);
+}
+
+using LateCamera = CanvasTest;
+
+TEST_F(LateCamera, IsFoundByTheComponentsBeforeItInTheScene) {
+  app.LoadScene(R"(
+children:
+  Sign: {components: {Canvas: {mode: World}, AutoAssignCanvasCamera: {}}}
+  Ghost: {components: {FollowPointerMovement: {offset: [0, 0, 3]}}}
+  Camera: {tag: MainCamera, position: [2, 1, -10], components: {Camera: {}}}
+)");
+  ui.Send({.kind = InputEvent::Kind::PointerMove, .position = {640, 360}});
+  EXPECT_TRUE(The<Canvas>("Sign").worldCamera);
+  EXPECT_LT(Distance(The<Transform>("Ghost").Position(), {2, 1, 3}), 0.01f);
 }
 
 }  // namespace

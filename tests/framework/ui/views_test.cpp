@@ -1,4 +1,5 @@
 #include "framework/ui/views/view_navigation.h"
+#include "platform/data/describe.h"
 #include "platform/ui/canvas.h"
 #include "support/engine/test_app.h"
 #include "support/engine/ui_driver.h"
@@ -152,6 +153,27 @@ children:
   app.RunFrames(3);
   EXPECT_EQ(box.viewState, Closed);
   EXPECT_THAT(results, testing::ElementsAre(MessageBoxResult::Yes));
+}
+
+class LoadedView : public UIViewControllerSingleton<LoadedView> {
+ public:
+  static constexpr SingletonPrefabAttribute kPrefab{"Loaded"};
+};
+REGISTER_TYPE(LoadedView);
+
+class PlacedView : public UIViewSingleton<PlacedView> {};
+REGISTER_TYPE(PlacedView);
+
+TEST_F(Views, ASingleViewIsLoadedOnceOrIsTheFirstToBeShown) {
+  app.AddFile("resources/Loaded", "components: {LoadedView: {}}");
+  const LoadedView* loaded = LoadedView::instance();
+  EXPECT_TRUE(loaded && loaded == LoadedView::instance());
+
+  EXPECT_FALSE(PlacedView::instance());
+  app.Spawn("components: {PlacedView: {}}");
+  PlacedView* shown = app.Spawn("components: {PlacedView: {}}").GetComponent<PlacedView>();
+  shown->Show();
+  EXPECT_EQ(PlacedView::instance(), shown);
 }
 
 }  // namespace

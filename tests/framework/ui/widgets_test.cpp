@@ -1,3 +1,4 @@
+#include "framework/core/helpers/string_helpers.h"
 #include "framework/ui/widgets/buttons.h"
 #include "framework/ui/widgets/item_navigator.h"
 #include "framework/ui/widgets/layout_components.h"
@@ -272,6 +273,15 @@ TEST_F(Widgets, TextsAreCutSplitFormattedAndTyped) {
   The<TextScrambler>("Label").Play();
   app.RunFor(1.1);
   EXPECT_EQ(label.text, "<b>Speed</b>: 2.3");
+}
+
+TEST_F(Widgets, WrappingMeasuresOnALabelAndLeavesItsText) {
+  Show("  Label: {components: {Text: {text: kept}}}");
+  Text& label = The<Text>("Label");
+  const float width = StringHelper::MeasureTextMeshWidth(label, "one one") + 2;
+  label.text = "kept";
+  EXPECT_EQ(StringHelper::WrapTextMesh(label, "one one one", width), "one one \none");
+  EXPECT_EQ(label.text, "kept");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/desktop/openal_device.h"
 
+#include <complex>
+
+#include "framework/core/audio/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "support/engine/test_app.h"
 
@@ -72,6 +75,37 @@ TEST_F(MixedOutput, ManyLoudSoundsAtOnceDoNotClip) {
   const Heard crowd = Listen(0.5f);
   EXPECT_GT(crowd.left, 0.5f);
   EXPECT_LE(crowd.left, 1.001f);
+}
+
+TEST_F(MixedOutput, ACrossFadePassesFromOnePieceOfMusicToTheOther) {
+  // How strongly the tones of 400 and 1000 hertz are in the left channel, after some more time.
+  const auto tonesAfter = [&](double seconds) {
+    constexpr float kWindow = 0.1f;
+    app.RunFor(seconds);
+    device->Mix(0.05f);
+    const std::vector<float> samples = device->Mix(kWindow);
+    const auto strength = [&](float hertz) {
+      std::complex<float> sum;
+      for (size_t i = 0; i < samples.size(); i += 2) {
+        sum += samples[i] * std::polar(1.0f, 2 * kPi * hertz * kWindow * i / samples.size());
+      }
+      return std::abs(sum);
+    };
+    return Vec2(strength(400), strength(1000));
+  };
+  app.Spawn("extends: templates/audio/manager");
+  app.AddFile("low", "{type: AudioClip, voices: [{pitch: 400, step: 2}]}");
+  app.AddFile("high", "{type: AudioClip, voices: [{pitch: 1000, step: 2}]}");
+
+  AudioManager::CrossFadeMusic(LoadAsset<AudioClip>("low"));
+  const float full = tonesAfter(0.1).x;
+  AudioManager::CrossFadeMusic(LoadAsset<AudioClip>("high"));
+  const Vec2 during = tonesAfter(0.3) / full;
+  EXPECT_NEAR(during.x, 0.5f, 0.15f);
+  EXPECT_NEAR(during.y, 0.5f, 0.15f);
+  const Vec2 after = tonesAfter(1) / full;
+  EXPECT_NEAR(after.x, 0, 0.01f);
+  EXPECT_NEAR(after.y, 1, 0.1f);
 }
 
 }  // namespace

@@ -48,13 +48,14 @@ void SimpleTextureAnimator::OnUpdate() {
 void SimpleTextureAnimator::ShowFrame(int index) { targetRenderer->GetMaterial().mainTexture = frames.at(index); }
 
 void SimpleSpriteAnimator::Describe(Type<SimpleSpriteAnimator>& type) {
-  type.Extends<FrameAnimator>().OPTIONAL(targetSpriteRenderer).OPTIONAL(targetImage).FIELD(frames).METHOD(SortFrames);
+  type.Extends<FrameAnimator>().OPTIONAL(targetSpriteRenderer).OPTIONAL(targetImage).FIELD(frames);
+  type.METHOD(SortFrames).METHOD(SetSprite);
 }
 REGISTER_TYPE(SimpleSpriteAnimator);
 
 void SimpleSpriteAnimator::SortFrames() { SortByName(frames); }
 
-void SimpleSpriteAnimator::SetSprite(Sprite* sprite) {
+void SimpleSpriteAnimator::SetSprite(Ref<Sprite> sprite) {
   if (targetSpriteRenderer) {
     targetSpriteRenderer->sprite = sprite;
   } else if (targetImage) {

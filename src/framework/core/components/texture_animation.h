@@ -56,7 +56,7 @@ class SimpleSpriteAnimator : public FrameAnimator {
  public:
   static void Describe(Type<SimpleSpriteAnimator>& type);
   void SortFrames();
-  void SetSprite(Sprite* sprite);
+  void SetSprite(Ref<Sprite> sprite);
 
   Ref<SpriteRenderer> targetSpriteRenderer;
   Ref<Image> targetImage;  // used without a sprite renderer

@@ -15,11 +15,11 @@ void FollowPointerMovement::Describe(Type<FollowPointerMovement>& type) {
 REGISTER_TYPE(FollowPointerMovement);
 
 void FollowPointerMovement::OnCreate() {
-  if (!mainCamera) mainCamera = Camera::Main();
   if (followOnAwake) isFollowing = true;
 }
 
 void FollowPointerMovement::OnUpdate() {
+  if (!mainCamera) mainCamera = Camera::Main();
   if (unfollowOnMouseRelease && App().Get<Input>().GetKeyUp(KeyCode::Mouse0)) isFollowing = false;
   if (!isFollowing || !mainCamera) return;
   switch (followType) {

@@ -22,7 +22,7 @@ class FollowPointerMovement : public Component {
 
   bool followOnAwake = true;
   bool unfollowOnMouseRelease = true;
-  Ref<Camera> mainCamera;
+  Ref<Camera> mainCamera;  // by default the main one
   Vec3 offset;
   Ref<Canvas> canvas;
   FollowType followType = FollowType::World;

@@ -39,7 +39,7 @@ namespace TextureUtility {
 std::unique_ptr<Texture> LoadPVRTexture(std::span<const uint8_t> dataBytes,
                                         TextureFormat textureFormat = TextureFormat::PVRTC_RGBA4, bool mipmap = false,
                                         bool linear = true);
-// A failed download leaves a placeholder of 8 by 8.
+// A picture of 8 by 8 is taken for a placeholder.
 inline bool IsInvalidWWWTexture(const Texture* texture) { return !texture || texture->size == Vec2Int(8, 8); }
 // Of a PNG or JPEG file. The texture is 1 by 1 when the bytes are no image.
 std::unique_ptr<Texture> CreateTextureFromBase64String(std::string_view value);

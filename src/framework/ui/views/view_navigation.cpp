@@ -109,6 +109,7 @@ void UISequentialViewsController::DeactivateView() {
 void LoadingViewController::Describe(Type<LoadingViewController>& type) {
   type.Extends<UIViewController>().FIELD(autoCloseForSucceededState).FIELD(autoCloseForFailedState);
   type.FIELD(stateContents).METHOD(SetState).METHOD(ChangeState);
+  type.Method("ShowState", [](LoadingViewController& self, State newState) { self.Show(newState); });
 }
 REGISTER_TYPE(LoadingViewController);
 

@@ -24,11 +24,11 @@ void ItemNavigator::OnUpdate() {
   if (input.GetKeyDown(nextKey)) SwitchItem(+1);
 }
 
-void ItemNavigator::SwitchItem(int delta) {
+void ItemNavigator::OverrideIndex(int newIndex) {
   if (items.empty()) return;
   const int last = static_cast<int>(items.size()) - 1;
   const int old = currentIndex;
-  int next = old + delta;
+  int next = newIndex;
   if (next > last) next = loopItems ? 0 : last;
   if (next < 0) next = loopItems ? last : 0;
 

@@ -14,9 +14,9 @@ class ItemNavigator : public Component {
  public:
   static void Describe(Type<ItemNavigator>& type);
 
-  // Any step past an end lands on the other end when looping, else on that end.
-  void SwitchItem(int delta);
-  void OverrideIndex(int newIndex) { SwitchItem(newIndex - currentIndex); }
+  // Any index past an end lands on the other end when looping, else on that end.
+  void OverrideIndex(int newIndex);
+  void SwitchItem(int delta) { OverrideIndex(currentIndex + delta); }
   void OnClickSwitchItem(int direction) { SwitchItem(direction); }
 
   bool allowKeyToNavigate = false;

@@ -70,7 +70,8 @@ void AutoAssignCanvasCamera::Describe(Type<AutoAssignCanvasCamera>& type) {
 }
 REGISTER_TYPE(AutoAssignCanvasCamera);
 
-void AutoAssignCanvasCamera::OnCreate() {
+// Not at creation: a camera that comes later in the scene is not enabled by then.
+void AutoAssignCanvasCamera::OnStart() {
   if (!canvas) canvas = GetComponent<Canvas>();
   if (canvas) canvas->worldCamera = Camera::Main();
 }

@@ -52,7 +52,7 @@ class AutoAssignCanvasCamera : public Component {
   Ref<Canvas> canvas;  // by default the one on this object
 
  private:
-  void OnCreate() override;
+  void OnStart() override;
 };
 
 class RawImageUVRectScroller : public Component {

@@ -19,6 +19,7 @@ void PageToggle::SetPageIndex(int index) {
 void PagingPanelController::Describe(Type<PagingPanelController>& type) {
   type.Extends<ViewController>().FIELD(pageTotal).FIELD(pageTogglePrefab).FIELD(pageToggleGroup);
   type.METHOD(GoToPage).METHOD(GoToNextPage).METHOD(GoToPreviousPage);
+  type.Method("Initialize", [](PagingPanelController& self, int total) { self.Initialize(total); });
 }
 REGISTER_TYPE(PagingPanelController);
 
