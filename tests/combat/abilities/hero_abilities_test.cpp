@@ -4,6 +4,7 @@
 #include "combat/entities/damage/shield.h"
 #include "combat/entities/heroes/character_action_controller.h"
 #include "combat/entities/heroes/entity_animation.h"
+#include "combat/entities/heroes/player_controller.h"
 
 namespace tovake {
 namespace {
@@ -200,7 +201,8 @@ TEST(HeroKits, DoomFindsThoseAtHalfHealthAndTakesAFifthEachSecond) {
   duel.RunFor(2.2);
   const float doom = duel.Described("DoomHowl", "doom");
   const float left = full / 2 - doom;
-  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(doom, FloatNear(left * 0.2f, 0.1f), FloatNear(left * 0.16f, 0.1f)));
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy],
+              ElementsAre(doom, FloatNear(left * 0.2f, 0.1f), FloatNear(left * 0.16f, 0.1f)));
   EXPECT_TRUE(duel.hitsTaken[Duel::kOtherEnemy].empty());
 }
 
@@ -234,6 +236,43 @@ TEST(HeroKits, AGiantsBodyIsHarmlessOnceHisChargeIsOver) {
   duel.RunFor(1);
   duel.Place(Duel::kEnemy, duel.OnHost(Duel::kHero).GetTransform().Position() - Duel::kHome);
   EXPECT_TRUE(duel.hitsTaken[Duel::kEnemy].empty());
+}
+
+TEST(HeroKits, AnUnseenHeroStaysUnseenWhenSheFindsAGem) {
+  Duel duel(Mantis);
+  const GameObject& gems = duel.OnClient(Duel::kHero).GetTransform().Find("Display/Head/Gems")->GetGameObject();
+  duel.Use(Slot::SecondarySkill);
+  duel.RunFor(0.5);
+  duel.match.Server().In([&] { duel.match.Server().Seat(Duel::kHero)->GemCollected(); });
+  duel.RunFor(0.5);
+  EXPECT_FALSE(gems.IsActiveInHierarchy());
+  duel.RunFor(3);
+  EXPECT_TRUE(gems.IsActiveInHierarchy());
+}
+
+TEST(HeroKits, AComboBegunInTheTickOfItsUsersDeathLandsNoBlow) {
+  Duel duel(OnePunch, {.roundTrip = 0.1});
+  duel.Place(Duel::kEnemy, kForward * 1.5f);
+  duel.Use(Slot::Normal);
+  const CharacterActionController& actions = *duel.OnHost(Duel::kHero).actionController;
+  ASSERT_TRUE(duel.match.RunUntil([&] { return actions.pendingExecuteAbilityType == Slot::Normal; }, 1));
+  duel.Hit(Duel::kOtherEnemy, Duel::kHero, 9999);
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre());
+}
+
+TEST(HeroKits, AnAbilityWithoutADefinitionDoesNotHoldUpTheOthers) {
+  Duel duel(DragonGirl);
+  TestMatch::AppOf(duel.match.Server()).ExpectError("Ability Definition invalid");
+  duel.match.Server().In([&] {
+    CharacterActionController& actions = *duel.OnHost(Duel::kHero).actionController;
+    actions.InitializeAbility(*actions.FindAbility(Slot::Skill), nullptr);
+  });
+  duel.Place(Duel::kEnemy, kForward * 3.0f);
+  for (const Slot slot : {Slot::Skill, Slot::Normal}) {
+    duel.Use(slot);
+    duel.RunFor(1);
+  }
+  EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre(duel.Described("FlameWave")));
 }
 
 TEST(HeroKits, ADeadHeroFiresNoMore) {

@@ -2,6 +2,7 @@
 
 #include "combat/entities/display/scene_effects.h"
 #include "combat/entities/heroes/player_controller.h"
+#include "platform/graphics/particle_system.h"
 #include "support/game/test_match.h"
 
 namespace tovake {
@@ -94,6 +95,47 @@ TEST_F(SceneEffects, TurnsCountOnlyFromWhereTheObjectSettled) {
     app.RunFor(0.2);
     EXPECT_EQ(object.IsActiveSelf(), staysOn) << yaw;
   }
+}
+
+TEST_F(SceneEffects, AStopperEndsTheEmissionBelowItAfterEachEnabling) {
+  GameObject& object = app.Spawn(R"(
+    components: {ParticlesStopper: {delay: 1}}
+    children: {Smoke: {components: {ParticleSystem: {sprite: art/particles/puff, looping: true}}}})");
+  ParticleSystem& smoke = *object.GetComponentInChildren<ParticleSystem>();
+  for (int use = 0; use < 2; ++use) {
+    object.SetActive(true);
+    app.RunFor(0.9);
+    EXPECT_TRUE(smoke.IsEmitting());
+    app.RunFor(0.2);
+    EXPECT_FALSE(smoke.IsEmitting());
+    object.SetActive(false);
+  }
+}
+
+TEST_F(SceneEffects, AProjectilesBodyHidesOnContactAndIsBackForItsNextUse) {
+  app.Spawn("{position: [0, 0, 5], components: {SphereCollider: {}}}");
+  GameObject& shot = app.Spawn(R"(
+    components: {SphereCollider: {isTrigger: true}, ProjectMainObjController: {main: Body}}
+    children: {Body: {}})");
+  const GameObject& body = shot.GetTransform().GetChild(0).GetGameObject();
+  app.RunFor(0.1);
+  EXPECT_TRUE(body.IsActiveSelf());
+  shot.GetTransform().SetPosition({0, 0, 5});
+  app.RunFor(0.1);
+  EXPECT_FALSE(body.IsActiveSelf());
+  shot.SetActive(false);
+  EXPECT_TRUE(body.IsActiveSelf());
+}
+
+TEST_F(SceneEffects, ATurretFacesTheNearestTargetAndStaysLevel) {
+  app.Spawn("{layer: Character, position: [0, 0, 6], components: {SphereCollider: {}}}");
+  app.Spawn("{layer: Character, position: [3, 2, 0], components: {SphereCollider: {}}}");
+  const GameObject& turret = app.Spawn(R"(
+    components:
+      TargetDetector: {origin: ., targetLayers: Character, autoUpdate: false}
+      FacingToTarget: {detector: ., autoUpdate: true})");
+  app.RunFrames(2);
+  EXPECT_LT(Angle(turret.GetTransform().Forward(), kRight), 0.1f);
 }
 
 }  // namespace

@@ -165,5 +165,15 @@ TEST_F(Bots, FindTheirEnemiesUseEveryAbilityAndAreSeenToAct) {
   EXPECT_TRUE(sawDeath);
 }
 
+// Nothing but gems and zones scores in these modes.
+TEST(BotObjectives, BotsCollectGemsAndTakeZones) {
+  for (const GameModeType mode : {GameModeType::GemGrab_3v3, GameModeType::ZoneCapture_3v3}) {
+    TestMatch match({.mode = mode, .botsPlay = true});
+    match.StartRound();
+    const auto hasScored = [&] { return match.Client(0).Score(kTeamA) + match.Client(0).Score(kTeamB) >= 2; };
+    EXPECT_TRUE(match.RunUntil(hasScored, 40)) << EnumName(mode);
+  }
+}
+
 }  // namespace
 }  // namespace tovake

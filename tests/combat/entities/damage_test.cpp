@@ -137,6 +137,25 @@ TEST_F(Statuses, PercentagesAndModifiersAddUpAndComeOffAgain) {
   EXPECT_FLOAT_EQ(speed.Value(), 1.2f);
 }
 
+TEST_F(Statuses, OneThatAnAbilityGivesFromTheStartOutlivesTheFirstRespawn) {
+  TestMatch::AppOf(match.Server()).AddFile("templates/test_veteran", R"(
+extends: templates/match/objects/training_partner
+components:
+  EnemyController: {characterDefinition: {abilityDefinitions: [abilities/ShieldBash]}}
+  CharacterActionController: {abilityLookupById: {ShieldBash: .}}
+  AbilityAction: {abilityId: ShieldBash, tasks: [.]}
+  AbilityActionTask_SelfAffector: {applyOnInitialized: true, statusController: StatusController}
+)");
+  const GameCharacter& veteran =
+      *match.Server().Runner()->Spawn(*LoadAsset<GameObject>("templates/test_veteran"))->GetComponent<GameCharacter>();
+  match.RunFor(0.1);
+  EXPECT_TRUE(Has(veteran, EntityStatusType::Harden));
+  const float hardened = Stat(veteran, DamageForceLevelTolerance).Value();
+  match.RunFor(2);
+  EXPECT_GT(hardened, 0);
+  EXPECT_EQ(Stat(veteran, DamageForceLevelTolerance).Value(), 0);
+}
+
 TEST_F(Statuses, ASecondApplicationKeepsTheLongerTimeAndAddsNoModifier) {
   Give(kEnemy, EntityStatusType::Slow, 2);
   const float slowed = Stat(Hero(kEnemy), MoveSpeedMultiplier).Value();

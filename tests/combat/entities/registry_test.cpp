@@ -68,5 +68,21 @@ components:
   EXPECT_TRUE(app.HasLogged("Object activater not found. smoke | True | 1"));
 }
 
+TEST_F(Placement, AMoverMovesItsTargetInEachOfItsWays) {
+  for (const auto& [mode, place] : {std::pair("ByOffset", Vec3(1, 2, 0)), std::pair("ToDestination", Vec3(0, 0, 3)),
+                                    std::pair("ToAnotherObject", Vec3(4, 0, 0))}) {
+    auto& mover = *app.Spawn(fmt::format(R"(
+components:
+  ObjectMover: {{target: Crate, moveMode: {}, moveOffset: [0, 2, 0], destination: [0, 0, 3], destinationObject: Mark}}
+children:
+  Crate: {{position: [1, 0, 0]}}
+  Mark: {{position: [4, 0, 0]}})",
+                                         mode))
+                       .GetComponent<ObjectMover>();
+    mover.Move();
+    EXPECT_EQ(mover.target->Position(), place) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace tovake

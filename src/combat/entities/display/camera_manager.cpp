@@ -1,5 +1,6 @@
 #include "combat/entities/display/camera_manager.h"
 
+#include "combat/entities/combat_types.h"
 #include "combat/entities/game_core.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "framework/core/helpers/math_helpers.h"
@@ -25,7 +26,7 @@ void CameraManager::OnStart() {
   const NetworkRunner* runner = network ? network->Runner() : nullptr;
   if (runner && runner->IsServer() && !runner->IsPlayer()) return EnableServerCam();
 
-  const bool isTeamB = runner && network->localSessionInfoHolder->GetLocalTeamId() == 2;
+  const bool isTeamB = runner && network->localSessionInfoHolder->GetLocalTeamId() == kTeamB;
   virtualCam = isTeamB ? virtualCam_TeamB : virtualCam_TeamA;
   virtualCam->follow = followTarget;
   virtualCam->GetGameObject().SetActive(true);
@@ -37,8 +38,8 @@ void CameraManager::SetTarget(Transform* target) {
 }
 
 Transform* CameraManager::GetTeamCamTransform(int teamId) const {
-  if (teamId == 1) return &virtualCam_TeamA->GetTransform();
-  return teamId == 2 ? &virtualCam_TeamB->GetTransform() : nullptr;
+  if (teamId == kTeamA) return &virtualCam_TeamA->GetTransform();
+  return teamId == kTeamB ? &virtualCam_TeamB->GetTransform() : nullptr;
 }
 
 bool LocalPlayerEffect::IsNearLocalPlayer(Vec3 position, float distance) {

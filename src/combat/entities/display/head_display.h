@@ -84,6 +84,7 @@ class CharacterHeadUIController : public EntityHeadUIController {
   bool isLocal = false;
 };
 
+// It switches its own object on, so it must not share one with the bars of a hero who is unseen.
 class GemOnHeadDisplay : public Component {
  public:
   static void Describe(Type<GemOnHeadDisplay>& type);

@@ -12,7 +12,7 @@ namespace tovake {
 
 void CharacterActionController::Describe(Type<CharacterActionController>& type) {
   type.Extends<EntityActionController>().FIELD(characterAbilityLookup).FIELD(AbilityActionExecutionResultVisualEvent);
-  type.FIELD(AbilityExecutionStartedNetworkEvent).METHOD(OnUltimateChargeUpdated).METHOD(CheckAndCancelExecutingAbility);
+  type.FIELD(AbilityExecutionStartedNetworkEvent).METHOD(OnUltimateChargeUpdated).METHOD(OnDeath);
   type.NETWORKED_FOR_OWNER(pendingExecuteAbilityType).NETWORKED_FOR_OWNER(currentExecutingAbilityType);
 }
 REGISTER_TYPE(CharacterActionController);
@@ -71,7 +71,7 @@ void CharacterActionController::FindExecutableAbilityFromInput(const NetworkInpu
   for (int index = 0; index < kAbilitySlotCount; ++index) {
     const auto button = static_cast<InputButtonType>(index);
     AbilityAction* ability = FindAbility(SlotOf(button));
-    if (!ability || !HasInputToExecute(*ability, button, fullState)) continue;
+    if (!ability || !ability->IsUsable() || !HasInputToExecute(*ability, button, fullState)) continue;
 
     const AbilityActionExecutionResultType result = GetExecuteAbilityResult(*ability);
     if (result == AbilityActionExecutionResultType::Success) {
@@ -95,6 +95,12 @@ void CharacterActionController::ExecutePendingAbility() {
     pending->Execute();
     currentExecutingAbilityType = pendingExecuteAbilityType;
   }
+}
+
+// A slot still pending from this tick would pass for a chain's own button, which does not cancel it.
+void CharacterActionController::OnDeath() {
+  pendingExecuteAbilityType = Slot::None;
+  CheckAndCancelExecutingAbility();
 }
 
 void CharacterActionController::OnUltimateChargeUpdated(float value) {

@@ -20,6 +20,8 @@ class CharacterActionController : public EntityActionController {
   void FindExecutableAbilityFromInput(const NetworkInputButtonFullState& fullState);
   void CheckAndCancelExecutingAbility();
   void ExecutePendingAbility();
+  // Cancels the running ability.
+  void OnDeath();
   AbilityActionExecutionResultType GetExecuteAbilityResult(AbilityAction& ability) const;
   // An aimed ability fires when its button is let go, any other when it is pressed.
   static bool HasInputToExecute(const AbilityAction& ability, InputButtonType button,
