@@ -7,10 +7,18 @@
 #include "platform/graphics/screen.h"
 #include "platform/text/strings.h"
 
+namespace {
+bool hasLoadedGlDriver = false;
+}
+
+// LeakSanitizer asks this at exit. The GL driver leaks, so a test that has drawn is not checked for leaks.
+extern "C" int __lsan_is_turned_off() { return hasLoadedGlDriver; }
+
 namespace tovake {
 
 void EnableScreenshots(Application& application) {
   const Application::Scope scope(application);
+  hasLoadedGlDriver = true;
   Desktop::Open(WindowMode::Offscreen);
 }
 
