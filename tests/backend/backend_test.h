@@ -19,8 +19,6 @@ class BackendTest : public testing::Test {
   void SignIn(const std::string& customId = "ann") {
     BackendAccountManager::LoginWithCustomId(customId);
     Settle();
-    BackendAccountManager::LoadAccountData();
-    Settle();
   }
 
   void Settle() { app.RunFrames(8); }

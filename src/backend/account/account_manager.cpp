@@ -15,14 +15,10 @@ namespace {
 using BackendErrorHandler::LogThenReply;
 using BackendErrorHandler::ReplyThenLog;
 
-AppLocal<std::string> signedInId;
 AppLocal<std::string> confirmedDisplayName;
 
-void ForgetOtherAccount(const std::string& playerId) {
-  const std::string previous = std::exchange(*signedInId, playerId);
-  if (previous.empty() || previous == playerId) return;
-  *UserBackendId = *UserTitleId = *UserDisplayName = *confirmedDisplayName = "";
-  *UserEntityKey = {};
+void ForgetOtherAccount() {
+  *UserDisplayName = *confirmedDisplayName = "";
   *UserAvatarIndex = 0;
   *IsAccountInfoLoaded = *BackendUserDataManager::IsUserDataLoaded = false;
   BackendUserDataManager::UserData->clear();
@@ -31,13 +27,21 @@ void ForgetOtherAccount(const std::string& playerId) {
   AccountChangedEvent->Raise();
 }
 
+// The ids are taken at once: friends, mail and rewards need them, and must not hang on the account's load succeeding.
+void OnSignedIn(const wire::SignInResult& result) {
+  const std::string previous = std::exchange(*UserBackendId, result.playerId);
+  *UserEntityKey = result.entity;
+  *UserTitleId = result.entity.id;
+  if (!previous.empty() && previous != result.playerId) ForgetOtherAccount();
+}
+
 }  // namespace
 
 void LoginWithCustomId(const std::string& customId, Reply<LoginResult> reply) {
   Send(
       wire::SignInWithCustomId{.customId = customId, .createAccount = true},
       [reply, customId](const wire::SignInResult& result) {
-        ForgetOtherAccount(result.playerId);
+        OnSignedIn(result);
         reply.Succeed({result, BackendLoginData{customId}});
       },
       [reply](const ServiceError& error) { reply.Fail(error); });
@@ -47,7 +51,7 @@ void LoginWithEmail(const std::string& email, const std::string& password, Reply
   Send(
       wire::SignInWithEmail{email, password},
       [reply](const wire::SignInResult& result) {
-        ForgetOtherAccount(result.playerId);
+        OnSignedIn(result);
         *activeLoginResult = {result};
         reply.Succeed(*activeLoginResult);
       },
@@ -65,10 +69,7 @@ void LoadAccountData(Reply<wire::AccountInfo> reply) {
   Send(
       wire::GetAccount{},
       [reply](const wire::AccountInfo& account) {
-        *UserBackendId = account.playerId;
         *UserDisplayName = *confirmedDisplayName = account.displayName;
-        *UserEntityKey = account.entity;
-        *UserTitleId = account.entity.id;
         *IsAccountInfoLoaded = true;
         reply.Succeed(account);
         SuccessGetAccountDataEvent->Raise(account);

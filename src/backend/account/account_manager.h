@@ -19,7 +19,7 @@ namespace BackendAccountManager {
 inline AppLocal<bool> IsLoggedIn;
 inline AppLocal<LoginResult> activeLoginResult;
 
-// Empty until LoadAccountData has succeeded.
+// The ids are known from signing in, and the name once LoadAccountData has succeeded.
 inline AppLocal<std::string> UserBackendId;
 inline AppLocal<std::string> UserTitleId;
 inline AppLocal<wire::EntityKey> UserEntityKey;
