@@ -7,21 +7,14 @@ namespace tovake {
 
 class NetworkSpawner;
 
-class GameStateBehaviour : public Component {
+class GameStateBehaviour : public StateBehaviour<GameState> {
  public:
-  virtual GameState State() const = 0;
-  virtual void Init(NetworkSpawner& spawner, HostNetworkObject& hostObject);
-  virtual void OnEnter(GameState /*prevState*/) { ResetState(); }
-  // Each tick in the state; OnUpdate is a component's hook for frames.
-  virtual void OnStateUpdate() {}
-  virtual void OnExit(GameState /*nextState*/) {}
-  virtual void ResetState() { pendingExitState = false; }
+  void Init(NetworkSpawner& spawner, HostNetworkObject& hostObject);
 
  protected:
   Ref<HostNetworkObject> hostObj;
   Ref<NetworkSpawner> networkSpawner;
   Ref<NetworkRunner> runner;
-  bool pendingExitState = false;  // it has asked for another state, and sits out its last update
 };
 
 // Waits for the players, then counts down; or gives up.

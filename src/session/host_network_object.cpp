@@ -34,32 +34,8 @@ void HostNetworkObject::Spawned() {
 void HostNetworkObject::SetupStateBehaviour() {
   for (GameStateBehaviour* behaviour : gameStateBehaviours) {
     behaviour->Init(NetworkingManager::instance()->GetNetworkSpawner(), *this);
-    auto& hooks = stateMachine[behaviour->State()];
-    hooks.onEnter.Subscribe(behaviour, &GameStateBehaviour::OnEnter);
-    hooks.onUpdate.Subscribe(behaviour, &GameStateBehaviour::OnStateUpdate);
-    hooks.onExit.Subscribe(behaviour, &GameStateBehaviour::OnExit);
+    AddStateBehaviour(*behaviour);
   }
-}
-
-void HostNetworkObject::OnTick() {
-  if (Delay->Expired(Runner())) {
-    Delay = TickTimer{};
-    Server_SetState(DelayedState);
-  }
-  stateMachine.Update(Current, Previous);
-}
-
-void HostNetworkObject::Server_SetState(GameState newState) {
-  if (!HasStateAuthority() || newState == Current) return;
-  LogInfo("Set State to {}", EnumName(newState));
-  Previous = Current;
-  Current = newState;
-}
-
-void HostNetworkObject::Server_DelaySetState(GameState newState, float delay) {
-  LogInfo("Delay state change to {} for {}s", EnumName(newState), delay);
-  Delay = TickTimer::CreateFromSeconds(Runner(), delay);
-  DelayedState = newState;
 }
 
 void HostNetworkObject::StartGame() {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "framework/core/base/state_machine.h"
-#include "platform/data/named_enum.h"
-#include "platform/net/network_behaviour.h"
+#include "session/network_state_machine.h"
 
 namespace tovake {
 
@@ -16,13 +14,14 @@ NAMED_ENUM(GameState, Pending, Standby, GamePreStart, GameOngoing, GameFinished,
 uint8_t CountdownByte(float seconds);
 
 // The hub of a session, seen by every peer and kept across scenes. On the host it runs the game's states.
-class HostNetworkObject : public NetworkBehaviour {
+class HostNetworkObject : public NetworkStateMachine<GameState> {
  public:
   static void Describe(Type<HostNetworkObject>& type);
 
-  // The state is entered on the next tick.
-  void Server_SetState(GameState newState);
-  void Server_DelaySetState(GameState newState, float delay);
+  HostNetworkObject() : NetworkStateMachine("Set State to {}", "Delay state change to {} for {}s") {}
+
+  void Server_SetState(GameState newState) { SetState(newState); }
+  void Server_DelaySetState(GameState newState, float delay) { DelaySetState(newState, delay); }
   bool CanBeStarted() const { return HasStateAuthority() && Current == GameState::Standby; }
   void StartGame();
   void CancelGame();
@@ -32,22 +31,15 @@ class HostNetworkObject : public NetworkBehaviour {
   Ref<HostInGameController> hostInGameController;
   Ref<NetworkRpcInvoker> rpcInvoker;
 
-  Networked<GameState> Previous;
-  Networked<GameState> Current;
-  Networked<TickTimer> Delay;
-  Networked<GameState> DelayedState;
   Networked<uint8_t> StartGameCountdown;
   Networked<uint8_t> SessionPlayerCount;  // of joins and bots; it never falls
 
  private:
   void OnCreate() override { GetGameObject().KeepAcrossScenes(); }
   void Spawned() override;
-  void OnTick() override;
   void SetupStateBehaviour();
   void OnStartGameCountdownUpdated();
   void OnSessionPlayerCountUpdated();
-
-  StateMachine<GameState> stateMachine;
 };
 
 }  // namespace tovake

@@ -22,12 +22,7 @@ namespace {
 
 using SessionExtensions::IsServerOrHost;
 
-constexpr int kLauncherScene = 0;
-constexpr int kMenuScene = 1;
-
 NetworkingManager& Manager() { return *NetworkingManager::instance(); }
-
-int HomeScene() { return *NetworkingManager::IsLauncherMode ? kLauncherScene : kMenuScene; }
 
 std::string_view NameOf(SessionMode mode) {
   constexpr std::string_view kNames[] = {"Single", "Server", "Client", "AutoHostOrClient"};
@@ -248,16 +243,17 @@ void NetworkSpawner::OnSceneLoadDone(NetworkRunner&) {
 
 void NetworkSpawner::OnDisconnectedFromServer(NetworkRunner&) {
   LogInfo("OnDisconnectedFromServer");
-  if (!*HeadlessManager::IsHeadless) GameSceneManager::GoToScene(HomeScene());
+  if (!*HeadlessManager::IsHeadless) GameSceneManager::GoToScene(NetworkingManager::HomeScene());
 }
 
 void NetworkSpawner::OnShutdown(NetworkRunner&, ShutdownReason) {
   LogInfo("OnShutdown");
   networkObjectPool->ClearPools();
   Manager().ResetForNextGame();
+  const int home = NetworkingManager::HomeScene();
   // Loading the scene anew after a start that went nowhere would wipe the line that says why.
-  const bool isStillHome = runner->CurrentScene() < 0 && App().Get<Scenes>().ActiveIndex() == HomeScene();
-  if (!NetworkingManager::IsBackendEnable() && !isStillHome) GameSceneManager::GoToScene(HomeScene());
+  const bool isStillHome = runner->CurrentScene() < 0 && App().Get<Scenes>().ActiveIndex() == home;
+  if (!NetworkingManager::IsBackendEnable() && !isStillHome) GameSceneManager::GoToScene(home);
   if (auto* matchmaking = BackendModule::BackendMatchmakingManager::instance()) {
     matchmaking->OnSessionNetworkSpawnerShutdown();
   }

@@ -1,5 +1,6 @@
 #include "session/networking_manager.h"
 
+#include "framework/core/scenes/scene_flow.h"
 #include "match/modes/game_mode.h"
 #include "match/tutorial.h"
 #include "platform/data/describe.h"
@@ -14,6 +15,7 @@
 namespace tovake {
 namespace {
 
+constexpr int kLauncherScene = 0;
 constexpr float kQuitDelayAfterLeaving = 15;
 
 }  // namespace
@@ -32,6 +34,8 @@ void NetworkingManager::Describe(Type<NetworkingManager>& type) {
       .FIELD(localSessionInfoHolder)
       .FIELD(playerLocalData);
 }
+
+int NetworkingManager::HomeScene() { return *IsLauncherMode ? kLauncherScene : SceneIndexer::MainMenu; }
 
 NetworkRunner* NetworkingManager::Runner() const { return networkSpawner ? networkSpawner->GetRunner() : nullptr; }
 

@@ -30,6 +30,8 @@ class NetworkingManager : public Singleton<NetworkingManager> {
 
   // Whether a match's results count for the player's rank and coins.
   static bool IsBackendEnable() { return !*IsLauncherMode && !*IsPrivateRoomMode; }
+  // Where a player goes after a session: the launcher if the run began there, else the menu.
+  static int HomeScene();
 
   // Null outside a session.
   NetworkRunner* Runner() const;

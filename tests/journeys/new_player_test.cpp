@@ -50,6 +50,9 @@ TEST_F(Journey, ANewPlayerLearnsPlaysEarnsAndFindsItAllAgain) {
   EXPECT_TRUE(ann.ui->Sees("Finding tovaker...00:01"));
   Snap(ann, "matchmaking");
   Snap(ann, "matchmaking-found", 5);
+  ASSERT_TRUE(world.RunUntil([&] { return ann.ui->TextOf("Screen/Countdown") == "3"; }, 60));
+  EXPECT_TRUE(ann.ui->Sees("Players: 6/6"));
+  Snap(ann, "matchmaking-countdown");
   ASSERT_NO_FATAL_FAILURE(PlayMatch({&ann}, "match"));
 
   world.RunFor(25);  // the host writes one battle log every five seconds

@@ -46,6 +46,25 @@ TEST_F(Round, APlayerWhoNeverConfirmsHoldsItUpOnlyUntilTheTimeOut) {
   EXPECT_TRUE(match.RunUntil([&] { return match.IsRoundRunning(); }, 2));
 }
 
+TEST_F(Round, APlayerWhoFinishesLoadingAfterTheStartJoinsIn) {
+  match.Matchmake();
+  ASSERT_TRUE(match.RunUntil([&] { return match.Server().Manager().hostNetworkObject; }));
+  RoundPreStartState& preStart = *match.Server().Manager().hostNetworkObject->GetComponent<RoundPreStartState>();
+  preStart.clientWaitingTimeout = preStart.startRoundDelay = 1;
+  RigPeer& late = match.Client(1);
+  ASSERT_TRUE(match.RunUntil([&] { return late.app->Get<Scenes>().IsLoading(); }));
+  late.isFrozen = true;
+  ASSERT_TRUE(match.RunUntil([&] { return match.IsRoundRunning(); }));
+  match.RunFor(0.5);
+  late.isFrozen = false;
+  match.RunFor(2);
+
+  EXPECT_TRUE(late.LocalSeat()->CanControl());
+  EXPECT_FALSE(red.Find("RoundStart"));
+  EXPECT_TRUE(red.Find("Allies/First"));
+  EXPECT_TRUE(red.CanPress("Controls/Skill"));
+}
+
 TEST_F(Round, OnlyEnemyHeroesCountAsKillsAndEachSideSeesItsOwnScoreFirst) {
   Start();
   const Ref<MapObjectEntity> crate = OnHost(FindObjectOfType<MapObjectEntity>);
@@ -95,6 +114,8 @@ TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
   EXPECT_EQ(match.Server().Score(1), 0);
   const PlayerRoundDataNetworked& lastVictim = *Seat(1).roundData;
   EXPECT_NEAR(lastVictim.FinalPerformanceScore, 2 * 1234 + lastVictim.TotalDamageReceived - 500, 0.1);
+  const PlayerRoundDataNetworked& lastKiller = *Seat(4).roundData;
+  EXPECT_NEAR(lastKiller.FinalPerformanceScore, 5000 * Mode().ScoreToWin() + 500 + 2 * lastKiller.TotalDamageDealt, 1);
   EXPECT_TRUE(red.Sees("VICTORY!"));
   EXPECT_TRUE(blue.Sees("DEFEAT"));
 

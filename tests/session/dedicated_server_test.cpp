@@ -103,6 +103,16 @@ TEST(DedicatedServer, QuitsWhenItsSessionCannotStart) {
   EXPECT_TRUE(match.Server().app->IsQuitRequested());
 }
 
+TEST(DedicatedServer, QuitsTwoMinutesAfterTheGameFinished) {
+  TestMatch match({.botsPlay = false});
+  match.StartRound();
+  const RigPeer& server = match.Server();
+  server.In([&] { server.Manager().hostNetworkObject->Server_DelaySetState(GameState::GameFinished, 5); });
+  const float asked = server.app->clock.time;
+  ASSERT_TRUE(match.RunUntil([&] { return server.app->IsQuitRequested(); }, 200));
+  EXPECT_NEAR(server.app->clock.time - asked, 5 + 120, 0.5);
+}
+
 TEST(DedicatedServer, QuitsAHundredSecondsAfterItsLastPlayerLeft) {
   TestMatch match({.botsPlay = false});
   match.StartRound();

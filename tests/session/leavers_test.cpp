@@ -3,9 +3,11 @@
 #include "combat/entities/heroes/player_controller.h"
 #include "match/modes/capturable_zone.h"
 #include "match/modes/gems.h"
+#include "match/round/round_scores.h"
 #include "platform/net/link/links.h"
 #include "platform/scene/scenes.h"
 #include "session/networking_manager.h"
+#include "support/engine/ui_driver.h"
 #include "support/game/test_match.h"
 
 namespace tovake {
@@ -89,10 +91,11 @@ TEST_P(LeaverTest, CarryingGems) {
 TEST_P(LeaverTest, AWholeTeamForfeitsAndLeavingTheEndScreenDisturbsNobody) {
   match.setup.clients = 6;
   match.StartRound();
+  match.Server().In([] { GameCore::Current().RoundScoreController()->AddScore(2, 3); });
   for (const int number : {1, 3, 5}) LeaveAndBeMissed(match.Client(number));
   ASSERT_TRUE(match.RunUntil([&] { return match.IsGameFinished(); }, 3));
   LeaveAndBeMissed(match.Client(2));
-  EXPECT_TRUE(TestMatch::AppOf(match.Client(0)).HasLogged("Rpc_ShowGameEndedUI"));
+  EXPECT_TRUE(UiDriver(*match.Client(0).app, [&] { match.RunFrame(); }).Sees("VICTORY!")) << "though it was behind";
   EXPECT_TRUE(IsIn(match.Client(0), "match"));
 }
 

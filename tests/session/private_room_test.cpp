@@ -1,9 +1,11 @@
 #include <deque>
 
 #include "combat/entities/heroes/player_controller.h"
+#include "platform/net/link/links.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/input_field.h"
 #include "session/networking_manager.h"
+#include "session/players/local_player.h"
 #include "session/players/network_players_data.h"
 #include "session/rooms/private_room_menu.h"
 #include "support/engine/ui_driver.h"
@@ -76,6 +78,9 @@ TEST_F(PrivateRoomTest, FriendsMeetChooseAndPlayTheHostsMode) {
   EXPECT_EQ(guest.peer.Manager().finalGameMode, GameModeType::Deathmatch_3v3);
   EXPECT_EQ(host.peer.Seat(4)->characterIndex, 7);
   EXPECT_FALSE(Join().peer.Runner()) << "the room closes when the match starts";
+  host.peer.Manager().playerLocalData->selectedGameMode = GameModeType::GemGrab_3v3;
+  host.peer.In([&] { host.peer.Manager().StartGame(); });
+  EXPECT_EQ(host.peer.Manager().finalGameMode, GameModeType::Deathmatch_3v3) << "it starts only once";
 
   host.peer.In([&] { host.peer.Manager().LeaveSession(); });
   match.RunFor(2);
@@ -106,6 +111,38 @@ TEST_F(PrivateRoomTest, SeatsAreRenumberedOnSwitchingAndLeaving) {
   players[2].ui.Press("Ready");
   match.RunFor(1);
   EXPECT_FALSE(players[2].Record().IsReady) << "its new seat knew that it was ready";
+}
+
+TEST_F(PrivateRoomTest, WhoeverVanishesFreesTheirSeatAndAVanishedHostSendsEverybodyHome) {
+  Player& host = Create();
+  Player& gone = Join();
+  Join();
+  Player& last = Join();
+  gone.peer.isFrozen = true;
+  match.RunFor(kSilenceTimeout + 1);
+  for (Player* player : {&host, &last}) {
+    EXPECT_EQ(player->ui.TextOf("Red/First/Name"), last.peer.name);
+    EXPECT_EQ(player->ui.TextOf("Red/Second/Name"), "Empty");
+  }
+
+  host.peer.isFrozen = true;
+  match.RunFor(kSilenceTimeout + 2);
+  EXPECT_EQ(last.Scene(), MatchRig::kHomeScene);
+  EXPECT_FALSE(last.peer.Runner());
+}
+
+TEST_F(PrivateRoomTest, AModeWithoutADefinitionFailsAndTheLastMatchsTeamIsForgotten) {
+  Player& host = AddPlayer();
+  PlayerData& choices = *host.peer.Manager().playerLocalData;
+  choices.preferedTeamId = 2;
+  choices.selectedGameMode = GameModeType::None;
+  host.peer.In([&] { host.menu->OnClickCreateRoom(); });
+  EXPECT_FALSE(host.peer.In([] { return *NetworkingManager::IsPrivateRoomMode; }));
+
+  choices.selectedGameMode = GameModeType::GemGrab_3v3;
+  host.peer.In([&] { host.menu->OnClickCreateRoom(); });
+  EXPECT_TRUE(host.peer.Runner());
+  EXPECT_EQ(choices.preferedTeamId, 0);
 }
 
 TEST_F(PrivateRoomTest, OnlySixDigitsStartAJoin) {

@@ -73,32 +73,12 @@ void HostGameRoundController::Initialize() {
 void HostGameRoundController::SetupStateBehaviour() {
   for (RoundStateBehaviour* behaviour : roundStateBehaviours) {
     behaviour->Initialize(*this);
-    auto& hooks = stateMachine[behaviour->State()];
-    hooks.onEnter.Subscribe(behaviour, &RoundStateBehaviour::OnEnter);
-    hooks.onUpdate.Subscribe(behaviour, &RoundStateBehaviour::OnStateUpdate);
-    hooks.onExit.Subscribe(behaviour, &RoundStateBehaviour::OnExit);
+    AddStateBehaviour(*behaviour);
   }
-}
-
-void HostGameRoundController::SetState(RoundState newState) {
-  if (newState == Current) return;
-  LogInfo("Set Round State to {}", EnumName(newState));
-  Previous = Current;
-  Current = newState;
-}
-
-void HostGameRoundController::DelaySetState(RoundState newState, float delay) {
-  LogInfo("Delay round state change to {} for {}s", EnumName(newState), delay);
-  Delay = TickTimer::CreateFromSeconds(Runner(), delay);
-  DelayedState = newState;
 }
 
 void HostGameRoundController::OnTick() {
-  if (Delay->Expired(Runner())) {
-    Delay = TickTimer();
-    SetState(DelayedState);
-  }
-  stateMachine.Update(Current, Previous);
+  NetworkStateMachine::OnTick();
   if (isRoundOngoing && timeLimit > 0 && Runner().SimulationTime() - StartRoundTime >= timeLimit) EndRound();
 }
 

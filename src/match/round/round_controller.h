@@ -3,9 +3,8 @@
 
 #include <vector>
 
-#include "framework/core/base/state_machine.h"
 #include "match/round/round_types.h"
-#include "platform/net/network_behaviour.h"
+#include "session/network_state_machine.h"
 
 namespace tovake {
 
@@ -28,14 +27,15 @@ class HostInGameController : public NetworkBehaviour {
 };
 
 // Runs the session's one round. Other peers see it through the replicated values and the host's remote calls.
-class HostGameRoundController : public NetworkBehaviour {
+class HostGameRoundController : public NetworkStateMachine<RoundState> {
  public:
   static void Describe(Type<HostGameRoundController>& type);
 
+  HostGameRoundController() : NetworkStateMachine("Set Round State to {}", "Delay round state change to {} for {}s") {}
+
   void Initialize();
-  // A state is entered in the next tick.
-  void SetState(RoundState newState);
-  void DelaySetState(RoundState newState, float delay);
+  using NetworkStateMachine::DelaySetState;
+  using NetworkStateMachine::SetState;
 
   // Spawns the heroes, and has every peer build the map.
   void SetupRound();
@@ -49,10 +49,6 @@ class HostGameRoundController : public NetworkBehaviour {
   Ref<HostGameRoundScoreController> scoreController;
   std::vector<Ref<RoundStateBehaviour>> roundStateBehaviours;
 
-  Networked<TickTimer> Delay;
-  Networked<RoundState> DelayedState;
-  Networked<RoundState> Previous;
-  Networked<RoundState> Current;
   Networked<uint8_t> StartRoundCountdown;
   Networked<float> StartRoundTime;  // simulation time; 0 unless the round is running
 
@@ -66,7 +62,6 @@ class HostGameRoundController : public NetworkBehaviour {
   void SpawnHeroes();
   int PickWinner() const;
 
-  StateMachine<RoundState> stateMachine;
   float timeLimit = -1;
   bool isRoundOngoing = false;
   int emptyTeamId = 0;  // the team that forfeits

@@ -1,7 +1,6 @@
 #include "match/round/round_events.h"
 
 #include "combat/entities/game_core.h"
-#include "framework/core/helpers/routines.h"
 #include "framework/core/scenes/scene_flow.h"
 #include "match/modes/game_mode.h"
 #include "match/modes/mode_controllers.h"
@@ -29,39 +28,33 @@ void NetworkRpcInvoker::Describe(Type<NetworkRpcInvoker>& type) {
 }
 REGISTER_TYPE(NetworkRpcInvoker);
 
-void NetworkRpcInvoker::InMatchScene(std::function<void(GameCore&)> action) {
-  StartRoutine(CoroutineExtensions::WaitForWhere([] { return GameCore::instance() != nullptr; },
-                                                 [action = std::move(action)] { action(GameCore::Current()); }));
-}
-
 void NetworkRpcInvoker::Rpc_CloseBlackScreen() {
   if (RunsHere<&NetworkRpcInvoker::Rpc_CloseBlackScreen>()) OpenMatchView();
 }
 
 void NetworkRpcInvoker::Rpc_ShowRoundInfo(int gameModeEnumIndex, int mapIndex) {
   if (!RunsHere<&NetworkRpcInvoker::Rpc_ShowRoundInfo>(gameModeEnumIndex, mapIndex)) return;
-  InMatchScene([=](GameCore& core) {
-    GameModeDefinition* mode = GameModeLibrary::instance()->GetDefinition(static_cast<GameModeType>(gameModeEnumIndex));
-    if (!mode) return;
-    core.gameUIManager->Network_ShowRoundInfo({mode});
-    if (const GameObject* map = mode->GetMap(mapIndex))
-      Ref(Instantiate(*map).GetComponent<GameModeController>())->Initialize();
-    OpenMatchView();
-  });
+  GameModeDefinition* mode = GameModeLibrary::instance()->GetDefinition(static_cast<GameModeType>(gameModeEnumIndex));
+  if (!mode) return;
+  GameCore::Current().gameUIManager->Network_ShowRoundInfo({mode});
+  if (const GameObject* map = mode->GetMap(mapIndex)) {
+    Ref(Instantiate(*map).GetComponent<GameModeController>())->Initialize();
+  }
+  OpenMatchView();
 }
 
 void NetworkRpcInvoker::Rpc_OnRoundStarted(float startTime) {
   if (!RunsHere<&NetworkRpcInvoker::Rpc_OnRoundStarted>(startTime)) return;
-  InMatchScene([=](GameCore& core) { core.roundStateEventsInvoker->OnRoundStarted(startTime); });
+  // A peer that was still loading has missed the countdown, which closes the round-start screen.
+  GameCore::Current().gameUIManager->UpdateStartRoundCountdown(0);
+  GameCore::Current().roundStateEventsInvoker->OnRoundStarted(startTime);
 }
 
 void NetworkRpcInvoker::Rpc_ShowGameEndedUI(int winnerTeamId, int mvpPlayerIndexA, int mvpPlayerIndexB) {
   if (!RunsHere<&NetworkRpcInvoker::Rpc_ShowGameEndedUI>(winnerTeamId, mvpPlayerIndexA, mvpPlayerIndexB)) return;
   LogInfo("Rpc_ShowGameEndedUI");
-  InMatchScene([=](GameCore& core) {
-    core.gameUIManager->Network_ShowRoundEnded(winnerTeamId, mvpPlayerIndexA, mvpPlayerIndexB);
-    core.roundStateEventsInvoker->OnRoundEnded();
-  });
+  GameCore::Current().gameUIManager->Network_ShowRoundEnded(winnerTeamId, mvpPlayerIndexA, mvpPlayerIndexB);
+  GameCore::Current().roundStateEventsInvoker->OnRoundEnded();
 }
 
 }  // namespace tovake

@@ -1,13 +1,10 @@
 // How the round's turning points get from the host to every peer.
 #pragma once
 
-#include <functional>
-
 #include "platform/net/network_behaviour.h"
 
 namespace tovake {
 
-class GameCore;
 class GameModeDefinition;
 
 struct GameRoundModeInfo {
@@ -27,7 +24,7 @@ class RoundStateEventsInvoker : public Component {
 // Fades the black screen out, unless that has begun already: starting over would flash it.
 void OpenMatchView();
 
-// On the host object. A peer that is still loading the match scene acts on the calls, in order, once it is there.
+// On the host object. A peer that is still loading the match scene gets the calls, in order, once it is there.
 class NetworkRpcInvoker : public NetworkBehaviour {
  public:
   static void Describe(Type<NetworkRpcInvoker>& type);
@@ -36,9 +33,6 @@ class NetworkRpcInvoker : public NetworkBehaviour {
   void Rpc_ShowRoundInfo(int gameModeEnumIndex, int mapIndex);
   void Rpc_OnRoundStarted(float startTime);
   void Rpc_ShowGameEndedUI(int winnerTeamId, int mvpPlayerIndexA, int mvpPlayerIndexB);
-
- private:
-  void InMatchScene(std::function<void(GameCore&)> action);
 };
 
 }  // namespace tovake

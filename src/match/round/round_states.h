@@ -2,27 +2,18 @@
 #pragma once
 
 #include "match/round/round_types.h"
-#include "platform/net/tick_timer.h"
-#include "platform/scene/game_object.h"
+#include "session/network_state_machine.h"
 
 namespace tovake {
 
 class HostGameRoundController;
 
-class RoundStateBehaviour : public Component {
+class RoundStateBehaviour : public StateBehaviour<RoundState> {
  public:
   void Initialize(HostGameRoundController& controller);
 
-  virtual RoundState State() const = 0;
-  virtual void OnEnter(RoundState /*prevState*/) { ResetState(); }
-  virtual void OnStateUpdate() {}
-  virtual void OnExit(RoundState /*nextState*/) {}
-
  protected:
-  virtual void ResetState() { pendingExitState = false; }
-
   Ref<HostGameRoundController> roundController;
-  bool pendingExitState = false;  // it has asked for the next state, and has one more update to ignore
 };
 
 // Takes every peer to the match scene, sets the round up once all are there, and counts down once all have confirmed.

@@ -16,11 +16,7 @@
 namespace tovake {
 namespace {
 
-constexpr int kLauncherSceneIndex = 0;
-
-void ProceedToNextScene() {
-  GameSceneManager::GoToScene(*NetworkingManager::IsLauncherMode ? kLauncherSceneIndex : SceneIndexer::MainMenu);
-}
+void ProceedToNextScene() { GameSceneManager::GoToScene(NetworkingManager::HomeScene()); }
 
 }  // namespace
 

@@ -107,7 +107,8 @@ void TeamAliveStateUIController::Describe(Type<TeamAliveStateUIController>& type
 }
 REGISTER_TYPE(TeamAliveStateUIController);
 
-void TeamAliveStateUIController::OnStart() {
+void TeamAliveStateUIController::OnCreate() {
+  UIController::OnCreate();
   GameCore::Current().roundStateEventsInvoker->RoundStartedEvent.Subscribe(this, &TeamAliveStateUIController::Display);
 }
 

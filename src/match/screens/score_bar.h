@@ -73,7 +73,7 @@ class TeamAliveStateUIController : public UIController {
   std::vector<Ref<MemberAliveStateUI>> entries;
 
  private:
-  void OnStart() override;
+  void OnCreate() override;
 };
 
 class PlayerRespawnUIController : public UIController {

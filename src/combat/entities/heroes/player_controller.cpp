@@ -9,8 +9,8 @@
 #include "framework/core/helpers/routines.h"
 #include "match/modes/gems.h"
 #include "match/modes/spawn_points.h"
-#include "match/round/round_events.h"
 #include "match/round/player_round_data.h"
+#include "match/round/round_events.h"
 #include "match/round/round_scores.h"
 #include "platform/net/describe_network.h"
 #include "session/networking_manager.h"
@@ -114,12 +114,13 @@ void PlayerController::OnRoundStarted(float) {
 }
 
 void PlayerController::AddScore(int score) {
+  // First, since the team's score may end the round, and with it pick the best players.
+  scoreContributed += score;
+  roundData->ScoreContributed = scoreContributed;
   GameCore* core = GameCore::instance();
   if (HostGameRoundScoreController* scores = core ? core->RoundScoreController() : nullptr) {
     scores->AddScore(teamId, score);
   }
-  scoreContributed += score;
-  roundData->ScoreContributed = scoreContributed;
 }
 
 void PlayerController::GemCollected() {
