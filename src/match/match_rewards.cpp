@@ -17,21 +17,34 @@ int RankScoreAfter(int rankScore, RoundResultType result) {
   return static_cast<int>(std::clamp<int64_t>(int64_t{rankScore} + MatchReward::For(result).rankChange, 0, INT32_MAX));
 }
 
-void SettleRank(const PlayerProfileData& profile, RoundResultType result) {
+void SettleRank(PlayerProfileData& profile, RoundResultType result) {
   const int settlement = *prepaidTrophy + MatchReward::For(result).rankChange;
-  if (!profile.isRankScoreLoaded || settlement == 0) return;
+  if (!profile.isRankScoreLoaded) return;
+  profile.rankScore = RankScoreAfter(profile.rankScore, result);
+  if (settlement == 0) return;
   LogInfo("addRankScore: {}", settlement);
-  BackendLeaderboardManager::SetRankScore(RankScoreAfter(profile.rankScore, result));
+  BackendLeaderboardManager::SetRankScore(profile.rankScore);
 }
 
-wire::DataChanges CountersAfter(const PlayerProfileData& profile, RoundResultType result) {
+void CountUp(int& counter) {
+  if (counter < INT32_MAX) ++counter;
+}
+
+void CountMatch(PlayerProfileData& profile, RoundResultType result) {
+  CountUp(profile.gamePlayedCount);
+  if (result == RoundResultType::Lose) profile.currentWinStreak = 0;
+  if (result != RoundResultType::Win) return;
+  CountUp(profile.victoryCount);
+  CountUp(profile.currentWinStreak);
+  profile.maxWinStreak = std::max(profile.maxWinStreak, profile.currentWinStreak);
+}
+
+wire::DataChanges CountersOf(const PlayerProfileData& profile) {
   using namespace BackendUserDataManager;
-  const bool won = result == RoundResultType::Win;
-  const int64_t streak = result == RoundResultType::Lose ? 0 : int64_t{profile.currentWinStreak} + won;
-  return {{dataKey_CurrentWinStreak, std::to_string(streak)},
-          {dataKey_MaxWinStreak, std::to_string(std::max<int64_t>(profile.maxWinStreak, won ? streak : 0))},
-          {dataKey_GamePlayedCount, std::to_string(int64_t{profile.gamePlayedCount} + 1)},
-          {dataKey_VictoryCount, std::to_string(int64_t{profile.victoryCount} + won)}};
+  return {{dataKey_CurrentWinStreak, std::to_string(profile.currentWinStreak)},
+          {dataKey_MaxWinStreak, std::to_string(profile.maxWinStreak)},
+          {dataKey_GamePlayedCount, std::to_string(profile.gamePlayedCount)},
+          {dataKey_VictoryCount, std::to_string(profile.victoryCount)}};
 }
 
 }  // namespace
@@ -52,7 +65,8 @@ void MatchRewards::TakeStake(const PlayerProfileDataSO& profile) {
 }
 
 void MatchRewards::Settle(RoundResultType result, PlayerProfileDataSO& profile, PlayerCurrencyDataSO& currency) {
-  const PlayerProfileData cached = profile.holder.currentData;
+  // The cached record takes the result too: should the refresh fail, the next match must not build on the old figures.
+  PlayerProfileData& cached = profile.holder.currentData;
   SettleRank(cached, result);
 
   const int coins = MatchReward::For(result).coins;
@@ -63,7 +77,8 @@ void MatchRewards::Settle(RoundResultType result, PlayerProfileDataSO& profile, 
   profile.holder.isDataValid = false;
   currency.holder.isDataValid = false;
   if (!cached.isUserDataLoaded) return;
-  BackendUserDataManager::UpdateUserData(CountersAfter(cached, result),
+  CountMatch(cached, result);
+  BackendUserDataManager::UpdateUserData(CountersOf(cached),
                                          {profile, [&profile](const auto&) { profile.holder.RefreshData(); }});
 }
 

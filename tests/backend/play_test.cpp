@@ -100,5 +100,14 @@ TEST_F(Play, ATicketThatArrivesAfterLeavingIsCancelled) {
   EXPECT_EQ(local.Call(server, wire::ServerHeartbeat{true}).sessionId, "");
 }
 
+TEST_F(Play, ACancelThatFailsBeforeThereIsATicketStillEndsTheSearch) {
+  local.latencies["CreateTicket"] = 2;
+  local.failingOperations = {"CancelAllTickets"};
+  Manager().StartMatchmaking();
+  Manager().CanceledMatchmaking();
+  app.RunFor(5);
+  EXPECT_THAT(heard, ElementsAre("Error when cancelling all tickets!", "lost"));
+}
+
 }  // namespace
 }  // namespace tovake::BackendModule

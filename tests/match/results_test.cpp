@@ -60,6 +60,19 @@ TEST_F(Rewards, TheStakeIsHeldDuringTheMatchAndSettledAfterIt) {
   }
 }
 
+TEST_F(Rewards, AMatchIsNotLostToAProfileThatFailsToReload) {
+  StoreRank(100);
+  Refresh(profile.holder);
+  Break("GetPlayerData");
+  local.failingOperations.insert("GetOwnLeaderboardEntry");
+  app.ExpectError("GetUserData failed.");
+  Play(Win);
+  Play(Win);
+  local.failingOperations.clear();
+  EXPECT_EQ(StoredRank(), 150);
+  EXPECT_EQ(StoredCounters(), "446/11");
+}
+
 TEST_F(Rewards, AProfileThatNeverLoadedOverwritesNothing) {
   StoreRank(500);
   profile.holder.currentData = {};

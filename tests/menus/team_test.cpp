@@ -1,4 +1,5 @@
 // One real game, with the test playing the other side of the mailbox.
+#include "backend/account/login_manager.h"
 #include "backend/play/lobby_manager.h"
 #include "menus/shell/main_menu_ui_manager.h"
 #include "menus/team/matchmaking_screen.h"
@@ -45,10 +46,18 @@ class Team : public testing::Test {
     return rows;
   }
 
-  void AnnHosts() {
-    ann.ui->Press("FriendsButton");
-    ann.ui->Press("Friends/'Bob'");
+  void Invite(const std::string& name) {
+    if (!ann.ui->Find("Canvas/Friends/Refresh")) ann.ui->Press("FriendsButton");
+    ann.ui->Press("Friends/'" + name + "'");
     ann.ui->Press("Popup/Invite");
+  }
+
+  bool WillBeRestored() {
+    return ann.In([] { return BackendModule::BackendLobbyManager::lobbyRestoreData->isActive; });
+  }
+
+  void AnnHosts() {
+    Invite("Bob");
     lobbyId = world.service.Call(bob, wire::JoinLobby{BobsMail().at(0), {bob.entity}}).lobbyId;
   }
 
@@ -155,7 +164,7 @@ TEST_F(Team, AMemberTriesATicketOnceAndCanLeaveWhenThatFails) {
   EXPECT_EQ(std::ranges::count(world.service.servedOperations, "JoinTicket"), 1);
   ann.ui->Press("Team/Leave");
   EXPECT_EQ(BobsMail().back(), "");
-  EXPECT_FALSE(ann.In([] { return BackendModule::BackendLobbyManager::lobbyRestoreData->isActive; }));
+  EXPECT_FALSE(WillBeRestored());
 }
 
 TEST_F(Team, TheLoadingCircleEndsWhenTheHostNeverAnswersOrTheLobbyIsGone) {
@@ -194,6 +203,43 @@ TEST_F(Team, ARestoreTakesOnlyTheFormerHostsInviteAndCanBeCancelled) {
   EXPECT_FALSE(ann.ui->Find("RestoreTeam"));
 }
 
+TEST_F(Team, InvitesThatWaitForTheLobbyAllLeadIntoIt) {
+  world.service.Call(cat, wire::SetDisplayName{"Cat"});
+  world.service.MakeFriends(ann.account, cat);
+  world.service.latencies["CreateLobby"] = 3;
+  Invite("Bob");
+  Invite("Cat");
+  const std::string bobsInvite = BobsMail().at(0);
+  EXPECT_EQ(world.service.Run(cat, "GetMessages").AsArray().at(0)["Content"].AsString(), bobsInvite);
+  EXPECT_EQ(std::ranges::count(world.service.servedOperations, "CreateLobby"), 1);
+}
+
+TEST_F(Team, ADoubleClickOnPlayMakesOneTicket) {
+  ann.ui->Press("Play");
+  world.RunFor(0.1);
+  ASSERT_TRUE(ann.ui->TapIfPossible("Play"));
+  world.RunFor(2);
+  EXPECT_EQ(std::ranges::count(world.service.servedOperations, "CreateTicket"), 1);
+}
+
+TEST_F(Team, ADismissalThatTheServiceMissesStillEndsTheTeam) {
+  AnnHosts();
+  ann.In([&] { BackendModule::BackendLobbyManager::instance()->SetRestoreDataAsHost({bob.id}); });
+  world.service.failingOperations = {"LeaveLobby"};
+  ann.ui->Press("Team/Dismiss");
+  EXPECT_FALSE(WillBeRestored());
+  AnnHosts();
+  EXPECT_TRUE(ann.ui->CanPress("Team/Dismiss"));
+}
+
+TEST_F(Team, AMemberWhoStartsATeamOfTheirOwnLeavesTheOldOne) {
+  AnnJoinsBob();
+  Mail(bob, 2, Record(CloudTeamState::Idle));
+  BobsMail();
+  Invite("Bob");
+  EXPECT_THAT(BobsMail(), testing::Contains(""));
+}
+
 TEST_F(Team, AHostWhoseLobbyCannotBeRestoredIsLeftWithNoTeam) {
   world.service.failingOperations = {"CreateLobby"};
   ann.In([&] {
@@ -203,6 +249,17 @@ TEST_F(Team, AHostWhoseLobbyCannotBeRestoredIsLeftWithNoTeam) {
   world.RunFor(1.5);
   EXPECT_FALSE(ann.ui->Find("Teammates"));
   EXPECT_TRUE(ann.ui->CanPress("Play"));
+}
+
+TEST_F(Team, ARestoreIsNotPassedOnToAnotherAccount) {
+  ann.In([&] { BackendModule::BackendLobbyManager::instance()->SetRestoreDataAsHost({bob.id}); });
+  world.service.Call(cat, wire::BindEmail{"cat", "cat@example.org", "secret 1"});
+  ann.In([] {
+    BackendModule::SavedAccount::Save("cat@example.org", "secret 1");
+    App().Get<Scenes>().Load("startup");
+  });
+  ASSERT_TRUE(ann.WaitForScene("startup") && ann.WaitForScene("menu"));
+  EXPECT_FALSE(WillBeRestored());
 }
 
 TEST_F(Team, TheLobbyCanBeReadSearchedAndRun) {

@@ -75,6 +75,10 @@ void BackendLobbyManager::Call(const Request& request, const char* successLine, 
       });
 }
 
+void BackendLobbyManager::OnCreate() {
+  OnCreateLobbyFailedEvent->Subscribe(this, [this] { isCreatingLobby = false; });
+}
+
 void BackendLobbyManager::RestoreLobby() {
   const LobbyRestoreData& restore = *lobbyRestoreData;
   LogInfo("RestoreLobby - isActive: {} | isHost: {}", restore.isActive, restore.isHost);
@@ -90,13 +94,14 @@ void BackendLobbyManager::RestoreLobby() {
 
 bool BackendLobbyManager::TryCreateLobby() {
   if (!IsBlank(_lobbyId) && !IsBlank(_connectionString)) return false;
-  CreateLobby();
+  if (!isCreatingLobby) CreateLobby();
   return true;
 }
 
 void BackendLobbyManager::CreateLobby() {
   LogInfo("{}", OwnEntity().id);
   LogInfo("{} | {}", LocalBackendPlayer().BackendId, LocalBackendPlayer().DisplayName());
+  isCreatingLobby = true;
   Call(wire::CreateLobby{OwnMember(), kMaxPlayers, wire::LobbyAccess::Public}, "Successful create lobby!",
        "Error when creating lobby!", std::bind_front(&BackendLobbyManager::OnCreateLobbySuccess, this),
        &*OnCreateLobbyFailedEvent);
@@ -106,6 +111,7 @@ void BackendLobbyManager::OnCreateLobbySuccess(const wire::LobbyAdmission& resul
   LogInfo("{} | {}", result.lobbyId, result.connectionString);
   _lobbyId = result.lobbyId;
   _connectionString = result.connectionString;
+  isCreatingLobby = false;
   isTeamOwner = true;
   PlayersInLobby = {OwnEntity()};
   OnCreateLobbySuccessEvent->Raise();
@@ -131,6 +137,9 @@ void BackendLobbyManager::JoinLobby(const std::string& connectionString) {
 
 void BackendLobbyManager::LeaveLobby() {
   if (IsBlank(_lobbyId)) return;
+  // Whatever the answer, the player is done with this team: nobody is invited into it, and it is not formed again.
+  _connectionString.clear();
+  *lobbyRestoreData = {};
   Call(wire::LeaveLobby{_lobbyId, OwnEntity()}, "Successful leave lobby!", "Error when leaving lobby!",
        [this, left = _lobbyId](const wire::Empty&) {
          if (left == _lobbyId) OnLeaveLobbySuccess();
@@ -141,13 +150,11 @@ void BackendLobbyManager::OnLeaveLobbySuccess() {
   _lobby.reset();
   lobbyData = {};
   _lobbyId.clear();
-  _connectionString.clear();
   isTeamOwner = false;
   PlayersInLobby.clear();
   LobbyUpdatedEvent->Raise(_lobby);
   LobbyDataUpdatedEvent->Raise(lobbyData);
   OnLeaveLobbySuccessEvent->Raise();
-  *lobbyRestoreData = {};
 }
 
 void BackendLobbyManager::SetRestoreDataAsHost(std::vector<std::string> teammateIds) {

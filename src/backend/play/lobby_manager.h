@@ -39,7 +39,8 @@ class BackendLobbyManager : public Singleton<BackendLobbyManager> {
  public:
   static void Describe(Type<BackendLobbyManager>& type);
 
-  // False when this player already holds a lobby of their own, so that an invite can go out at once.
+  // False when this player already holds a lobby of their own, so that an invite can go out at once. Otherwise one of
+  // the two creation events follows.
   bool TryCreateLobby();
   void CreateLobby();
   void JoinLobby(const std::string& connectionString);
@@ -84,10 +85,11 @@ class BackendLobbyManager : public Singleton<BackendLobbyManager> {
   LobbyData lobbyData;
 
  private:
+  void OnCreate() override;
   void OnStart() override { RestoreLobby(); }
   void RestoreLobby();
 
-  // Logs one of the two lines, and then calls `onSuccess` or raises `failedEvent`.
+  // Logs one of the two lines, the first of which may be absent, and raises `failedEvent` after an error.
   template <class Request>
   void Call(const Request& request, const char* successLine, const char* errorLine,
             std::function<void(const typename Request::Result&)> onSuccess = {}, const Event<>* failedEvent = nullptr);
@@ -99,6 +101,7 @@ class BackendLobbyManager : public Singleton<BackendLobbyManager> {
   void OnGetLobbySuccess(const wire::Lobby& lobby);
 
   bool isTeamOwner = false;
+  bool isCreatingLobby = false;
 };
 
 }  // namespace BackendModule

@@ -275,8 +275,8 @@ void BackendMatchmakingManager::CancelPendingTicket() {
 
 void BackendMatchmakingManager::CanceledMatchmaking() {
   const bool wasPolling = polling.IsRunning();
+  const bool wasCreatingTicket = std::exchange(isCreatingTicket, false);
   ++searchNumber;
-  isCreatingTicket = false;
   polling.Stop();
   Call(
       wire::CancelAllTickets{QueueName()},
@@ -287,11 +287,12 @@ void BackendMatchmakingManager::CanceledMatchmaking() {
         OnCancelMatchmakingSuccessEvent->Raise();
         if (lobbyTotalPlayers > 1) BackendLobbyManager::instance()->OnOwnerTicketCancelled();
       },
-      [this, wasPolling](const ServiceError& error) {
+      [this, wasPolling, wasCreatingTicket](const ServiceError& error) {
         LogFailure("Error when cancelling all tickets!", error);
         // The ticket may live on; and if the service is gone, only failing polls will let the player off the screen.
         if (wasPolling) StartPolling();
         OnCancelMatchmakingFailedEvent->Raise();
+        if (wasCreatingTicket) FailSearch("Error when cancelling all tickets!");  // there is no ticket to poll
       });
 }
 

@@ -97,6 +97,11 @@ void FriendOptionPopup::Describe(Type<FriendOptionPopup>& type) {
 }
 REGISTER_TYPE(FriendOptionPopup);
 
+void FriendOptionPopup::OnCreate() {
+  BackendLobbyManager::OnCreateLobbySuccessEvent->Subscribe(this, &FriendOptionPopup::OnLobbyCreated);
+  BackendLobbyManager::OnCreateLobbyFailedEvent->Subscribe(this, &FriendOptionPopup::OnLobbyFailed);
+}
+
 void FriendOptionPopup::ShowFriendOption(MainMenu::FriendEntryUI& row) {
   friendEntryUI = row;
   friendId = row.friendEntryData.playerId;
@@ -124,30 +129,26 @@ void FriendOptionPopup::OnClickDeleteFriend() {
 }
 
 void FriendOptionPopup::OnClickInvite() {
-  StopWaitingForLobby();
-  if (BackendLobbyManager::instance()->TryCreateLobby()) {
-    BackendLobbyManager::OnCreateLobbySuccessEvent->Subscribe(this, &FriendOptionPopup::OnLobbyCreated);
-    BackendLobbyManager::OnCreateLobbyFailedEvent->Subscribe(this, [this] {
-      StopWaitingForLobby();
-      MainMenu::Toast("Send Team Invite ERROR! The team could not be created.");
-    });
-  } else {
-    OnLobbyCreated();
-  }
+  invitees.push_back(friendId);
+  if (!BackendLobbyManager::instance()->TryCreateLobby()) OnLobbyCreated();
   ResetDisplay();
 }
 
-void FriendOptionPopup::StopWaitingForLobby() {
-  BackendLobbyManager::OnCreateLobbySuccessEvent->Unsubscribe(this);
-  BackendLobbyManager::OnCreateLobbyFailedEvent->Unsubscribe(this);
+void FriendOptionPopup::OnLobbyCreated() {
+  for (const std::string& invitee : std::exchange(invitees, {})) {
+    LogInfo("OnLobbyCreated");
+    BackendModule::BackendMessagesController::instance()->SendTeamInvite(
+        invitee,
+        {this, [](const ApiResponse&) { MainMenu::Toast("Send Team Invite Successfully!"); }, OnSendInviteError});
+  }
 }
 
-void FriendOptionPopup::OnLobbyCreated() {
-  LogInfo("OnLobbyCreated");
-  StopWaitingForLobby();
-  BackendModule::BackendMessagesController::instance()->SendTeamInvite(
-      friendId, {this, [](const ApiResponse&) { MainMenu::Toast("Send Team Invite Successfully!"); },
-                 [](const std::string& error) { MainMenu::Toast("Send Team Invite ERROR! " + error); }});
+void FriendOptionPopup::OnLobbyFailed() {
+  if (!std::exchange(invitees, {}).empty()) OnSendInviteError("The team could not be created.");
+}
+
+void FriendOptionPopup::OnSendInviteError(const std::string& error) {
+  MainMenu::Toast("Send Team Invite ERROR! " + error);
 }
 
 }  // namespace tovake

@@ -70,6 +70,8 @@ class FriendsUIController : public FriendsPanel {
 // The small menu beside a friend's row.
 class FriendOptionPopup : public Component {
  public:
+  static void Describe(Type<FriendOptionPopup>& type);
+
   void ShowFriendOption(MainMenu::FriendEntryUI& row);
   void OnClickShowProfile();
   void OnClickDeleteFriend();
@@ -77,16 +79,17 @@ class FriendOptionPopup : public Component {
   void OnClickCancelDisplay() { ResetDisplay(); }
   void ResetDisplay();
 
-  static void Describe(Type<FriendOptionPopup>& type);
-
  private:
+  void OnCreate() override;
   // None when a refresh has given the row to another friend since the popup opened.
   MainMenu::FriendEntryUI* FindRow() const;
   void OnLobbyCreated();
-  void StopWaitingForLobby();
+  void OnLobbyFailed();
+  static void OnSendInviteError(const std::string& error);
 
   Ref<MainMenu::FriendEntryUI> friendEntryUI;
   std::string friendId;
+  std::vector<std::string> invitees;  // whose invites wait for the lobby
 };
 
 }  // namespace tovake

@@ -12,13 +12,13 @@
 namespace tovake {
 namespace {
 
-int ValidHeroIndex(int index) { return index >= 0 && index < CharacterLibrary::CharacterCount ? index : 0; }
-
 void SetActiveIfAny(GameObject* object, bool active) {
   if (object) object->SetActive(active);
 }
 
 }  // namespace
+
+int ValidHeroIndex(int index) { return index >= 0 && index < CharacterLibrary::CharacterCount ? index : 0; }
 
 CharacterDefinition& HeroAt(int index) {
   return *Ref(

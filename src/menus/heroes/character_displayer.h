@@ -12,6 +12,7 @@ class CharacterDefinition;
 class PrefabSpawner;
 
 // An index that names no hero, as another player may send, counts as 0.
+int ValidHeroIndex(int index);
 CharacterDefinition& HeroAt(int index);
 
 // Stands one hero in the menu, as a model or as a portrait. Each model is loaded once and then kept.

@@ -18,6 +18,11 @@ void MainMenuManager::Describe(Type<MainMenuManager>& type) {
 }
 REGISTER_TYPE(MainMenuManager);
 
+// The button can still be pressed while it slides out, and a second ticket would cancel the one the team is joining.
+void MainMenuManager::OnClickStartSession() {
+  if (!mainMenuUIManager->IsMatchmakingOnItsWay()) CheckServerMaintenance();
+}
+
 void MainMenuManager::CheckServerMaintenance() {
   mainMenuUIManager->SetLoadingCircleDisplay(true);
   BackendModule::BackendAccountManager::LoadTitleData(

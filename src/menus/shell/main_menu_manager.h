@@ -21,7 +21,7 @@ class MainMenuManager : public Singleton<MainMenuManager> {
 
   static void Describe(Type<MainMenuManager>& type);
 
-  void OnClickStartSession() { CheckServerMaintenance(); }
+  void OnClickStartSession();
   void OnClickCancelFindGame();
   void Debug_StartGameplayTutorial();
   void Test();

@@ -8,7 +8,6 @@
 #include "menus/team/team_panel.h"
 #include "platform/data/describe.h"
 #include "platform/device/preferences.h"
-#include "platform/scene/timers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/text.h"
 #include "session/network_spawner.h"
@@ -88,7 +87,7 @@ void MainMenuUIManager::OnUpdate() {
 
 void MainMenuUIManager::ShowMatchmaking(bool show) {
   HideMenu(false);
-  StartTimer(this, kMatchmakingDelay, [this, show] { matchmakingPanel->SetDisplay(show); });
+  matchmakingDelay = StartTimer(this, kMatchmakingDelay, [this, show] { matchmakingPanel->SetDisplay(show); });
 }
 
 void MainMenuUIManager::ShowCharacterSelection() {

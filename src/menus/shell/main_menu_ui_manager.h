@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/base/singleton.h"
+#include "platform/scene/timers.h"
 
 namespace tovake {
 
@@ -30,6 +31,7 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager> {
   void ShowMenu(bool showCharacter) { StartRoutine(ShowMenuRoutine(showCharacter)); }
   void HideMenu(bool hideCharacter) { StartRoutine(HideMenuRoutine(hideCharacter)); }
   void ShowMatchmaking(bool show);
+  bool IsMatchmakingOnItsWay() const { return matchmakingDelay.IsPending(); }
   void ShowCharacterSelection();
   void CloseCharacterSelection();
 
@@ -85,6 +87,7 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager> {
   Routine ShowMenuRoutine(bool showCharacter);
   Routine HideMenuRoutine(bool hideCharacter);
 
+  TimerHandle matchmakingDelay;
   float statusTextHidingCountdown = 0;  // at 0 the text stays
 };
 

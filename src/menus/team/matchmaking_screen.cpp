@@ -83,6 +83,10 @@ void MatchmakingUIController::Initialize() {
   Matchmaking::OnJoinNetworkSessionSuccessEvent->Subscribe(this, &Self::OnJoinedNetworkSession);
   Matchmaking::OnJoinNetworkSessionRetryCountUpdatedEvent->Subscribe(this,
                                                                      &Self::OnJoinNetworkSessionCountUpdatedEvent);
+  // A member's search runs with the screen closed, and must leave nothing on it for the next one.
+  Matchmaking::OnSearchLostEvent->Subscribe(this, [this] {
+    if (viewState == ViewState::Closed) ClearMatch();
+  });
 }
 
 void MatchmakingUIController::OnPreShow() {
@@ -95,7 +99,8 @@ void MatchmakingUIController::OnPreShow() {
   if (!Matchmaking::instance()->IsSearching()) DelayClose(0);
 }
 
-void MatchmakingUIController::OnPostClosed() {
+void MatchmakingUIController::ClearMatch() {
+  EnableLeaveButton(true);
   centerIcon->SetActive(false);
   leftListUI->Close();
   rightListUI->Close();
@@ -104,6 +109,10 @@ void MatchmakingUIController::OnPostClosed() {
   }
   tryJoiningSessionRetryCountText->GetGameObject().SetActive(false);
   waitingOtherPlayersCountdownText->GetGameObject().SetActive(false);
+}
+
+void MatchmakingUIController::OnPostClosed() {
+  ClearMatch();
   isFindingMatch = false;
   searchingMatchSound->Stop();
   searchedMatchSound->Play();

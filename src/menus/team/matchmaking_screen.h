@@ -57,7 +57,6 @@ class MatchmakingUIController : public UIController {
   void OnPreShow() override;
   void OnPostClosed() override;
   void OnUpdate() override;
-  void OnDisable() override { EnableLeaveButton(true); }
 
   void OnTeamMemberCountConfirmed();
   void OnGetMatchmakingTicketSuccess(const std::string& status);
@@ -65,6 +64,7 @@ class MatchmakingUIController : public UIController {
   void OnJoinedNetworkSession();
   void OnSessionNetworkSpawnerShutdown();
   void OnJoinNetworkSessionFailed();
+  void ClearMatch();
   void EnableLeaveButton(bool enable, const std::string& disableMessage = "");
 
   int teammateCount = 1;

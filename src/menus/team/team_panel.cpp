@@ -82,9 +82,11 @@ void TeamPanel::OnCharacterSelectionClosed() {
   if (hostId.empty()) return;
   main->SetActive(true);
   teammateDisplayersHolder->SetActive(true);
+  OnMemberUpdated();  // the own hero's marks went when it was hidden
 }
 
 void TeamPanel::BecomeHost(const std::string& lobbyId) {
+  PartFromTeamUnlessLedBy(*UserBackendId);
   isHost = true;
   hostId = *UserBackendId;
   OnLobbyInit();
@@ -94,6 +96,7 @@ void TeamPanel::BecomeHost(const std::string& lobbyId) {
 }
 
 void TeamPanel::BecomeMember(const std::string& newHostId) {
+  PartFromTeamUnlessLedBy(newHostId);
   isHost = false;
   hostId = newHostId;
   OnLobbyInit();
@@ -103,6 +106,11 @@ void TeamPanel::BecomeMember(const std::string& newHostId) {
   OnMemberUpdated();
   waitingForHost.Cancel();
   waitingForHost = StartTimer(this, kPatienceForHost, [] { MainMenu::SetLoading(false); });
+}
+
+// Otherwise the old team would keep a row for this player, and wait in vain for them to join its ticket.
+void TeamPanel::PartFromTeamUnlessLedBy(const std::string& newHostId) const {
+  if (!hostId.empty() && hostId != newHostId) SendFarewell();
 }
 
 void TeamPanel::OnLobbyInit() {
@@ -289,12 +297,16 @@ void TeamPanel::OnMatchmakingCanceled() {
 
 void TeamPanel::OnClickLeaveOrDismiss() {
   OnLeaving();
+  SendFarewell();
+  OnTeamClosed();
+}
+
+void TeamPanel::SendFarewell() const {
   if (isHost) {
     Mailbox().AddMessage(AllTeammateIds(), PlayerMessageType::HostUpdateLobby, "");
   } else {
     Mailbox().AddMessage(hostId, PlayerMessageType::MemberUpdate, "");
   }
-  OnTeamClosed();
 }
 
 void TeamPanel::LobbyDismissed() {

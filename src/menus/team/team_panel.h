@@ -62,6 +62,8 @@ class TeamPanel : public MainMenu::MenuUIController {
   float currentAddMessageCooldown = 0;
 
  private:
+  void PartFromTeamUnlessLedBy(const std::string& newHostId) const;
+  void SendFarewell() const;
   void OnLobbyInit();
   void SetReady(bool ready);
   CloudMemberData GetSelfMemberData() const;

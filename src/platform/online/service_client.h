@@ -15,6 +15,11 @@ using ServiceErrorCallback = std::function<void(const ServiceError&)>;
 template <class Result>
 using ServiceCallback = std::function<void(const Result&)>;
 
+template <class Request>
+concept SignsIn = requires(typename Request::Result result) { result.sessionTicket; };
+template <class Request>
+concept KeepsOrder = requires { Request::kKeepsOrder; };
+
 // The connection to the backend service, reached as App().Get<ServiceClient>(). wire/ lists the requests.
 class ServiceClient : public Object {
  public:
@@ -26,48 +31,48 @@ class ServiceClient : public Object {
   void Call(Owner owner, const Request& request, ServiceCallback<typename Request::Result> onSuccess = {},
             ServiceErrorCallback onError = {}) {
     using Result = typename Request::Result;
+    const auto read = [onSuccess = std::move(onSuccess)](const Json& answer) -> std::function<void()> {
+      return [onSuccess, result = FromJson<Result>(answer)] {
+        if (onSuccess) onSuccess(result);
+      };
+    };
     Submit({.operation = Request::kOperation,
             .body = ToJsonText(request),
-            .signsIn = requires(Result result) { result.sessionTicket;
+            .signsIn = SignsIn<Request>,
+            .keepsOrder = KeepsOrder<Request>,
+            .owner = owner,
+            .read = read,
+            .onError = std::move(onError)});
   }
-  , .keepsOrder = requires { Request::kKeepsOrder; }, .owner = owner,
-      .read = [onSuccess = std::move(onSuccess)](const Json& answer) -> std::function<void()> {
-        return [onSuccess, result = FromJson<Result>(answer)] {
-          if (onSuccess) onSuccess(result);
-        };
-      },
-      .onError = std::move(onError)});
-}  // namespace tovake
 
-bool IsSignedIn() const { return !sessionTicket.empty(); }
-// Of the signed-in player.
-const wire::EntityKey& Entity() const { return entity; }
+  bool IsSignedIn() const { return !sessionTicket.empty(); }
+  // Of the signed-in player.
+  const wire::EntityKey& Entity() const { return entity; }
 
-std::string url;  // TOVAKE_BACKEND_URL, or a service on this machine
+  std::string url;  // TOVAKE_BACKEND_URL, or a service on this machine
 
-private:
-struct Exchange {
-  const char* operation;
-  std::string body;
-  bool signsIn;
-  bool keepsOrder;
-  Owner owner;
-  // Throws for an answer of the wrong shape; otherwise gives the call of the success callback.
-  std::function<std::function<void()>(const Json& answer)> read;
-  ServiceErrorCallback onError;
-  std::string ticket;
+ private:
+  struct Exchange {
+    const char* operation;
+    std::string body;
+    bool signsIn;
+    bool keepsOrder;
+    Owner owner;
+    // Throws for an answer of the wrong shape; otherwise gives the call of the success callback.
+    std::function<std::function<void()>(const Json& answer)> read;
+    ServiceErrorCallback onError;
+    std::string ticket;
+  };
+
+  void Submit(Exchange exchange);
+  void Send(const Exchange& exchange);
+  void Receive(const Exchange& exchange, const HttpResponse& response);
+  void AdoptSignIn(const Json& answer);
+
+  HttpClient& http;
+  std::string sessionTicket;
+  wire::EntityKey entity;
+  std::deque<Exchange> inOrder;  // the first is under way
 };
-
-void Submit(Exchange exchange);
-void Send(const Exchange& exchange);
-void Receive(const Exchange& exchange, const HttpResponse& response);
-void AdoptSignIn(const Json& answer);
-
-HttpClient& http;
-std::string sessionTicket;
-wire::EntityKey entity;
-std::deque<Exchange> inOrder;  // the first is under way
-}
-;
 
 }  // namespace tovake
