@@ -85,14 +85,9 @@ TEST_F(Journey, ANewPlayerLearnsPlaysEarnsAndFindsItAllAgain) {
     ann.ui->Press("Reward/Collect");
   }
   ann.ui->Press("TrophyRoad/Back");
-  const auto selectWonHero = [&] {
-    ann.ui->Press("HeroesButton");
-    ann.ui->Press("HeroSelection/Next");
-    ann.ui->Press("HeroSelection/Select");
-    ann.ui->Press("HeroSelection/Back");
-    EXPECT_EQ(ann.In(NetworkingManager::instance)->playerLocalData->selectedCharacterIndex, 1);
-  };
-  selectWonHero();
+  for (const char* control : {"HeroesButton", "HeroSelection/Next", "HeroSelection/Select", "HeroSelection/Back"}) {
+    ann.ui->Press(control);
+  }
 
   ann.Launch();
   ASSERT_TRUE(ann.WaitForScene("menu"));
@@ -101,7 +96,7 @@ TEST_F(Journey, ANewPlayerLearnsPlaysEarnsAndFindsItAllAgain) {
   EXPECT_EQ(ann.ui->TextOf("TrophyButton/Count"), "30");
   EXPECT_EQ(ann.ui->TextOf("Coins/Value"), std::to_string(outcome.coins + 100));
   EXPECT_NE(world.service.Call(ann.account, wire::GetAccount{}).avatarUrl, "");
-  selectWonHero();
+  EXPECT_EQ(ann.In(NetworkingManager::instance)->playerLocalData->selectedCharacterIndex, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "framework/core/helpers/math_helpers.h"
 #include "menus/heroes/ability_details.h"
 #include "menus/heroes/character_displayer.h"
+#include "menus/heroes/remembered_hero.h"
 #include "menus/shell/main_menu_manager.h"
 #include "menus/shell/main_menu_ui_manager.h"
 #include "menus/team/team_panel.h"
@@ -88,6 +89,7 @@ int CharacterSelectionUIController::GetCurrentSelectedIndex() const { return Loc
 
 void CharacterSelectionUIController::RequestSelectCharacter(int characterIndex) {
   LocalChoices().selectedCharacterIndex = characterIndex;
+  RememberedHero::Store(characterIndex);
   MenuTeamUIController& team = *MainMenu::Shell()->menuTeamUI;
   if (team.currentTeamData.state == CloudTeamState::Idle) team.SetLobbyDirty();
 }

@@ -4,6 +4,7 @@
 #include "backend/play/matchmaking_player_data.h"
 #include "framework/core/scenes/scene_flow.h"
 #include "match/tutorial.h"
+#include "menus/heroes/remembered_hero.h"
 #include "menus/startup/app_version.h"
 #include "platform/animation/tween.h"
 #include "platform/data/describe.h"
@@ -145,6 +146,7 @@ void StartupSceneManager::CheckLoadingProgressAndProceed() {
 
 void StartupSceneManager::Proceed() {
   SetState(StartupState::ProceedingToNextScene);
+  RememberedHero::Restore();
   const bool isTutorialDone = App().Get<Preferences>().GetInt(TutorialManager::kFinishedKey) > 0;
   GameSceneManager::GoToScene(isTutorialDone ? SceneIndexer::MainMenu : SceneIndexer::Tutorial);
 }
