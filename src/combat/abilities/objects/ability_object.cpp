@@ -29,7 +29,7 @@ void AbilityObject::Describe(Type<AbilityObject>& type) {
   type.OPTIONAL(damageTriggerPoint).FIELD(canMultipleDamagingSameTarget).FIELD(teamInteractionType);
   type.FIELD(triggerForwardOffset).FIELD(triggerShapeType).FIELD(useBoxScaleMultiplier).FIELD(boxScaleMultiplier);
   type.FIELD(recycleOnEndLife).FIELD(hitFxPositionType).OPTIONAL(objSpawnedCamShaker).FIELD(objSpawnedCamShakeDelay);
-  type.FIELD(InitializedEvent).METHOD(EndLife);
+  type.FIELD(endsWithOwner).FIELD(InitializedEvent).METHOD(EndLife);
   type.NETWORKED(LastHitPos, OnLastHitPosChanged).NETWORKED(startTick).NETWORKED(ownerEntityIndex);
 }
 REGISTER_TYPE(AbilityObject);
@@ -72,6 +72,7 @@ void AbilityObject::Spawned() {
 
 void AbilityObject::OnTick() {
   if (startTick <= 0) return;
+  if (endsWithOwner && owner && !owner->IsAlive()) return EndLife();
   const float elapsed = NetworkRunner::DeltaTime() * static_cast<float>(Runner().Tick() - startTick) - initialDelay;
   if (elapsed <= 0) return;
 

@@ -54,6 +54,7 @@ class AbilityObject : public EffectCarrier {
   bool useBoxScaleMultiplier = false;
   Vec3 boxScaleMultiplier{1};
 
+  bool endsWithOwner = false;  // for an area that its owner keeps up, and that stops when they die
   bool recycleOnEndLife = true;
   HitFxPositionType hitFxPositionType = HitFxPositionType::DamageTriggerPosition;
   Ref<CameraShaker> objSpawnedCamShaker;
