@@ -34,7 +34,7 @@ bool AbilityActionExecutionSettings::ShouldUnlockRotationDuringExecuting(float e
 
 void AbilityAction::Describe(Type<AbilityAction>& type) {
   type.Extends<NetworkBehaviour>().FIELD(abilityId).FIELD(executionSettings).FIELD(cancellableAbilitylookup);
-  type.FIELD(animationEvents).FIELD(tasks).FIELD(networkExecutionEvents);
+  type.FIELD(animationEvents).FIELD(tasks).FIELD(networkExecutionEvents).FIELD(ExecutionStartedVisualEvent);
   type.OPTIONAL(abilityAudio).FIELD(stopAudioOnEnded).FIELD(stopAudioOnCancelled).METHOD(Execute).METHOD(CanExecute);
   type.NETWORKED_FOR_OWNER(CooldownTimer).NETWORKED(Server_IsExecuting, OnChanged_IsExecuting);
   type.NETWORKED(Server_IsExecutionCancelled).NETWORKED_FOR_OWNER(ExecutionTick);
@@ -60,7 +60,8 @@ void AbilityAction::Refuse(std::string_view missing) {
 
 bool AbilityAction::HasSufficientStatsToExecute() const {
   if (stats.mpRequired > 0 && actionController->GetCurrentMp() < stats.mpRequired) return false;
-  return stats.ultimateChargeRequired <= 0 || actionController->GetCurrentUltimateCharge() >= stats.ultimateChargeRequired;
+  return stats.ultimateChargeRequired <= 0 ||
+         actionController->GetCurrentUltimateCharge() >= stats.ultimateChargeRequired;
 }
 
 bool AbilityAction::CanCancelByAbility(const AbilityAction& newAbility) const {
@@ -123,6 +124,7 @@ void AbilityAction::OnAbilityStarted() {
     Server_IsExecuting = true;
   }
   ExecutionStartedNetworkEvent.Raise();
+  if (Runner().IsForward() && Runner().IsPlayer()) ExecutionStartedVisualEvent.Raise();
 }
 
 void AbilityAction::OnAbilityEnded() {
@@ -160,10 +162,12 @@ void AbilityAction::CheckCooldownTime() {
 
 void AbilityAction::CheckSufficientCost() {
   const bool sufficient = HasSufficientStatsToExecute();
-  if (std::exchange(hasSufficientCostToExecute, sufficient) != sufficient) SufficentCostStateUpdatedEvent.Raise(sufficient);
+  if (std::exchange(hasSufficientCostToExecute, sufficient) != sufficient)
+    SufficentCostStateUpdatedEvent.Raise(sufficient);
 }
 
 void AbilityAction::OnChanged_IsExecuting() {
+  if (Server_IsExecuting && IsProxy()) ExecutionStartedVisualEvent.Raise();
   if (!abilityAudio) return;
   if (Server_IsExecuting) return abilityAudio->Play();
   if (Server_IsExecutionCancelled ? stopAudioOnCancelled : stopAudioOnEnded) abilityAudio->Stop();

@@ -74,6 +74,7 @@ class AbilityAction : public NetworkBehaviour {
   std::vector<EventList<>> animationEvents;
   std::vector<Ref<AbilityActionTask>> tasks;
   std::vector<NetworkEvent> networkExecutionEvents;  // by rising delay
+  EventList<> ExecutionStartedVisualEvent;           // once for every player, whoever simulates the entity
   Ref<AudioSource> abilityAudio;
   bool stopAudioOnEnded = false;
   bool stopAudioOnCancelled = false;

@@ -18,9 +18,12 @@ Application& StartedClient(TestMatch& match) {
   return *match.Client(0).app;
 }
 
-MatchSetup SetupFor(GameCharacterId hero, LinkConditions link) {
+MatchSetup SetupFor(GameCharacterId hero, LinkConditions link, int clients) {
   const int other = static_cast<int>(GameCharacterId::DragonGirl);
-  return {.heroes = {static_cast<int>(hero), other, other, other, other, other}, .link = link, .botsPlay = false};
+  return {.clients = clients,
+          .heroes = {static_cast<int>(hero), other, other, other, other, other},
+          .link = link,
+          .botsPlay = false};
 }
 
 // Walls, props and resting would each add something that the ability did not do.
@@ -34,8 +37,8 @@ void ClearTheGround() {
 
 }  // namespace
 
-Duel::Duel(GameCharacterId hero, LinkConditions link)
-    : match(SetupFor(hero, link)), ui(StartedClient(match), [this] { RunFrame(); }) {
+Duel::Duel(GameCharacterId hero, LinkConditions link, int clients)
+    : match(SetupFor(hero, link, clients)), ui(StartedClient(match), [this] { RunFrame(); }) {
   match.RunFor(3.5);  // the protection of the first spawn wears off
   match.Client(0).In(ClearTheGround);
   match.Server().In([this] {
@@ -45,10 +48,10 @@ Duel::Duel(GameCharacterId hero, LinkConditions link)
           Owner::WholeRun(), [this, seat](GameEntity*, GameEntity*, const DamageProfileInfo& hit) {
             hitsTaken[seat].push_back(hit.damageStats.damage);
           });
-      OnHost(seat).EntityHealedNetworkEvent.Subscribe(
-          Owner::WholeRun(), [this, seat](GameEntity* healer, GameEntity*, float amount) {
-            if (healer == &OnHost(kHero)) healedByHero[seat] += amount;
-          });
+      OnHost(seat).EntityHealedNetworkEvent.Subscribe(Owner::WholeRun(),
+                                                      [this, seat](GameEntity* healer, GameEntity*, float amount) {
+                                                        if (healer == &OnHost(kHero)) healedByHero[seat] += amount;
+                                                      });
     }
     for (const int seat : {kAlly, 3}) OnHost(seat).GetTransform().SetPosition({9, 0, -14});
   });
@@ -59,10 +62,13 @@ GameCharacter& Duel::OnHost(int seat) const { return *match.Server().Seat(seat)-
 
 GameCharacter& Duel::OnClient(int seat) const { return *match.Client(0).Seat(seat)->gameCharacter; }
 
-float Duel::Stat(const GameCharacter& hero, EntityStatType type) { return hero.statsController->FindStat(type)->Value(); }
+float Duel::Stat(const GameCharacter& hero, EntityStatType type) {
+  return hero.statsController->FindStat(type)->Value();
+}
 
 float Duel::Described(const std::string& abilityId, std::string_view value) const {
-  return match.Server().In([&] { return LoadAsset<AbilityDefinition>("abilities/" + abilityId)->GetCustomValue(value); });
+  return match.Server().In(
+      [&] { return LoadAsset<AbilityDefinition>("abilities/" + abilityId)->GetCustomValue(value); });
 }
 
 void Duel::Place(int seat, Vec3 fromHome) {

@@ -23,7 +23,7 @@ class Duel {
   static constexpr int kOtherEnemy = 5;
   static constexpr Vec3 kHome{0, 0, -5};
 
-  explicit Duel(GameCharacterId hero, LinkConditions link = {});
+  explicit Duel(GameCharacterId hero, LinkConditions link = {}, int clients = 1);
 
   GameCharacter& OnHost(int seat) const;
   GameCharacter& OnClient(int seat) const;

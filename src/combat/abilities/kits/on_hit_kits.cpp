@@ -1,5 +1,6 @@
 #include "combat/abilities/kits/on_hit_kits.h"
 
+#include "combat/abilities/kits/replicated_fx_spawner.h"
 #include "combat/abilities/objects/ability_object.h"
 #include "combat/entities/game_entity.h"
 #include "combat/entities/stats/statuses.h"
@@ -34,9 +35,13 @@ void DoomController::OnChanged_DoomHitFxSpawnTrigger() {
   if (doomHitFxSpawner && Runner().IsPlayer()) doomHitFxSpawner->Spawn();
 }
 
-void AbilityActionTask_SpawnLightningBoltOnDealDamage::Describe(Type<AbilityActionTask_SpawnLightningBoltOnDealDamage>& type) {
+void AbilityActionTask_SpawnLightningBoltOnDealDamage::Describe(
+    Type<AbilityActionTask_SpawnLightningBoltOnDealDamage>& type) {
   type.Extends<AbilityActionTask>().FIELD(checkAbilityId).FIELD(abilityId).FIELD(abilityObjectPrefab);
-  type.FIELD(spawnedObjAbilityDefinition).FIELD(killingSpreeStackProvider).METHOD(OnDealedDamage).METHOD(SpawnAbilityObject);
+  type.FIELD(spawnedObjAbilityDefinition)
+      .FIELD(killingSpreeStackProvider)
+      .METHOD(OnDealedDamage)
+      .METHOD(SpawnAbilityObject);
 }
 REGISTER_TYPE(AbilityActionTask_SpawnLightningBoltOnDealDamage);
 
@@ -59,7 +64,8 @@ void LifeStealController::Describe(Type<LifeStealController>& type) {
 
 void LifeStealController::Steal(const DamageProfileInfo& hit, float ratio) const {
   // Its shots fly on after its death.
-  if (owner->IsAlive()) owner->OnHealingStarted(owner, "", {EntityStatRecoverType::FixedAmount, hit.damageStats.damage * ratio});
+  if (owner->IsAlive())
+    owner->OnHealingStarted(owner, "", {EntityStatRecoverType::FixedAmount, hit.damageStats.damage * ratio});
 }
 
 void LycanBloodyController::Describe(Type<LycanBloodyController>& type) {
@@ -113,7 +119,7 @@ void AbilityActionTask_EmergencyRecovery::CancelHeal() {
 
 void AbilityActionTask_EmergencyRecovery::Heal() {
   owner->OnHealingStarted(owner, abilityDefinition->id, abilityDefinition->healStats);
-  if (healingFxSpawner && owner->Runner().IsPlayer()) healingFxSpawner->Spawn();
+  if (healingFxSpawner) healingFxSpawner->Spawn();
 }
 
 }  // namespace tovake

@@ -9,6 +9,7 @@ namespace tovake {
 
 class EntityStatusNetworked;
 class PrefabSpawner;
+class ReplicatedFxSpawner;
 
 // While its condition holds, the hero hits itself for a fifth of its remaining hit points at each interval.
 class DoomController : public NetworkBehaviour {
@@ -98,7 +99,7 @@ class AbilityActionTask_EmergencyRecovery : public AbilityActionTask {
   void Heal();
 
   Ref<EntityStatusNetworked> recoveryStatus;
-  Ref<PrefabSpawner> healingFxSpawner;
+  Ref<ReplicatedFxSpawner> healingFxSpawner;
 
  private:
   bool isStatusOnGoing = false;

@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "combat/abilities/entity_action_controller.h"
+#include "combat/abilities/kits/replicated_fx_spawner.h"
 #include "combat/entities/game_core.h"
 #include "combat/entities/heroes/game_character.h"
 #include "framework/core/helpers/math_helpers.h"
-#include "framework/core/pooling/prefab_spawner.h"
 #include "platform/data/describe.h"
 
 namespace tovake {
@@ -25,7 +25,8 @@ void AbilityAction_HealOrHurtProjectile::Initialize(AbilityDefinition* def, Enti
 
 void AbilityAction_HealOrHurtProjectile::InitializeFireTicks() {
   AbilityAction_Projectile::InitializeFireTicks();
-  for (ProjectileFireInfo* info : {&healFireInfo, &damagingFireInfo}) info->calculatedFireTick = SecondsToTicks(info->fireDelayTime);
+  for (ProjectileFireInfo* info : {&healFireInfo, &damagingFireInfo})
+    info->calculatedFireTick = SecondsToTicks(info->fireDelayTime);
 }
 
 void AbilityAction_HealOrHurtProjectile::SetFireInfoOnExecutionStarted() {
@@ -37,7 +38,7 @@ void AbilityAction_HealOrHurtProjectile::SetFireInfoOnExecutionStarted() {
     fireInfos[0] = entity && entity->teamId == owner->teamId ? healFireInfo : damagingFireInfo;
   } else {
     owner->OnHealingStarted(owner, abilityId, selfHealStats);
-    if (healSelfFxSpawner && Runner().IsForward() && Runner().IsPlayer()) healSelfFxSpawner->Spawn();
+    if (healSelfFxSpawner) healSelfFxSpawner->Spawn();
   }
   fireInfos[0].enabled = target != nullptr;
 }
@@ -53,7 +54,8 @@ void HealingBoostController::OnTick() {
   const AbilityDefinition* definition = associatedAbility->definition;
   if (!definition) return;
   healingTimer = TickTimer::CreateFromSeconds(Runner(), healingInterval);
-  for (GameCharacter* hero : GameCore::Current().gameplayManager->GetNearbyTeammateCharacters(*owner, healingMaxDistance, true)) {
+  for (GameCharacter* hero :
+       GameCore::Current().gameplayManager->GetNearbyTeammateCharacters(*owner, healingMaxDistance, true)) {
     if (hero->IsAlive()) hero->OnHealingStarted(owner, associatedAbility->abilityId, definition->healStats);
   }
 }

@@ -9,6 +9,7 @@
 namespace tovake {
 
 class GameCharacter;
+class ReplicatedFxSpawner;
 
 // Its first shot heals a teammate or hurts an enemy, whichever is the target. With no target it heals its user by half.
 class AbilityAction_HealOrHurtProjectile : public AbilityAction_Projectile {
@@ -22,7 +23,7 @@ class AbilityAction_HealOrHurtProjectile : public AbilityAction_Projectile {
   Ref<TargetingController> targetingController;
   ProjectileFireInfo healFireInfo;
   ProjectileFireInfo damagingFireInfo;
-  Ref<PrefabSpawner> healSelfFxSpawner;
+  Ref<ReplicatedFxSpawner> healSelfFxSpawner;
 
  private:
   void InitializeFireTicks() override;
