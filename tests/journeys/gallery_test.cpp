@@ -129,6 +129,17 @@ constexpr UltimateScene kUltimateScenes[] = {
 INSTANTIATE_TEST_SUITE_P(Gallery, Ultimates, testing::ValuesIn(kUltimateScenes),
                          [](const auto& scene) { return EnumName(scene.param.hero); });
 
+TEST(Gallery, AnUnseenHeroShowsFaintlyToHerOwnPlayer) {
+  DrawnMatch match({.heroes = LineUp(static_cast<int>(Mantis)), .botsPlay = false});
+  match.RunFor(3.5);
+  UiDriver ui(*match.client.app, [&] { match.RunFrame(); });
+  ASSERT_TRUE(ui.Press("Controls/Secondary"));
+  match.RunFor(0.8);
+  const Transform& hero = match.client.LocalSeat()->gameCharacter->GetTransform();
+  EXPECT_TRUE(hero.Find("Display/OwnView/Ghost")->GetGameObject().IsActiveInHierarchy());
+  match.Snap("unseen");
+}
+
 int Liveliness(const RigPeer& client) {
   if (!client.LocalSeat()->gameCharacter->IsAlive()) return 0;
   const auto isInView = [](Vec3 place) {
