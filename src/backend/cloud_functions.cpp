@@ -17,7 +17,7 @@ void Run(const std::string& function, Json::Members arguments, FunctionReply rep
           return reply.Fail(error);
         }
         LogInfo("The {} function took {} to complete", result.function, result.milliseconds);
-        LogInfo("Result: {}", result.result.Dump());
+        LogInfo("Result: {}", result.function == "GetMessages" ? kHiddenSecret : result.result.Dump());
         reply.Succeed(result);
       },
       [reply](const ServiceError& error) {

@@ -8,6 +8,9 @@
 
 namespace tovake::BackendModule {
 
+// Stands in the log for a lobby's connection string, with which anyone could enter it.
+inline constexpr const char* kHiddenSecret = "(hidden)";
+
 // The caller's two callbacks, written in place as `{this, onSuccess, onError}`. Either may be left out.
 template <class Result, class Failure = ServiceError>
 struct Reply {

@@ -1,3 +1,4 @@
+#include "backend/play/lobby_manager.h"
 #include "journeys/journey.h"
 #include "match/battle_log.h"
 #include "menus/shell/main_menu_ui_manager.h"
@@ -102,6 +103,9 @@ TEST_F(Journey, ThreeFriendsFormATeamPlayAnotherPartyAndFindTheirTeamRestored) {
     EXPECT_THAT(TeamOf(*player), UnorderedElementsAre(ann.account.id, bob.account.id, cat.account.id));
   }
   EXPECT_TRUE(bob.ui->CanPress("Team/Ready"));
+
+  const std::string secret = ann.In(BackendModule::BackendLobbyManager::instance)->_connectionString;
+  for (const TestPlayer* player : {&ann, &bob}) EXPECT_FALSE(player->app->HasLogged(secret));
 }
 
 TEST_F(Journey, TwoPlayersMeetInAPrivateRoomAndNoRankChanges) {

@@ -87,7 +87,7 @@ void BackendLobbyManager::RestoreLobby() {
     menuTeamUIController->ShowTeam();
     CreateLobby();
   } else {
-    joinTeamUIController->RestoreLobby(restore.hostId, restore.connectionString);
+    joinTeamUIController->RestoreLobby(restore.hostId);
     restoreLobbyUIController->Show();
   }
 }
@@ -108,7 +108,7 @@ void BackendLobbyManager::CreateLobby() {
 }
 
 void BackendLobbyManager::OnCreateLobbySuccess(const wire::LobbyAdmission& result) {
-  LogInfo("{} | {}", result.lobbyId, result.connectionString);
+  LogInfo("{} | {}", result.lobbyId, kHiddenSecret);
   _lobbyId = result.lobbyId;
   _connectionString = result.connectionString;
   isCreatingLobby = false;

@@ -7,9 +7,20 @@
 #include "platform/text/strings.h"
 
 namespace tovake {
+namespace {
+
+PlayerMessageType TypeOfMessage(const PlayerMessage& message) {
+  return static_cast<PlayerMessageType>(ParseInt(message.Type).value_or(0));
+}
+
+std::string ForLog(PlayerMessageType type, const std::string& content) {
+  return type == PlayerMessageType::SendTeamInvite ? BackendModule::kHiddenSecret : content;
+}
+
+}  // namespace
 
 std::string PlayerMessage::ToReadableString() const {
-  return "SenderId: " + SenderId + " | Type: " + Type + " | Content: " + Content;
+  return "SenderId: " + SenderId + " | Type: " + Type + " | Content: " + ForLog(TypeOfMessage(*this), Content);
 }
 
 namespace BackendModule {
@@ -36,7 +47,7 @@ REGISTER_TYPE(BackendMessagesController);
 
 void BackendMessagesController::AddMessage(const std::string& friendId, PlayerMessageType type,
                                            const std::string& content, TextReply<ApiResponse> reply) {
-  LogInfo("AddMessage - friendId: {} | type: {} | content: {}", friendId, EnumName(type), content);
+  LogInfo("AddMessage - friendId: {} | type: {} | content: {}", friendId, EnumName(type), ForLog(type, content));
   if (IsBlank(friendId)) return;
   BackendMessagesManager::AddMessage(friendId, std::to_string(static_cast<int>(type)), content, std::move(reply));
 }
@@ -47,7 +58,7 @@ void BackendMessagesController::SendTeamInvite(const std::string& friendId, Text
 }
 
 void BackendMessagesController::ResolveMessage(const PlayerMessage& message) const {
-  const auto type = static_cast<PlayerMessageType>(ParseInt(message.Type).value_or(0));
+  const PlayerMessageType type = TypeOfMessage(message);
   LogInfo("ResolveMessage: type: {} | content: {}", EnumName(type), message.ToReadableString());
 }
 
