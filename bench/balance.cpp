@@ -111,7 +111,8 @@ void Play(int seed, Tally& tally) {
       StuckWatch& watch = watches[player->playerIndex];
       if (!watch.IsStuck(*player->gameCharacter)) continue;
       ++tally.stuck;
-      fmt::print(stderr, "seed {}: seat {} is stuck at x {:.1f}, z {:.1f}\n", seed, player->playerIndex, watch.place.x, watch.place.z);
+      fmt::print(stderr, "seed {}: seat {} is stuck at x {:.1f}, z {:.1f}\n", seed, player->playerIndex, watch.place.x,
+                 watch.place.z);
     }
     return rig.IsGameFinished();
   };
@@ -130,14 +131,15 @@ double Median(std::vector<double> values) {
 void Print(const Tally& tally) {
   const int matches = std::max(tally.firstSide.matches, 1);
   for (const auto& [id, hero] : tally.heroes) {
-    fmt::print("wins of {}'s team | {:.1f}% of {} ({} kills, {} deaths) | 35% to 65%\n", EnumName(id), hero.WinPercent(),
-               hero.matches, hero.kills, hero.deaths);
+    fmt::print("wins of {}'s team | {:.1f}% of {} ({} kills, {} deaths) | 35% to 65%\n", EnumName(id),
+               hero.WinPercent(), hero.matches, hero.kills, hero.deaths);
   }
   fmt::print("wins of the first side | {:.1f}% of {} | 42% to 58%\n", tally.firstSide.WinPercent(), matches);
   fmt::print("draws | {:.1f}% | under 15%\n", 100.0 * tally.draws / matches);
   for (const auto& [mode, played] : tally.modes) {
-    fmt::print("median round of {} | {:.0f} s (the loser reaches {:.0f}% of the winner's score) | 90 to 180 s\n", EnumName(mode),
-               Median(played.seconds), 100 * played.loserShare / static_cast<double>(played.seconds.size()));
+    fmt::print("median round of {} | {:.0f} s (the loser reaches {:.0f}% of the winner's score) | 90 to 180 s\n",
+               EnumName(mode), Median(played.seconds),
+               100 * played.loserShare / static_cast<double>(played.seconds.size()));
     fmt::print("wins of the first side in {} | {:.1f}% | about half\n", EnumName(mode), played.firstSide.WinPercent());
     fmt::print("rounds of {} in which no bot scored | {} | 0\n", EnumName(mode), played.scoreless);
   }

@@ -5,8 +5,8 @@
 #include "platform/desktop/graphics/gl_device.h"
 #include "platform/desktop/graphics/image_files.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/graphics/screen.h"
-#include "platform/graphics/sprite.h"
 #include "platform/scene/scenes.h"
 #include "platform/text/strings.h"
 

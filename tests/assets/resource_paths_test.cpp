@@ -5,7 +5,7 @@
 #include "combat/entities/heroes/player_controller.h"
 #include "combat/entities/stats/status_library.h"
 #include "menus/rewards/reward_libraries.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "support/engine/test_app.h"
 
 namespace tovake {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/data/describe.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/scene/log.h"
 
 namespace tovake {

@@ -87,7 +87,7 @@ void BackendLobbyManager::RestoreLobby() {
     menuTeamUIController->ShowTeam();
     CreateLobby();
   } else {
-    joinTeamUIController->RestoreLobby(restore.hostId);
+    joinTeamUIController->RestoreLobby(restore.hostId, restore.connectionString);
     restoreLobbyUIController->Show();
   }
 }

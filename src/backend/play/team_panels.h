@@ -20,7 +20,7 @@ class ITeamInvitePanel {
   virtual ~ITeamInvitePanel() = default;
 
   // Waits for the former host's next invite, and accepts it.
-  virtual void RestoreLobby(const std::string& prevHostId) = 0;
+  virtual void RestoreLobby(const std::string& prevHostId, const std::string& prevConnectionString) = 0;
 };
 
 }  // namespace tovake::BackendModule

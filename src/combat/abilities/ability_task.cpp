@@ -57,7 +57,8 @@ void AbilityActionTask_Damaging::Describe(Type<AbilityActionTask_Damaging>& type
 }
 REGISTER_TYPE(AbilityActionTask_Damaging);
 
-void AbilityActionTask_Damaging::Initialize(AbilityDefinition& def, EntityActionController& controller, GameEntity& entity) {
+void AbilityActionTask_Damaging::Initialize(AbilityDefinition& def, EntityActionController& controller,
+                                            GameEntity& entity) {
   AbilityActionTask::Initialize(def, controller, entity);
   damageTrigger->SetDamageStats(def.id, def.GetDamageStats(useCustomDamageStats, customId), &entity);
 }
@@ -71,7 +72,8 @@ void AbilityActionTask_Damaging::ApplyDamageStatsToAllEnemies() {
 }
 
 void AbilityActionTask_Damaging::Hit(const Transform& target) {
-  if (Collider* collider = target.GetComponent<Collider>()) damageTrigger->ManualTriggerDamaging(*collider, target.Position());
+  if (Collider* collider = target.GetComponent<Collider>())
+    damageTrigger->ManualTriggerDamaging(*collider, target.Position());
 }
 
 void AbilityActionTask_Doom::Describe(Type<AbilityActionTask_Doom>& type) {
@@ -80,7 +82,8 @@ void AbilityActionTask_Doom::Describe(Type<AbilityActionTask_Doom>& type) {
 }
 REGISTER_TYPE(AbilityActionTask_Doom);
 
-void AbilityActionTask_Doom::Initialize(AbilityDefinition& def, EntityActionController& controller, GameEntity& entity) {
+void AbilityActionTask_Doom::Initialize(AbilityDefinition& def, EntityActionController& controller,
+                                        GameEntity& entity) {
   AbilityActionTask::Initialize(def, controller, entity);
   damageProfileInfo.damageStats = def.GetDamageStats(useCustomDamageStats, customId);
 }
@@ -98,15 +101,18 @@ void AbilityActionTask_Recover::Describe(Type<AbilityActionTask_Recover>& type) 
 }
 REGISTER_TYPE(AbilityActionTask_Recover);
 
-void AbilityActionTask_Recover::Initialize(AbilityDefinition& def, EntityActionController& controller, GameEntity& entity) {
+void AbilityActionTask_Recover::Initialize(AbilityDefinition& def, EntityActionController& controller,
+                                           GameEntity& entity) {
   AbilityActionTask::Initialize(def, controller, entity);
   recoverInfo = def.GetCustomRecoverInfo(customRecoverId);
 }
 
 void AbilityActionTask_Recover::Recover() {
-  if (recoverInfo.HasRecoverHp()) statsController->RecoverHpValue(recoverInfo.hpRecoverType, recoverInfo.hpRecoverValue);
+  if (recoverInfo.HasRecoverHp())
+    statsController->RecoverHpValue(recoverInfo.hpRecoverType, recoverInfo.hpRecoverValue);
   if (recoverInfo.HasRecoverMp()) statsController->AddMp(recoverInfo.mpRecoverValue);
-  if (recoverInfo.HasRecoverUltimateCharge()) statsController->AddUltimateCharge(recoverInfo.ultimateChargeRecoverValue);
+  if (recoverInfo.HasRecoverUltimateCharge())
+    statsController->AddUltimateCharge(recoverInfo.ultimateChargeRecoverValue);
 }
 
 void AbilityActionTask_SelfAffector::Describe(Type<AbilityActionTask_SelfAffector>& type) {
@@ -146,8 +152,8 @@ void AbilityActionTask_SpawnAbilityObject::SpawnAbilityObjectWithBodyDamageTrigg
 }
 
 AbilityObject* AbilityActionTask_SpawnAbilityObject::Spawn() {
-  return AbilityObject::Spawn(owner->Runner(), *abilityObjectPrefab, GetTransform().Position(), GetTransform().Rotation(),
-                              *abilityDefinition, owner);
+  return AbilityObject::Spawn(owner->Runner(), *abilityObjectPrefab, GetTransform().Position(),
+                              GetTransform().Rotation(), *abilityDefinition, owner);
 }
 
 }  // namespace tovake

@@ -11,7 +11,8 @@ void AbilityAction_Multiple::Describe(Type<AbilityAction_Multiple>& type) {
 REGISTER_TYPE(AbilityAction_Multiple);
 REGISTER_TYPE(AbilityAction_Combo);
 
-void AbilityAction_Multiple::Initialize(AbilityDefinition* def, EntityActionController& controller, GameEntity& entity) {
+void AbilityAction_Multiple::Initialize(AbilityDefinition* def, EntityActionController& controller,
+                                        GameEntity& entity) {
   AbilityAction::Initialize(def, controller, entity);
   if (abilities.empty()) Refuse("parts");
   for (size_t i = 0; i < abilities.size(); ++i) {

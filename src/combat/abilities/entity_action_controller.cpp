@@ -6,7 +6,11 @@
 namespace tovake {
 
 void EntityActionController::Describe(Type<EntityActionController>& type) {
-  type.Extends<NetworkBehaviour>().FIELD(owner).FIELD(enableAction).FIELD(actionableConditions).FIELD(abilityLookupById);
+  type.Extends<NetworkBehaviour>()
+      .FIELD(owner)
+      .FIELD(enableAction)
+      .FIELD(actionableConditions)
+      .FIELD(abilityLookupById);
   type.FIELD(cooldownMultiplierProvider).FIELD(currentMpProvider).FIELD(currentUltimateChargeProvider);
   type.FIELD(currentTargetProvider).FIELD(AnimationChangingHandler).FIELD(MpConsumingHandler);
   type.FIELD(UltimateChargeConsumingHandler).FIELD(AutoRotateBodyHandler).FIELD(EntityMovementEnablingHandler);

@@ -20,7 +20,8 @@ constexpr float kCameraBeforeRespawn = 0.5f;
 constexpr float kControlsAfterRespawn = 0.2f;
 
 void SetControlsEnabled(bool enabled) {
-  if (CanvasGroup* controls = GameCore::Current().gameplayManager->controlPanelRaycaster) controls->blocksRaycasts = enabled;
+  if (CanvasGroup* controls = GameCore::Current().gameplayManager->controlPanelRaycaster)
+    controls->blocksRaycasts = enabled;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "combat/entities/heroes/character_definition.h"
 #include "framework/ui/widgets/selection.h"
 #include "platform/data/describe.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/net/network_runner.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

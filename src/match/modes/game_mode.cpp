@@ -2,7 +2,7 @@
 
 #include "platform/data/asset_folder.h"
 #include "platform/data/describe.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/scene/game_object.h"
 
 namespace tovake {

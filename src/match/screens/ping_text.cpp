@@ -14,7 +14,9 @@ void NetworkPingText::Describe(Type<NetworkPingText>& type) {
 REGISTER_TYPE(NetworkPingText);
 
 void NetworkPingText::OnUpdate() {
-  if (!autoUpdate || (currentUpdateCountdown -= App().clock.deltaTime) > 0) return;
+  if (!autoUpdate) return;
+  currentUpdateCountdown -= App().clock.deltaTime;
+  if (currentUpdateCountdown > 0) return;
   currentUpdateCountdown = updateInterval;
   UpdatePing();
 }

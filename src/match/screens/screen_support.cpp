@@ -1,7 +1,7 @@
 #include "match/screens/screen_support.h"
 
 #include "combat/entities/heroes/character_definition.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/net/network_runner.h"
 #include "platform/ui/image.h"
 #include "session/networking_manager.h"

@@ -3,7 +3,7 @@
 #include <fmt/core.h>
 
 #include "platform/data/describe.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 
 namespace tovake {
 namespace {

@@ -127,8 +127,8 @@ void JoinTeamUIController::OnJoinLobbyFailed() {
   MainMenu::SetLoading(false);
 }
 
-void JoinTeamUIController::RestoreLobby(const std::string& hostId) {
-  LogInfo("RestoreLobby - prevHostId: {} | prevConnectionString: {}", hostId, BackendModule::kHiddenSecret);
+void JoinTeamUIController::RestoreLobby(const std::string& hostId, const std::string& prevConnectionString) {
+  LogInfo("RestoreLobby - prevHostId: {} | prevConnectionString: {}", hostId, prevConnectionString);
   prevHostId = hostId;
   SetSearching(true);
 }

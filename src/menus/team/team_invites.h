@@ -70,7 +70,7 @@ class InviteListPanel : public MainMenu::MenuUIController {
 
 class JoinTeamUIController : public InviteListPanel, public BackendModule::ITeamInvitePanel {
  public:
-  void RestoreLobby(const std::string& hostId) override;
+  void RestoreLobby(const std::string& hostId, const std::string& prevConnectionString) override;
   void CancelRestore();
 
  private:

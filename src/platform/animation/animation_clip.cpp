@@ -25,14 +25,19 @@ Transform* FindLimb(Transform& root, const std::string& name) {
 
 }  // namespace
 
-void AnimationClip::Track::Describe(Type<Track>& type) { type.FIELD(position).FIELD(rotation).FIELD(scale).FIELD(ease); }
+void AnimationClip::Track::Describe(Type<Track>& type) {
+  type.FIELD(position).FIELD(rotation).FIELD(scale).FIELD(ease);
+}
 
 LimbPose AnimationClip::Track::Sample(float time) const {
-  return {Interpolate(position, time, ease, {}), rotation.empty() ? Quat() : Euler(Interpolate(rotation, time, ease, {})),
+  return {Interpolate(position, time, ease, {}),
+          rotation.empty() ? Quat() : Euler(Interpolate(rotation, time, ease, {})),
           Interpolate(scale, time, ease, Vec3(1))};
 }
 
-void AnimationClip::Describe(Type<AnimationClip>& type) { type.Extends<Asset>().FIELD(tracks).FIELD(length).FIELD(loop); }
+void AnimationClip::Describe(Type<AnimationClip>& type) {
+  type.Extends<Asset>().FIELD(tracks).FIELD(length).FIELD(loop);
+}
 REGISTER_TYPE(AnimationClip);
 
 void AnimationClip::OnLoaded() {
@@ -94,7 +99,8 @@ const std::vector<int>& Rig::Bind(Transform& root, const AnimationClip& clip) {
   std::vector<int>& indexes = limbsByTrack[&clip];
   for (const auto& [name, track] : clip.tracks) {
     Transform* found = FindLimb(root, name);
-    const auto known = std::find_if(limbs.begin(), limbs.end(), [&](const Limb& limb) { return limb.transform == found; });
+    const auto known =
+        std::find_if(limbs.begin(), limbs.end(), [&](const Limb& limb) { return limb.transform == found; });
     indexes.push_back(found ? static_cast<int>(known - limbs.begin()) : -1);
     if (found && known == limbs.end()) {
       limbs.push_back({found, {found->LocalPosition(), found->LocalRotation(), found->LocalScale()}});

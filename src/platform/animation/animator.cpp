@@ -8,7 +8,8 @@ namespace {
 
 template <class Value>
 int IndexOf(const Dictionary<std::string, Value>& dictionary, const std::string& name, const char* kind) {
-  const auto found = std::find_if(dictionary.begin(), dictionary.end(), [&](auto& entry) { return entry.first == name; });
+  const auto found =
+      std::find_if(dictionary.begin(), dictionary.end(), [&](auto& entry) { return entry.first == name; });
   if (found == dictionary.end()) throw DataError(fmt::format("the animator has no {} '{}'", kind, name));
   return static_cast<int>(found - dictionary.begin());
 }
@@ -33,7 +34,9 @@ void AnimatorController::Transition::Describe(Type<Transition>& type) {
 
 void AnimatorController::Layer::Describe(Type<Layer>& type) { type.FIELD(states).FIELD(transitions); }
 
-void AnimatorController::Describe(Type<AnimatorController>& type) { type.Extends<Asset>().FIELD(parameters).FIELD(layers); }
+void AnimatorController::Describe(Type<AnimatorController>& type) {
+  type.Extends<Asset>().FIELD(parameters).FIELD(layers);
+}
 REGISTER_TYPE(AnimatorController);
 
 void AnimatorController::OnLoaded() {
@@ -176,7 +179,8 @@ void Animator::TakeTransition(Layer& layer, const AnimatorController::Layer& gra
 void Animator::Advance(Layer& layer, float seconds) {
   for (Playback& playback : layer.playbacks) {
     const AnimatorController::State& settings = *layer.states[playback.state].settings;
-    playback.time += seconds * settings.speed * (settings.speedIndex < 0 ? 1 : values[static_cast<size_t>(settings.speedIndex)]);
+    playback.time +=
+        seconds * settings.speed * (settings.speedIndex < 0 ? 1 : values[static_cast<size_t>(settings.speedIndex)]);
     playback.fadeTime += seconds;
   }
   const auto isCovering = [](const Playback& playback) { return playback.Weight() >= 1; };

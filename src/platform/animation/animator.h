@@ -53,7 +53,7 @@ class AnimatorController : public Asset {
   struct State {
     static void Describe(Type<State>& type);
 
-    Ref<AnimationClip> clip;     // a state without one lasts `length` and moves nothing
+    Ref<AnimationClip> clip;  // a state without one lasts `length` and moves nothing
     float length = 1;
     float speed = 1;
     std::string speedParameter;  // multiplies the speed

@@ -109,7 +109,8 @@ class TweenRunner : public Object {
 
   void Advance(TweenUpdate update, float scaled, float unscaled) {
     ForEach([&](TweenState& tween) {
-      if (tween.update == update && tween.playing) tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
+      if (tween.update == update && tween.playing)
+        tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
     });
   }
 
@@ -135,7 +136,8 @@ Routine WaitWhilePlaying(Tween tween) {
 Tween TweenTransform(Transform& target, Vec3 (Transform::*get)() const, void (Transform::*set)(Vec3), Vec3 to,
                      float seconds) {
   return TweenProperty(
-      target, [&target, get] { return (target.*get)(); }, [&target, set](Vec3 next) { (target.*set)(next); }, to, seconds);
+      target, [&target, get] { return (target.*get)(); }, [&target, set](Vec3 next) { (target.*set)(next); }, to,
+      seconds);
 }
 
 }  // namespace
@@ -280,9 +282,10 @@ Tween TweenLocalMove(Transform& target, Vec3 localPosition, float seconds) {
 }
 
 Tween TweenLocalMoveY(Transform& target, float localY, float seconds) {
-  const auto set = [&target](float y) { target.SetLocalPosition({target.LocalPosition().x, y, target.LocalPosition().z}); };
-  return TweenProperty(
-      target, [&target] { return target.LocalPosition().y; }, set, localY, seconds);
+  const auto set = [&target](float y) {
+    target.SetLocalPosition({target.LocalPosition().x, y, target.LocalPosition().z});
+  };
+  return TweenProperty(target, [&target] { return target.LocalPosition().y; }, set, localY, seconds);
 }
 
 Tween TweenScale(Transform& target, Vec3 scale, float seconds) {

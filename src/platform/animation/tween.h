@@ -90,18 +90,16 @@ Tween TweenProperty(Owner owner, Getter get, Setter set, std::type_identity_t<T>
 
 // TweenField(group, &CanvasGroup::alpha, 0, 0.3f)
 template <class Target, class Base, class T>
-Tween TweenField(Target& target, T Base::*field, std::type_identity_t<T> to, float seconds) {
+Tween TweenField(Target& target, T Base::* field, std::type_identity_t<T> to, float seconds) {
   T* value = &(target.*field);
-  return TweenProperty(
-      target, [value] { return *value; }, [value](const T& next) { *value = next; }, to, seconds);
+  return TweenProperty(target, [value] { return *value; }, [value](const T& next) { *value = next; }, to, seconds);
 }
 
 // The alpha of a colour field: TweenAlpha(image, &Image::color, 0, 0.3f)
 template <class Target, class Base, class T>
-Tween TweenAlpha(Target& target, T Base::*color, float to, float seconds) {
+Tween TweenAlpha(Target& target, T Base::* color, float to, float seconds) {
   float* alpha = &(target.*color).a;
-  return TweenProperty(
-      target, [alpha] { return *alpha; }, [alpha](float next) { *alpha = next; }, to, seconds);
+  return TweenProperty(target, [alpha] { return *alpha; }, [alpha](float next) { *alpha = next; }, to, seconds);
 }
 
 Tween TweenMove(Transform& target, Vec3 worldPosition, float seconds);

@@ -15,7 +15,14 @@ struct Codec<NotePattern> {
 
 void SynthVoice::Describe(Type<SynthVoice>& type) {
   type.FIELD(wave).FIELD(volume).FIELD(start).FIELD(notes).FIELD(step).FIELD(repeat);
-  type.FIELD(pitch).FIELD(slide).FIELD(slideTime).FIELD(vibrato).FIELD(vibratoRate).FIELD(detune).FIELD(fm).FIELD(fmRatio);
+  type.FIELD(pitch)
+      .FIELD(slide)
+      .FIELD(slideTime)
+      .FIELD(vibrato)
+      .FIELD(vibratoRate)
+      .FIELD(detune)
+      .FIELD(fm)
+      .FIELD(fmRatio);
   type.FIELD(attack).FIELD(decay).FIELD(sustain).FIELD(release);
   type.FIELD(lowPass).FIELD(lowPassEnd).FIELD(resonance).FIELD(highPass).FIELD(drive).FIELD(echo);
 }

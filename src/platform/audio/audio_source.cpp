@@ -39,7 +39,8 @@ void AudioSource::Describe(Type<AudioSource>& type) {
 REGISTER_TYPE(AudioSource);
 
 void AudioSource::Play() {
-  const auto main = std::find_if(voices.begin(), voices.end(), [](const Voice& voice) { return voice.mainClip != nullptr; });
+  const auto main =
+      std::find_if(voices.begin(), voices.end(), [](const Voice& voice) { return voice.mainClip != nullptr; });
   const bool wasPaused = std::exchange(paused, false);
   if (main != voices.end()) {
     if (wasPaused && main->mainClip == clip) return;
@@ -72,7 +73,8 @@ void AudioSource::Start(const AudioClip& started, AudioClip* mainClip) {
 }
 
 VoiceSettings AudioSource::SettingsNow(bool isMain) const {
-  VoiceSettings settings{.volume = mute ? 0 : Clamp01(volume), .pitch = pitch, .loop = loop && isMain, .paused = paused};
+  VoiceSettings settings{
+      .volume = mute ? 0 : Clamp01(volume), .pitch = pitch, .loop = loop && isMain, .paused = paused};
   if (!positional) return settings;
 
   const Camera* camera = Camera::Main();
@@ -88,7 +90,8 @@ VoiceSettings AudioSource::SettingsNow(bool isMain) const {
 }
 
 void AudioSource::UpdateVoices(AudioDevice& device) {
-  std::erase_if(voices, [&](const Voice& voice) { return !device.Update(voice.id, SettingsNow(voice.mainClip != nullptr)); });
+  std::erase_if(voices,
+                [&](const Voice& voice) { return !device.Update(voice.id, SettingsNow(voice.mainClip != nullptr)); });
 }
 
 }  // namespace tovake

@@ -12,7 +12,8 @@ class AudioListener : public Component {
   void OnEnable() override;
 };
 
-// Plays clips. Changes to its fields reach the sounds that are playing at the end of the frame. Disabling it stops them.
+// Plays clips. Changes to its fields reach the sounds that are playing at the end of the frame. Disabling it stops
+// them.
 class AudioSource : public Component {
  public:
   static void Describe(Type<AudioSource>& type);

@@ -13,7 +13,7 @@ constexpr float kSampleTime = 1.0f / kSampleRate;
 constexpr size_t kControlBlock = 16;  // samples between updates of pitch and cut-off
 constexpr int kEchoRepeats = 5;
 
-size_t ToSamples(double seconds) { return static_cast<size_t>(std::max(seconds, 0.0) * kSampleRate + 0.5); }
+size_t ToSamples(double seconds) { return static_cast<size_t>(std::lround(std::max(seconds, 0.0) * kSampleRate)); }
 float Semitones(float count) { return std::exp2(count / 12); }
 float Fraction(float value) { return value - std::floor(value); }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/desktop/window.h"
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 #include "platform/scene/application.h"
 
 namespace tovake {

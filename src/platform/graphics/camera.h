@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/graphics/texture.h"
+#include "platform/graphics/images/texture.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/layers.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/material.h"
-#include "platform/graphics/mesh.h"
+#include "platform/graphics/models/mesh.h"
 
 namespace tovake {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 
 namespace tovake {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/data/named_enum.h"
-#include "platform/graphics/texture.h"
+#include "platform/graphics/images/texture.h"
 
 namespace tovake {
 

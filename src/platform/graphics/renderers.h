@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/graphics/images/sprite.h"
 #include "platform/graphics/material.h"
-#include "platform/graphics/mesh.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/models/mesh.h"
 #include "platform/scene/game_object.h"
 
 namespace tovake {

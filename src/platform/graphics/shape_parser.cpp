@@ -2,7 +2,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/graphics/shape.h"
+#include "platform/graphics/models/shape.h"
 
 namespace tovake {
 namespace {

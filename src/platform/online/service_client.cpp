@@ -70,8 +70,8 @@ void ServiceClient::Receive(const Exchange& exchange, const HttpResponse& respon
       auto reportSuccess = exchange.read(answer);
       if (exchange.signsIn) AdoptSignIn(answer);
       report = std::move(reportSuccess);
-    } catch (const JsonError&) {
-      // Reported as an error.
+    } catch (const JsonError&) {  // NOLINT(bugprone-empty-catch)
+      // `report` is still the one for an error.
     }
   }
   if (exchange.owner.IsAlive()) Guarded(exchange.owner.GetObject(), report);

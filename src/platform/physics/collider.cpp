@@ -7,7 +7,9 @@
 
 namespace tovake {
 
-void Collider::Describe(Type<Collider>& type) { type.Extends<Component>().FIELD(center).FIELD(isTrigger).FIELD(touches); }
+void Collider::Describe(Type<Collider>& type) {
+  type.Extends<Component>().FIELD(center).FIELD(isTrigger).FIELD(touches);
+}
 
 void Collider::Refresh() {
   if (!body.physics) return;

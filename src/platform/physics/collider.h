@@ -33,7 +33,7 @@ class Collider : public Component {
   void Refresh();
 
   Vec3 center;
-  bool isTrigger = false;                    // it blocks nothing, and reports the solid colliders that enter it
+  bool isTrigger = false;                // it blocks nothing, and reports the solid colliders that enter it
   LayerMask touches = LayerMask::All();  // the layers that a trigger reports, or that stop a character controller
 
  private:

@@ -77,6 +77,7 @@ std::string ApplyForm(Decimal number, std::string_view form) {
       case 'N': return number.Print(1, count, count, true);
       case 'D': return number.Print(form.size() == 1 ? 1 : std::max(count, 1), 0, 0);
       case 'P': number.MultiplyBy100(); return number.Print(1, count, count, true) + "%";
+      default: break;
     }
   }
   Reject("Unknown number form", form);

@@ -15,7 +15,9 @@ NAMED_ENUM(Alignment, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, B
 // The point of a box that an alignment names, from (0, 0) at the bottom left to (1, 1).
 inline Vec2 AlignmentPoint(Alignment alignment) {
   const int index = static_cast<int>(alignment);
-  return {0.5f * (index % 3), 1 - 0.5f * (index / 3)};
+  const int column = index % 3;
+  const int row = index / 3;
+  return {0.5f * column, 1 - 0.5f * row};
 }
 
 // Widths along the four edges of a box. In data: one number, [horizontal, vertical] or [left, top, right, bottom].

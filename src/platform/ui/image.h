@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/ui/canvas.h"
 
 namespace tovake {

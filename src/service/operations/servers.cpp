@@ -52,7 +52,7 @@ std::optional<std::string> AllocateMatch(Call& call) {
       "SELECT id FROM servers WHERE match_id = '' AND is_ready = 1 AND seen_at > $1 ORDER BY seen_at DESC, id LIMIT 1",
       call.now - kSilentAfter);
   if (!server) return std::nullopt;
-  const std::string matchId = std::string(kMatchPrefix) + call.NewId();
+  std::string matchId = std::string(kMatchPrefix) + call.NewId();
   call.db.Run("UPDATE servers SET match_id = $2, assigned_at = $3 WHERE id = $1", server->Text(0), matchId, call.now);
   return matchId;
 }

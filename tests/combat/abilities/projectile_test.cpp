@@ -54,7 +54,8 @@ TEST(Projectiles, AWallStopsAShot) {
   Duel duel(GunBoy);
   duel.Place(Duel::kEnemy, {0, 0, 6});
   duel.match.Server().In([&] {
-    TestMatch::AppOf(duel.match.Server()).Spawn("{layer: Obstacle, position: [0, 1, -2], components: {BoxCollider: {}}}");
+    TestMatch::AppOf(duel.match.Server())
+        .Spawn("{layer: Obstacle, position: [0, 1, -2], components: {BoxCollider: {}}}");
   });
   duel.Use(Slot::Normal);
   duel.RunFor(1);
@@ -91,8 +92,8 @@ extends: templates/abilities/area
 with: {radius: 4}
 components: {AbilityObject: {initialDelay: 0.5, detectionMinDistanceFromCenter: 0.5}})");
     for (GameEntity* owner : {static_cast<GameEntity*>(&duel.OnHost(Duel::kHero)), static_cast<GameEntity*>(nullptr)}) {
-      AbilityObject::Spawn(*duel.match.Server().Runner(), *LoadAsset<AbilityObject>("templates/test_ring"), Duel::kHome, {},
-                           *LoadAsset<AbilityDefinition>("abilities/Coconut"), owner);
+      AbilityObject::Spawn(*duel.match.Server().Runner(), *LoadAsset<AbilityObject>("templates/test_ring"), Duel::kHome,
+                           {}, *LoadAsset<AbilityDefinition>("abilities/Coconut"), owner);
     }
   });
   duel.RunFor(0.45);

@@ -3,9 +3,9 @@
 #include "framework/core/helpers/camera_helpers.h"
 #include "platform/data/describe.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/graphics/renderers.h"
 #include "platform/graphics/screen.h"
-#include "platform/graphics/sprite.h"
 #include "support/engine/test_app.h"
 
 namespace tovake {

@@ -86,7 +86,8 @@ TEST_F(Tweens, RotationTakesTheShortWay) {
 }
 
 TEST_F(Tweens, AnAnimationFromDataPlaysBothWays) {
-  auto& pop = *app.Spawn("components: {TweenAnimation: {value: 0, isFrom: true, duration: 0.2}}").GetComponent<TweenAnimation>();
+  auto& pop = *app.Spawn("components: {TweenAnimation: {value: 0, isFrom: true, duration: 0.2}}")
+                   .GetComponent<TweenAnimation>();
   const Transform& transform = pop.GetTransform();
   pop.Rewind();
   EXPECT_EQ(transform.LocalScale(), Vec3(0));

@@ -1,6 +1,6 @@
-#include "platform/graphics/mesh.h"
+#include "platform/graphics/models/mesh.h"
 
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/physics/collider.h"
 #include "support/engine/recording_graphics.h"
 #include "support/engine/test_app.h"

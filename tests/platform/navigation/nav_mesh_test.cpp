@@ -27,7 +27,8 @@ TEST_F(Field, APathLeavesRoomForTheAgentRoundAWall) {
   EXPECT_LT(Distance(corners.back(), Vec3(7, 0, 0)), 0.3f);
   for (size_t i = 1; i < corners.size(); ++i) {
     const Vec3 leg = corners[i] - corners[i - 1];
-    EXPECT_FALSE(app.Get<Physics>().SphereCast(corners[i - 1] + kUp, 0.4f, leg, Length(leg), LayerMask::Named("Obstacle")));
+    EXPECT_FALSE(
+        app.Get<Physics>().SphereCast(corners[i - 1] + kUp, 0.4f, leg, Length(leg), LayerMask::Named("Obstacle")));
   }
 }
 

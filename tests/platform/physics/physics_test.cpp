@@ -26,7 +26,8 @@ children:
   Wall: {layer: Obstacle, position: [2.05, 1, 0], components: {BoxCollider: {size: [0.1, 2, 20]}}}
   Zone: {position: [-5, 0, 0], components: {SphereCollider: {radius: 1, isTrigger: true, touches: Character}}}
   Walker: {layer: Character, components: {CharacterController: {center: [0, 1, 0]}}}
-)").GetTransform();
+)")
+                        .GetTransform();
   CharacterController& walker = *yard.GetComponentInChildren<CharacterController>();
   Transform& place = walker.GetTransform();
   Physics& physics = app.Get<Physics>();

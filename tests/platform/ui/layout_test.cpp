@@ -1,5 +1,5 @@
+#include "platform/graphics/images/sprite.h"
 #include "platform/graphics/screen.h"
-#include "platform/graphics/sprite.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/painter.h"
 #include "platform/ui/text.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 #include "platform/scene/application.h"
 
 namespace tovake {

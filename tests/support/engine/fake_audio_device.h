@@ -39,7 +39,8 @@ class FakeAudioDevice : public AudioDevice {
   // The sum over the voices that play the clip of that name.
   float VolumeOf(std::string_view clip) const {
     float volume = 0;
-    for (const auto& [id, voice] : voices) volume += voice.clip == clip && !voice.settings.paused ? voice.settings.volume : 0;
+    for (const auto& [id, voice] : voices)
+      volume += voice.clip == clip && !voice.settings.paused ? voice.settings.volume : 0;
     return volume;
   }
 

@@ -10,7 +10,8 @@ namespace tovake {
 Vec3 ScreenDirectionToWold::GetWorldDirection(Vec2 screenDirection, const Camera* cam) {
   if (!cam) cam = Camera::Main();
   if (!cam) return {};
-  return Normalized(ProjectOnPlane(cam->GetTransform().Rotation() * Vec3(screenDirection.x, 0, screenDirection.y), kUp));
+  return Normalized(
+      ProjectOnPlane(cam->GetTransform().Rotation() * Vec3(screenDirection.x, 0, screenDirection.y), kUp));
 }
 
 void AimableAbility::Describe(Type<AimableAbility>& type) {
@@ -30,7 +31,8 @@ void AimableAbility::UpdateIndicatorRotation(Vec2 screenDirection) {
 
 // The indicator leaves the hero, so that it does not turn with it.
 void AimableAbility::OnStart() {
-  if (const GameCore* core = GameCore::instance()) aimingIndicator->GetTransform().SetParent(&core->gameplayManager->GetTransform());
+  if (const GameCore* core = GameCore::instance())
+    aimingIndicator->GetTransform().SetParent(&core->gameplayManager->GetTransform());
 }
 
 void AimableAbility::OnDestroy() {
@@ -49,7 +51,9 @@ void AimableAbility::OnLateUpdate() {
   TransformExtensions::LookAtPlanar(indicator, indicator.Position() + direction * 2.0f);
 }
 
-void CrosshairController::Describe(Type<CrosshairController>& type) { type.Extends<Component>().FIELD(crosshairTransform); }
+void CrosshairController::Describe(Type<CrosshairController>& type) {
+  type.Extends<Component>().FIELD(crosshairTransform);
+}
 REGISTER_TYPE(CrosshairController);
 
 void CrosshairController::SetTarget(Transform* target) {

@@ -43,7 +43,8 @@ Routine ParticleObjectMove::Launch() {
   // Particles die meanwhile, so the next one is looked for each time.
   for (;;) {
     std::vector<Particle>& particles = ps->Particles();
-    const auto next = std::find_if(particles.rbegin(), particles.rend(), [](const Particle& p) { return p.startSize == 0; });
+    const auto next =
+        std::find_if(particles.rbegin(), particles.rend(), [](const Particle& p) { return p.startSize == 0; });
     if (next == particles.rend()) co_return;
     next->startSize = kLaunchedSize;
     next->velocity = kLaunchVelocity;

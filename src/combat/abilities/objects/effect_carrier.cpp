@@ -29,7 +29,8 @@ void EffectCarrier::TakeStatsFrom(const AbilityDefinition& definition) {
   if (applyHeal) healStats = definition.GetHealStats(useCustomHealStat, customHealStatId);
 }
 
-void EffectCarrier::DealDamage(GameEntity* attacker, GameEntity& target, Vec3 triggerPosition, Vec3 forceDirection) const {
+void EffectCarrier::DealDamage(GameEntity* attacker, GameEntity& target, Vec3 triggerPosition,
+                               Vec3 forceDirection) const {
   if (!HasStateAuthority()) return;
   if (attacker) return attacker->OnDamagingStarted(target, abilityId, damageStats, triggerPosition, forceDirection);
   target.OnTakingDamage(nullptr, {abilityId, damageStats, triggerPosition, forceDirection});

@@ -18,7 +18,8 @@ void AbilityAction_Projectile::Describe(Type<AbilityAction_Projectile>& type) {
 }
 REGISTER_TYPE(AbilityAction_Projectile);
 
-void AbilityAction_Projectile::Initialize(AbilityDefinition* def, EntityActionController& controller, GameEntity& entity) {
+void AbilityAction_Projectile::Initialize(AbilityDefinition* def, EntityActionController& controller,
+                                          GameEntity& entity) {
   AbilityAction::Initialize(def, controller, entity);
   if (fireInfos.empty()) Refuse("fire infos");
 }
@@ -53,7 +54,8 @@ void AbilityAction_Projectile::Fire(const ProjectileFireInfo& fireInfo, int fire
     Runner().Spawn(*fireInfo.projectilePrefab, args);
   }
   fireInfo.postFireNetworkEvent.Raise();
-  if (fireInfo.fireFxSpawner && Runner().IsForward() && Runner().IsPlayer()) fireInfo.fireFxSpawner->Spawn(position, rotation);
+  if (fireInfo.fireFxSpawner && Runner().IsForward() && Runner().IsPlayer())
+    fireInfo.fireFxSpawner->Spawn(position, rotation);
 }
 
 void AbilityAction_Projectile::InitializeProjectile(NetworkObject& object) {

@@ -6,7 +6,7 @@
 #include "platform/animation/tween.h"
 #include "platform/audio/audio_source.h"
 #include "platform/data/describe.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/text/format.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -37,7 +37,9 @@ void AbilityObjectActivator::Activate() {
 }
 
 void AbilityObjectActivator::OnUpdate() {
-  if (pendingActivateCountdown > 0 && (pendingActivateCountdown -= App().clock.deltaTime) <= 0) OnActivate();
+  if (pendingActivateCountdown <= 0) return;
+  pendingActivateCountdown -= App().clock.deltaTime;
+  if (pendingActivateCountdown <= 0) OnActivate();
 }
 
 void AbilityObjectActivator::OnActivate() {

@@ -1,7 +1,7 @@
 #include "combat/entities/heroes/character_definition.h"
 
 #include "platform/data/describe.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/scene/game_object.h"
 
 namespace tovake {

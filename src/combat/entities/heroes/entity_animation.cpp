@@ -11,7 +11,11 @@ constexpr std::array kLayerParameters{EntityAnimationHashes::StateId_Layer0, Ent
 }  // namespace
 
 void EntityAnimationController::Describe(Type<EntityAnimationController>& type) {
-  type.Extends<NetworkBehaviour>().FIELD(owner).OPTIONAL(anim).FIELD(AbilityAnimationInvokedEvent).NETWORKED(HasMovement);
+  type.Extends<NetworkBehaviour>()
+      .FIELD(owner)
+      .OPTIONAL(anim)
+      .FIELD(AbilityAnimationInvokedEvent)
+      .NETWORKED(HasMovement);
   type.METHOD(ChangeStateFromAbility).METHOD(OnStunStarted).METHOD(OnKnockbackStarted);
   type.METHOD(OnMoveSpeedMultiplierUpdated).METHOD(OnMovementValueUpdated);
   type.Method("ChangeState", [](EntityAnimationController& self, int stateId) { self.ChangeState(0, stateId); });
@@ -37,7 +41,8 @@ void EntityAnimationController::ChangeStateFromAbility(int layer, int state, boo
 // The animator has the last word, because on a proxy it is given the host's ids directly.
 int EntityAnimationController::GetCurrentState(int layer) const {
   if (layer != 0 && layer != 1) return EntityAnimationStateId::Default;
-  return anim ? anim->GetInteger(kLayerParameters[static_cast<size_t>(layer)]) : currentStateIds[static_cast<size_t>(layer)];
+  return anim ? anim->GetInteger(kLayerParameters[static_cast<size_t>(layer)])
+              : currentStateIds[static_cast<size_t>(layer)];
 }
 
 void EntityAnimationController::InvokeAbilityAnimationEvent(const std::string& abilityId, int index) {
@@ -90,12 +95,14 @@ void EntityAnimationState::OnUpdate(const AnimatorStateInfo&) {
 }
 
 void EntityAnimationState::OnFinished() {
-  if (exitOnFinished) animController->ChangeState(layer, animController->HasMovement ? exitStateId_Movement : exitStateId_Idle);
+  if (exitOnFinished)
+    animController->ChangeState(layer, animController->HasMovement ? exitStateId_Movement : exitStateId_Idle);
 }
 
 void EntityAnimationState_Movement::OnUpdate(const AnimatorStateInfo& info) {
   EntityAnimationState::OnUpdate(info);
-  if (!isStateTransitionStarted && !animController->HasMovement) animController->ChangeState(layer, EntityAnimationStateId::Idle);
+  if (!isStateTransitionStarted && !animController->HasMovement)
+    animController->ChangeState(layer, EntityAnimationStateId::Idle);
 }
 
 void EntityAnimationState_Ability::AbilityAnimationEventInfo::Describe(Type<AbilityAnimationEventInfo>& type) {

@@ -69,7 +69,8 @@ void PlayerInputHandler::OnTick() {
 void PlayerInputHandler::ProcessInput(const NetworkInputData& input) {
   if (!HasInputAuthority() && !Runner().IsForward()) return;
 
-  actionController->FindExecutableAbilityFromInput(NetworkInputButtonFullState::Between(ButtonsPrevious, input.buttons));
+  actionController->FindExecutableAbilityFromInput(
+      NetworkInputButtonFullState::Between(ButtonsPrevious, input.buttons));
   Remember(LatestValidAutoAimInfo, input.HasAiming() && input.isAutoAim, input.aimDirection);
   Remember(LatestValidManualAimInfo, input.HasAiming() && !input.isAutoAim, input.aimDirection);
   Remember(LatestValidMovementInfo, input.HasMovement(), input.movement);
@@ -110,7 +111,8 @@ void PlayerInputHandler::StartDash(const DashSetting& setting) {
   } else if (LatestValidMovementInfo->IsValid(now)) {
     direction = ToWorld(LatestValidMovementInfo->direction);
   }
-  CurrentDashingState = DashingState{setting.id, now, now + static_cast<int>(setting.fixedDuration * kTickRate), direction};
+  CurrentDashingState =
+      DashingState{setting.id, now, now + static_cast<int>(setting.fixedDuration * kTickRate), direction};
 }
 
 Vec3 PlayerInputHandler::ToWorld(Vec2 screenDirection) const {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "platform/data/describe.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/scene/game_object.h"
 
 namespace tovake {

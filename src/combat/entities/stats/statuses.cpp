@@ -68,7 +68,10 @@ void EntityStatusNetworked::OnChanged_Activated() {
 
 void EntityStatusNetworked_Charge::Describe(Type<EntityStatusNetworked_Charge>& type) {
   type.Extends<EntityStatusNetworked>().FIELD(maxCharge).FIELD(defaultCharge).FIELD(CurrentChargeUpdatedVisualEvent);
-  type.NETWORKED(currentCharge, OnChanged_CurrentCharge).METHOD(CurrentCharge).METHOD(IncreaseCharge).METHOD(DecreaseCharge);
+  type.NETWORKED(currentCharge, OnChanged_CurrentCharge)
+      .METHOD(CurrentCharge)
+      .METHOD(IncreaseCharge)
+      .METHOD(DecreaseCharge);
 }
 REGISTER_TYPE(EntityStatusNetworked_Charge);
 

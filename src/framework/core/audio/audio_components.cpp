@@ -72,7 +72,12 @@ void AudioSourceController::OnGameSettingUpdated(GameSettingType type, bool valu
 }
 
 void BackgroundMusicController::Describe(Type<BackgroundMusicController>& type) {
-  type.Extends<Component>().OPTIONAL(musicClip).FIELD(loop).FIELD(crossFade).FIELD(crossFadeDuration).FIELD(playOnStart);
+  type.Extends<Component>()
+      .OPTIONAL(musicClip)
+      .FIELD(loop)
+      .FIELD(crossFade)
+      .FIELD(crossFadeDuration)
+      .FIELD(playOnStart);
   type.METHOD(Play).METHOD(ChangeMusic);
 }
 REGISTER_TYPE(BackgroundMusicController);
@@ -122,7 +127,9 @@ void ToggleValueChangedSound::Describe(Type<ToggleValueChangedSound>& type) {
 REGISTER_TYPE(ToggleValueChangedSound);
 
 void ToggleValueChangedSound::OnCreate() {
-  Ref(GetComponent<Toggle>())->onValueChanged.Subscribe(this, [this](bool on) { PlayFlat(on ? clipOn : clipOff, false); });
+  Ref(GetComponent<Toggle>())->onValueChanged.Subscribe(this, [this](bool on) {
+    PlayFlat(on ? clipOn : clipOff, false);
+  });
 }
 
 void PlaySoundAtPointOnEnable::Describe(Type<PlaySoundAtPointOnEnable>& type) {

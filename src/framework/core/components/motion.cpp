@@ -22,11 +22,13 @@ void AutoMoving::OnStart() {
 
 void AutoMoving::OnUpdate() {
   const float step = App().clock.deltaTime / duration;
-  if (increasing && (t += step) >= 1 + yoyoDelay) {
+  if (increasing) t += step;
+  if (increasing && t >= 1 + yoyoDelay) {
     increasing = false;
     t = 1;
   }
-  if (!increasing && (t -= step) <= -loopDelay) {
+  if (!increasing) t -= step;
+  if (!increasing && t <= -loopDelay) {
     increasing = true;
     t = 0;
   }

@@ -1,8 +1,8 @@
 #include "framework/core/components/texture_animation.h"
 
 #include "platform/data/describe.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/graphics/renderers.h"
-#include "platform/graphics/sprite.h"
 #include "platform/ui/image.h"
 
 namespace tovake {

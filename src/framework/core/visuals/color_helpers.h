@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 
 namespace tovake {
 

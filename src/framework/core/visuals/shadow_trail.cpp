@@ -44,7 +44,9 @@ void ShadowTrailController::OnUpdate() {
     previousTime = clock.time;
     if (App().Find<GraphicsDevice>()) Capture();
   }
-  if (currentCloseShadowCountdown > 0 && (currentCloseShadowCountdown -= clock.deltaTime) <= 0) Stop();
+  if (currentCloseShadowCountdown <= 0) return;
+  currentCloseShadowCountdown -= clock.deltaTime;
+  if (currentCloseShadowCountdown <= 0) Stop();
 }
 
 void ShadowTrailController::Capture() {

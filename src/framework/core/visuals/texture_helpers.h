@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/graphics/texture.h"
+#include "platform/graphics/images/texture.h"
 #include "platform/scene/routine.h"
 
 namespace tovake {

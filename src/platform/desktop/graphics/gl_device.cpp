@@ -3,7 +3,7 @@
 #include "platform/desktop/graphics/image_files.h"
 #include "platform/desktop/window.h"
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/picture.h"
+#include "platform/graphics/images/picture.h"
 
 namespace tovake {
 namespace {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "platform/desktop/gl.h"
-#include "platform/graphics/mesh.h"
-#include "platform/graphics/texture.h"
+#include "platform/graphics/images/texture.h"
+#include "platform/graphics/models/mesh.h"
 
 namespace tovake {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/desktop/gl.h"
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 
 namespace tovake {
 

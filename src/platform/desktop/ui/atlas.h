@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/desktop/gl.h"
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 
 namespace tovake {
 

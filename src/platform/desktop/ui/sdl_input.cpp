@@ -105,6 +105,7 @@ void TranslateInput(const SDL_Event& event, Vec2 windowSize) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.Post({.kind = Kind::FocusLost});
       return;
+    default: return;
   }
 }
 

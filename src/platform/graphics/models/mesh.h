@@ -6,7 +6,7 @@
 
 #include "platform/data/asset.h"
 #include "platform/data/dictionary.h"
-#include "platform/graphics/shape.h"
+#include "platform/graphics/models/shape.h"
 
 namespace tovake {
 

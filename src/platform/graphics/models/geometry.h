@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 
 namespace tovake {
 

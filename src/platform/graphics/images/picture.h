@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/dictionary.h"
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/scene/game_object.h"
 
 namespace tovake {

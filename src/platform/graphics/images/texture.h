@@ -3,7 +3,7 @@
 #include <span>
 
 #include "platform/data/asset.h"
-#include "platform/graphics/pixels.h"
+#include "platform/graphics/images/pixels.h"
 
 namespace tovake {
 

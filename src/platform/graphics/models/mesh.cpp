@@ -1,4 +1,4 @@
-#include "platform/graphics/mesh.h"
+#include "platform/graphics/models/mesh.h"
 
 #include <fmt/core.h>
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/geometry.h"
+#include "platform/graphics/models/geometry.h"
 
 #include <glm/common.hpp>
 #include <glm/mat3x3.hpp>

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/geometry.h"
+#include "platform/graphics/models/geometry.h"
 
 namespace tovake {
 

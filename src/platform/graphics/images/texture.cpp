@@ -1,4 +1,4 @@
-#include "platform/graphics/texture.h"
+#include "platform/graphics/images/texture.h"
 
 #include "platform/data/describe.h"
 #include "platform/graphics/graphics_device.h"

@@ -1,4 +1,4 @@
-#include "platform/graphics/picture.h"
+#include "platform/graphics/images/picture.h"
 
 #include "platform/data/describe.h"
 #include "platform/graphics/camera.h"

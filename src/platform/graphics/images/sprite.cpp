@@ -1,4 +1,4 @@
-#include "platform/graphics/sprite.h"
+#include "platform/graphics/images/sprite.h"
 
 #include <charconv>
 

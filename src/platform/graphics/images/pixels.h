@@ -20,6 +20,7 @@ struct Color32 {
   bool operator==(const Color32&) const = default;
 
  private:
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): it is never negative, and lround is a call for every pixel
   static uint8_t ToByte(float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/tile_map.h"
+#include "platform/graphics/models/tile_map.h"
 
 #include <map>
 

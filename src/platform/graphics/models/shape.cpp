@@ -1,4 +1,4 @@
-#include "platform/graphics/shape.h"
+#include "platform/graphics/models/shape.h"
 
 #include <array>
 #include <map>
