@@ -52,6 +52,9 @@ void GameEntity::OnChanged_EntityIndex() {
 }
 
 void GameEntity::OnTick() {
+  if (!respawnTimer->IsRunning()) return;
+  // By ticks, so that the hero's own client foresees the move.
+  if (GetRespawnCountdown() <= std::max(respawnDelay - kTeleportAfterDeath, 0.0f)) SetRespawnPosAndRot();
   if (!respawnTimer->Expired(Runner())) return;
   Respawn();
   respawnTimer = TickTimer();
@@ -72,7 +75,6 @@ void GameEntity::OnDeath(GameEntity* attacker, const DamageProfileInfo& damagePr
   if (Runner().IsForward()) EntityDeathVisualEvent.Raise(attacker, this, damageProfileInfo);
 
   if (canRespawn) {
-    StartTimer(this, kTeleportAfterDeath, [this] { SetRespawnPosAndRot(); });
     respawnTimer = TickTimer::CreateFromSeconds(Runner(), respawnDelay);
   } else {
     StartTimer(this, despawnDelayAfterDeath, [this] { Runner().Despawn(GetNetworkObject()); });

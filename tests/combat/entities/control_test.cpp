@@ -23,17 +23,20 @@ class HeroControl : public ArenaTest {
     match.RunFor(seconds);
     for (const KeyCode key : keys) ui.SetKey(key, false);
   }
+  void WatchCorrections() {
+    match.Client(0).Runner()->CorrectionEvent.Subscribe(
+        Owner::WholeRun(), [this](float distance) { worstCorrection = std::max(worstCorrection, distance); });
+  }
   size_t CountShots(const RigPeer& peer) const {
     return std::ranges::count_if(peer.In(FindObjectsOfType<Projectile>), &Projectile::IsAlive);
   }
 
   UiDriver ui{*match.Client(0).app, [this] { match.RunFrame(); }};
+  float worstCorrection = 0;
 };
 
 TEST_F(HeroControl, WalkingStartsAtOnceAndNeedsNoCorrection) {
-  float worstCorrection = 0;
-  match.Client(0).Runner()->CorrectionEvent.Subscribe(
-      Owner::WholeRun(), [&](float distance) { worstCorrection = std::max(worstCorrection, distance); });
+  WatchCorrections();
   ui.SetKey(KeyCode::W, true);
   match.RunFrame();
   EXPECT_GT(Length(Place(Seen(kOwn))), 0.005f);
@@ -64,9 +67,7 @@ TEST_F(HeroControl, StunAndBindStopWalkingAndSlowIsPredicted) {
 
   Give(kOwn, EntityStatusType::Slow, 0.7f);
   match.RunFor(0.3);
-  float worstCorrection = 0;
-  match.Client(0).Runner()->CorrectionEvent.Subscribe(
-      Owner::WholeRun(), [&](float distance) { worstCorrection = std::max(worstCorrection, distance); });
+  WatchCorrections();
   Hold({KeyCode::S}, 0.8);
   EXPECT_LT(worstCorrection, 0.005f);
 }
@@ -110,13 +111,16 @@ TEST_F(HeroControl, OneCanAimByHandWhileWalking) {
   EXPECT_GT(HpLost(Hero(kEnemy + 1)), 0);
 }
 
-TEST_F(HeroControl, TheyAreDeadWhileTheHeroIs) {
+TEST_F(HeroControl, TheyAreDeadWhileTheHeroIsAndItsWayHomeIsForeseen) {
+  WatchCorrections();
   Hit(kEnemy, kOwn, {.damage = 9000});
   match.RunFor(1);
   EXPECT_FALSE(ui.CanPress("Controls/Normal"));
   match.RunFor(4.5);
   EXPECT_TRUE(ui.CanPress("Controls/Normal"));
   EXPECT_TRUE(Seen(kOwn).IsAlive());
+  EXPECT_GT(Length(Place(Seen(kOwn))), 10);
+  EXPECT_LT(worstCorrection, 0.005f);
 }
 
 using Targeting = ArenaTest;
