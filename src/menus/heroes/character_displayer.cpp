@@ -18,8 +18,6 @@ void SetActiveIfAny(GameObject* object, bool active) {
 
 }  // namespace
 
-int ValidHeroIndex(int index) { return index >= 0 && index < CharacterLibrary::CharacterCount ? index : 0; }
-
 CharacterDefinition& HeroAt(int index) {
   return *Ref(
       CharacterLibrary::instance()->GetCharacterDefinition(static_cast<GameCharacterId>(ValidHeroIndex(index))));

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "combat/entities/heroes/character_id.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/timers.h"
 
@@ -11,8 +12,6 @@ namespace tovake {
 class CharacterDefinition;
 class PrefabSpawner;
 
-// An index that names no hero, as another player may send, counts as 0.
-int ValidHeroIndex(int index);
 CharacterDefinition& HeroAt(int index);
 
 // Stands one hero in the menu, as a model or as a portrait. Each model is loaded once and then kept.

@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "menus/heroes/character_displayer.h"
+#include "combat/entities/heroes/character_id.h"
 #include "platform/text/strings.h"
 
 namespace tovake {

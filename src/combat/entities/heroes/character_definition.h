@@ -60,7 +60,7 @@ class CharacterDefinition : public EntityDefinition {
 class CharacterLibrary : public Asset {
  public:
   static constexpr const char* ResourcePath = "CharacterLibrary";
-  static constexpr int CharacterCount = 10;
+  static constexpr int CharacterCount = kHeroCount;
 
   static void Describe(Type<CharacterLibrary>& type);
   static CharacterLibrary* instance();
