@@ -182,7 +182,9 @@ TEST_F(SessionTest, ALoadingPeerGetsSpawnsAndCallsAfterItsScene) {
     EXPECT_TRUE(hero.announced.empty() || client.app.Get<Scenes>().ActiveName() == "arena");
   }
   EXPECT_EQ(hero.announced, host.HeroOf(host)->announced);
-  EXPECT_THAT(client.GetDiary().lines, ElementsAre("started", "scene 0", "scene 1"));
+  EXPECT_THAT(client.GetDiary().lines, ElementsAre("started", "scene 0", "Arena starts", "scene 1"));
+  EXPECT_THAT(host.GetDiary().lines,
+              ElementsAre("started", "joined 1 ", "scene 0", "joined 2 id2", "Arena starts", "scene 1"));
 }
 
 TEST_F(SessionTest, APredictedShotNeitherDoublesNorJumpsBack) {
