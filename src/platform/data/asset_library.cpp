@@ -16,7 +16,7 @@ Object* AssetLibrary::Load(std::string_view path) {
   try {
     return LoadFile(key);
   } catch (...) {
-    loaded.erase(key);
+    Forget(key);
     throw;
   }
 }
@@ -74,10 +74,19 @@ Asset& AssetLibrary::LoadInline(const Node& node, const std::type_info& defaultC
   try {
     ReadFields(asset, node);
   } catch (...) {
-    loaded.erase(key);
+    Forget(key);
     throw;
   }
   return asset;
+}
+
+void AssetLibrary::Forget(const std::string& key) {
+  const auto entry = loaded.find(key);
+  if (entry == loaded.end()) return;
+  // A half-read asset is of no use to anyone; a failed tree has already gone.
+  const Object* failed = entry->second.Get();
+  std::erase_if(assets, [&](const std::unique_ptr<Asset>& asset) { return asset.get() == failed; });
+  loaded.erase(entry);
 }
 
 Asset& AssetLibrary::Create(const std::string& key, const RegisteredType& type) {

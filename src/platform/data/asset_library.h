@@ -26,6 +26,8 @@ class AssetLibrary {
   Asset& Create(const std::string& key, const RegisteredType& type);
   static const RegisteredType& ReadClass(const Node& typeNode);
   static void ReadFields(Asset& asset, const Node& node);
+  // Drops the entry of a load that failed, and the asset that it made.
+  void Forget(const std::string& key);
 
   // An entry is made before the fields are read, so that files can refer to each other in a loop.
   std::map<std::string, Ref<Object>, std::less<>> loaded;

@@ -192,6 +192,15 @@ TEST_F(Loading, WrongDataGivesOneLineWithItsPlace) {
       {"tag: $missing", "'$missing' is neither"},
       {"extends: templates/none", "there is no file templates/none.yaml"},
       {"children: {Gate: {extends: templates/gate, with: {wrd: a}}}", "templates/gate.yaml has no parameter 'wrd'"},
+      {"components: {Door: {keys: [a, b]}}", "'keys' takes a map"},
+      {"components: {Door: {keys: {a: 1, a: 2}}}", "duplicate key 'a'"},
+      {"components: {Door: {swing: [[0, 1, 2]]}}", "a key is [time, value] or [time, value, slope in, slope out]"},
+      {"components: {Door: {paint: {colr: red}}}", "Paint has no field 'colr'"},
+      {"components: {Door: {paint: {type: Ink}}}", "unknown asset type 'Ink'"},
+      {"components: {Door: {paint: templates/gate}}", "'gate' neither is nor has a Paint"},
+      {"children: {Gate: {extends: templates/gate, children: {Hndle: remove}}}", "there is no 'Hndle' to remove"},
+      {"children: {Gate: {extends: templates/gate, children: {Sign: {before: Hndle}}}}", "there is no earlier sibling"},
+      {"children:\n  Gate:\n    extends: templates/gate\n    components:\n      Door: {sped: 1}", "Door has no field"},
       {"tag: ]", ""},
   };
   const size_t objectsBefore = (LoadAsset<GameObject>("templates/gate"), app.CountObjects());
@@ -199,9 +208,17 @@ TEST_F(Loading, WrongDataGivesOneLineWithItsPlace) {
   for (const auto& [line, message] : cases) {
     const std::string path = fmt::format("templates/bad{}", ++count);
     app.AddFile(path, fmt::format("name: Bad\n{}", line));
-    app.ExpectError(fmt::format("{}.yaml:2: {}", path, message));
+    app.ExpectError(fmt::format("{}.yaml:{}: {}", path, 2 + std::ranges::count(std::string_view(line), '\n'), message));
     EXPECT_FALSE(LoadAsset<GameObject>(path)) << line;
     EXPECT_EQ(app.log.errorCount, count) << line;
+    app.RunFrames(1);
+    EXPECT_EQ(app.CountObjects(), objectsBefore) << "a failed load leaves nothing behind: " << line;
+  }
+
+  app.AddFile("resources/Paints/bad", "type: Paint\ncolr: red");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    app.ExpectError("resources/Paints/bad.yaml:2: Paint has no field 'colr'");
+    EXPECT_FALSE(Resources::Load<Paint>("Paints/bad")) << "a failed asset is not kept";
   }
   app.RunFrames(1);
   EXPECT_EQ(app.CountObjects(), objectsBefore);

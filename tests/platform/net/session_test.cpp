@@ -39,7 +39,7 @@ class SessionTest : public testing::Test {
     Peer& peer = peers.emplace_back();
     if (!usesUdp) peer.app.Provide<Network>(network);
     peer.app.Provide<SessionDirectory>(directory.For(playerId.empty() ? fmt::format("id{}", peers.size()) : playerId));
-    peer.app.Get<NetworkEndpoint>().port.reset();
+    peer.app.Get<NetworkEndpoint>().port = environmentPort;
     peer.runner = peer.In([&] { return &StartPeer(std::move(args)); });
     return peer;
   }
@@ -64,6 +64,7 @@ class SessionTest : public testing::Test {
 
   std::shared_ptr<SimulatedNetwork> network = std::make_shared<SimulatedNetwork>(7);
   bool usesUdp = false;
+  std::optional<uint16_t> environmentPort;  // as if TOVAKE_PORT were set
   SimulatedDirectory directory;
   std::list<Peer> peers;
 };
@@ -142,6 +143,38 @@ TEST_F(SessionTest, WithoutTheDirectoryTheFirstToBindThePortHosts) {
   EXPECT_TRUE(second.HeroOf(first));
 }
 
+TEST_F(SessionTest, AHostBindsThePortThatItsEnvironmentGives) {
+  environmentPort = 9000;
+  Peer& listed = Join(SessionMode::Server);
+  EXPECT_EQ(directory.hosts["match"].port, 9000);
+  EXPECT_TRUE(Join().runner->IsClient());
+  EXPECT_EQ(listed.runner->ActivePlayers().size(), 1u);
+
+  environmentPort = 9001;
+  const StartGameArgs direct{
+      .mode = SessionMode::AutoHostOrClient, .playerCount = 2, .port = 8080, .useDirectory = false};
+  Peer& host = Add(direct);
+  Peer& client = Add(direct);
+  Run(1);
+  EXPECT_TRUE(host.runner->IsServer());
+  EXPECT_TRUE(client.HeroOf(host));
+  EXPECT_TRUE(network->Open(8080)) << "nobody took the port that was asked for";
+}
+
+TEST(NetworkEndpoint, ReadsThePortFromTheEnvironmentAndSaysWhenItCannot) {
+  const std::pair<const char*, std::optional<uint16_t>> cases[] = {
+      {"", std::nullopt},      {"9000", 9000},          {"0", 0},
+      {"9000x", std::nullopt}, {"70000", std::nullopt}, {"-1", std::nullopt}};
+  for (const auto& [text, port] : cases) {
+    TestApp app(PeerSettings());
+    setenv("TOVAKE_PORT", text, 1);
+    if (*text && !port)
+      app.ExpectError(fmt::format("TOVAKE_PORT is ignored: '{}' is not a number from 0 to 65535", text));
+    EXPECT_EQ(app.Get<NetworkEndpoint>().port, port) << text;
+  }
+  unsetenv("TOVAKE_PORT");
+}
+
 TEST_F(SessionTest, SilenceIsNoticedOnBothSides) {
   Peer& host = Join();
   Peer& quiet = Join();
@@ -182,7 +215,9 @@ TEST_F(SessionTest, ALoadingPeerGetsSpawnsAndCallsAfterItsScene) {
     EXPECT_TRUE(hero.announced.empty() || client.app.Get<Scenes>().ActiveName() == "arena");
   }
   EXPECT_EQ(hero.announced, host.HeroOf(host)->announced);
-  EXPECT_THAT(client.GetDiary().lines, ElementsAre("started", "scene 0", "scene 1"));
+  EXPECT_THAT(client.GetDiary().lines, ElementsAre("started", "scene 0", "Arena starts", "scene 1"));
+  EXPECT_THAT(host.GetDiary().lines,
+              ElementsAre("started", "joined 1 ", "scene 0", "joined 2 id2", "Arena starts", "scene 1"));
 }
 
 TEST_F(SessionTest, APredictedShotNeitherDoublesNorJumpsBack) {

@@ -38,6 +38,9 @@ void Bullet::OnTick() {
 void Bullet::PredictedSpawnFailed() { Note("shot failed"); }
 void Bullet::PredictedSpawnSuccess() { Note("shot confirmed"); }
 
+REGISTER_TYPE(Landmark);
+void Landmark::OnStart() { Note(fmt::format("{} starts", GetGameObject().name)); }
+
 REGISTER_TYPE(Beacon);
 void Beacon::Describe(Type<Beacon>& type) { type.Extends<NetworkBehaviour>().NETWORKED(flashes); }
 
@@ -98,7 +101,7 @@ void Hero::Rpc_Whisper() {
 ApplicationSettings PeerSettings() {
   auto assets = std::make_shared<AssetFolder>("/nonexistent");
   assets->Add("scenes/room.yaml", "children: {Room: {}}");
-  assets->Add("scenes/arena.yaml", "children: {Arena: {}}");
+  assets->Add("scenes/arena.yaml", "children: {Arena: {components: {Landmark: {}}}}");
   assets->Add("templates/hero.yaml",
               "components: {NetworkObject: {}, NetworkTransform: {}, Hero: {bullet: templates/bullet}}");
   assets->Add("templates/bullet.yaml", "components: {NetworkObject: {pooled: true}, NetworkTransform: {}, Bullet: {}}");

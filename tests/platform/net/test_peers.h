@@ -46,6 +46,12 @@ class Bullet : public NetworkBehaviour {
   void PredictedSpawnSuccess() override;
 };
 
+// Part of a scene: it notes its first frame.
+class Landmark : public Component {
+ private:
+  void OnStart() override;
+};
+
 // Ticks on proxies too.
 class Beacon : public NetworkBehaviour {
  public:
