@@ -10,6 +10,7 @@ namespace tovake {
 
 class CharacterDefinition;
 class PrefabSpawner;
+class Text;
 
 // An index that names no hero, as another player may send, counts as 0.
 int ValidHeroIndex(int index);
@@ -29,6 +30,8 @@ class CharacterDisplayer : public Component {
   void DisplaySelectedAnimation();
   void SetReadyIndicator(bool set);
   void SetOwnerIndicator(bool set);
+  // Over a teammate: their name, or nothing while it is not known.
+  void SetPlayerName(const std::string& name);
   Transform& Holder() const { return displayerHolder ? *displayerHolder : GetTransform(); }
 
   Ref<Transform> displayerHolder;  // what turns as the hero comes and goes
@@ -44,6 +47,8 @@ class CharacterDisplayer : public Component {
   float rotateHideDuration = 0;
   Ref<GameObject> teamOwnerIndicator;
   Ref<GameObject> teamReadyIndicator;
+  Ref<GameObject> playerNamePlate;  // shown only with a name
+  Ref<Text> playerNameText;
 
  private:
   void ShowModel();
