@@ -111,6 +111,14 @@ TEST_F(Journey, TheServiceGoingAwayCostsNothingAndLeavesNothingSpinning) {
   world.service.isDown = true;
   ann.ui->Press("Matchmaking/Leave");
   EXPECT_TRUE(IsInUsableMenu(world, ann, 20));
+
+  // Nobody presses Leave this time: the search has to give up by itself.
+  world.service.isDown = false;
+  ann.ui->Press("Play");
+  EXPECT_TRUE(ann.ui->Sees("Finding tovaker..."));
+  world.service.isDown = true;
+  EXPECT_TRUE(IsInUsableMenu(world, ann, 30));
+  world.service.isDown = false;
   EXPECT_EQ(Trophies(ann), 123);
   EXPECT_EQ(Data(ann), before);
 }

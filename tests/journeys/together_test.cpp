@@ -85,6 +85,9 @@ TEST_F(Journey, ThreeFriendsFormATeamPlayAnotherPartyAndFindTheirTeamRestored) {
   cat.ui->Press("Invites/Accept");
   Snap(ann, "team-host", 6);
   Snap(cat, "team-member");
+  EXPECT_EQ(ann.ui->TextOf("Teammates/First/Marks/Name") + ann.ui->TextOf("Teammates/Second/Marks/Name"),
+            "Bob" + cat.name);
+  EXPECT_EQ(cat.ui->TextOf("Teammates/First/Marks/Name"), "Ann");
   EXPECT_FALSE(ann.ui->CanPress("Play"));
   EXPECT_FALSE(bob.ui->CanPress("Play"));
   cat.ui->Press("Team/Ready");

@@ -6,6 +6,7 @@
 #include "platform/animation/tween.h"
 #include "platform/data/describe.h"
 #include "platform/graphics/renderers.h"
+#include "platform/ui/text.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 
@@ -28,6 +29,8 @@ void CharacterDisplayer::Describe(Type<CharacterDisplayer>& type) {
   type.FIELD(displayModel).FIELD(modelSpawner).FIELD(rotateOnShow).FIELD(rotateOnHide).FIELD(rotateOnShowStartAngle);
   type.FIELD(rotateOnHideEndAngle).FIELD(rotateShowDuration).FIELD(rotateHideDuration).OPTIONAL(teamOwnerIndicator);
   type.OPTIONAL(teamReadyIndicator)
+      .OPTIONAL(playerNamePlate)
+      .OPTIONAL(playerNameText)
       .METHOD(Display)
       .METHOD(Hide)
       .METHOD(SwitchDisplayType)
@@ -103,6 +106,11 @@ void CharacterDisplayer::DisplaySelectedAnimation() {
 
 void CharacterDisplayer::SetReadyIndicator(bool set) { SetActiveIfAny(teamReadyIndicator, set); }
 void CharacterDisplayer::SetOwnerIndicator(bool set) { SetActiveIfAny(teamOwnerIndicator, set); }
+
+void CharacterDisplayer::SetPlayerName(const std::string& name) {
+  if (playerNameText) playerNameText->text = name;
+  SetActiveIfAny(playerNamePlate, !name.empty());
+}
 
 void CharacterDisplayer::FaceViewer() { modelSpawner->GetTransform().SetLocalRotation(Euler(modelHolderDefaultEuler)); }
 

@@ -11,6 +11,7 @@ namespace tovake {
 
 class CharacterDefinition;
 class PrefabSpawner;
+class Text;
 
 CharacterDefinition& HeroAt(int index);
 
@@ -28,6 +29,8 @@ class CharacterDisplayer : public Component {
   void DisplaySelectedAnimation();
   void SetReadyIndicator(bool set);
   void SetOwnerIndicator(bool set);
+  // Over a teammate: their name, or nothing while it is not known.
+  void SetPlayerName(const std::string& name);
   Transform& Holder() const { return displayerHolder ? *displayerHolder : GetTransform(); }
 
   Ref<Transform> displayerHolder;  // what turns as the hero comes and goes
@@ -43,6 +46,8 @@ class CharacterDisplayer : public Component {
   float rotateHideDuration = 0;
   Ref<GameObject> teamOwnerIndicator;
   Ref<GameObject> teamReadyIndicator;
+  Ref<GameObject> playerNamePlate;  // shown only with a name
+  Ref<Text> playerNameText;
 
  private:
   void ShowModel();

@@ -254,7 +254,29 @@ void TeamPanel::OnMemberUpdated() {
     Mark(*teammateDisplayers[shown], false, false);
     teammateDisplayers[shown]->Hide();
   }
+  ShowTeammateNames();
   Host_CheckAllPlayersReady();
+}
+
+void TeamPanel::ShowTeammateNames() {
+  size_t shown = 0;
+  for (const CloudMemberData& member : currentTeamData.members) {
+    if (member.playerId != *UserBackendId && shown < teammateDisplayers.size()) {
+      teammateDisplayers[shown++]->SetPlayerName(TeammateName(member.playerId));
+    }
+  }
+  for (; shown < teammateDisplayers.size(); ++shown) teammateDisplayers[shown]->SetPlayerName("");
+}
+
+// The team record carries ids only, so the names come from the players' public accounts.
+std::string TeamPanel::TeammateName(const std::string& id) {
+  if (const auto known = teammateNames.find(id); known != teammateNames.end()) return known->second;
+  teammateNames[id] = "";
+  BackendModule::BackendAccountManager::LoadPublicAccountData(id, {this, [this, id](const wire::AccountInfo& account) {
+                                                                     teammateNames[id] = account.displayName;
+                                                                     ShowTeammateNames();
+                                                                   }});
+  return "";
 }
 
 void TeamPanel::Host_CheckAllPlayersReady() {

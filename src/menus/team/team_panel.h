@@ -81,6 +81,9 @@ class TeamPanel : public MainMenu::MenuUIController {
   void LobbyDismissed();
 
   void OnMemberUpdated();
+  void ShowTeammateNames();
+  // The display name, once the service has told it; a first ask starts the look-up.
+  std::string TeammateName(const std::string& id);
   void Host_CheckAllPlayersReady();
   void OnCreatedMatchmakingTicket(const std::string& ticketId);
   void TryJoinTicket();
@@ -90,7 +93,8 @@ class TeamPanel : public MainMenu::MenuUIController {
   bool isReady = false;
   bool joiningTicket = false;
   std::map<std::string, std::string> teammateTitleIdLookup;
-  TimerHandle waitingForHost;  // while the loading circle waits for a new member's first record
+  std::map<std::string, std::string> teammateNames;  // empty while it is asked for, or could not be had
+  TimerHandle waitingForHost;                        // while the loading circle waits for a new member's first record
 };
 
 // The team of up to three that forms around a lobby, searches together, and forms again after the match.
