@@ -63,7 +63,10 @@ bool NetworkingManager::PrepareTeams(GameModeType mode) {
 void NetworkingManager::StartSession(const std::string& sessionId) {
   LogInfo("Networking Manager - StartSession");
   if (Runner()) return;
-  if (!PrepareTeams(*TutorialManager::InTutorial ? GameModeType::Tutorial : playerLocalData->selectedGameMode)) {
+  const GameModeType mode = *TutorialManager::InTutorial ? GameModeType::Tutorial : playerLocalData->selectedGameMode;
+  if (!PrepareTeams(mode)) {
+    NetworkSpawner::SetStatus(fmt::format("Failed to start or join session: {} is not a mode to play", EnumName(mode)),
+                              true);
     return OnStartNetworkSessionFailed();
   }
   // Only matchmaking assigns teams, and its last word must not follow the player into a room.

@@ -67,5 +67,14 @@ TEST_F(LauncherTest, AStatusClearsAfterTwoSecondsUnlessItIsPermanent) {
   EXPECT_EQ(window.ui.TextOf("Status"), "");
 }
 
+TEST_F(LauncherTest, AModeWithoutRulesSaysSoAndStartsNothing) {
+  Window window = Open();
+  window.peer.Manager().playerLocalData->selectedGameMode = GameModeType::None;
+  window.ui.Press("Start");
+  EXPECT_EQ(window.ui.TextOf("Status"), "Failed to start or join session: None is not a mode to play");
+  EXPECT_FALSE(window.peer.Runner());
+  EXPECT_EQ(window.peer.app->Get<Scenes>().ActiveName(), "launcher");
+}
+
 }  // namespace
 }  // namespace tovake

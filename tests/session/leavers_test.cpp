@@ -43,6 +43,19 @@ class LeaverTest : public testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(Session, LeaverTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "Leaves" : "Vanishes"; });
 
+// The server waits for everyone it was promised, so the one who stays is sent home rather than left waiting.
+TEST_P(LeaverTest, InTheWaitingRoom) {
+  match.Matchmake();
+  match.RunFor(1);
+  ASSERT_TRUE(match.Client(0).Runner());
+  Leave(match.Client(1));
+  ASSERT_TRUE(match.RunUntil([&] { return !match.Client(0).Runner(); }));
+  EXPECT_GT(match.Server().app->clock.time, 40) << "it waited for a while";
+  EXPECT_TRUE(IsIn(match.Client(0), MatchRig::kHomeScene));
+  EXPECT_EQ(match.Server().Manager().finalGameMode, GameModeType::None);
+  EXPECT_TRUE(match.RunUntil([&] { return match.Server().app->IsQuitRequested(); }, 20));
+}
+
 TEST_P(LeaverTest, WhileLoading) {
   match.Matchmake();
   ASSERT_TRUE(match.RunUntil([&] { return match.Client(1).app->Get<Scenes>().IsLoading(); }));
