@@ -2,6 +2,7 @@
 #include <set>
 
 #include "combat/abilities/objects/projectile.h"
+#include "combat/entities/ai/ai_controller.h"
 #include "combat/entities/arena_test.h"
 #include "combat/entities/heroes/character_action_controller.h"
 #include "combat/entities/heroes/entity_animation.h"
@@ -180,6 +181,23 @@ TEST_F(Bots, FindTheirEnemiesUseEveryAbilityAndAreSeenToAct) {
   EXPECT_FALSE(seenDead.empty());
   EXPECT_FALSE(seenBack.empty()) << "nobody was seen to respawn";
   for (int seat = kAlly; seat <= 6; ++seat) EXPECT_GT(seenWalking[seat], 10) << "seat " << seat;
+}
+
+using BotMover = ArenaTest;
+
+TEST_F(BotMover, ForgetsWhereItWasGoingWhenNoWayLeadsThereAndWhenItsHeroRespawns) {
+  Put(kEnemy, {4, 0, 0});
+  match.RunFor(3);
+  Entity::Ai::AiMover& mover = *Hero(kEnemy).GetComponent<PlayerController>()->aiController->mover;
+  mover.SetTargetPoint({});
+  EXPECT_GT(Length(mover.GetMoveValue()), 0.9f);
+  mover.SetTargetPoint({500, 0, 500});  // far off the arena
+  EXPECT_EQ(mover.GetMoveValue(), Vec2());
+
+  mover.SetTargetPoint({});
+  Hit(kOwn, kEnemy, {.damage = 9000});
+  ASSERT_TRUE(match.RunUntil([&] { return Hero(kEnemy).IsAlive(); }, 10));
+  EXPECT_EQ(mover.GetMoveValue(), Vec2());
 }
 
 // Nothing but gems and zones scores in these modes.
