@@ -1,3 +1,4 @@
+#include "combat/abilities/ability_action.h"
 #include "combat/abilities/ability_definition.h"
 #include "combat/entities/entity_definition.h"
 #include "combat/entities/heroes/character_definition.h"
@@ -28,6 +29,22 @@ TEST_F(HeroData, EveryStatAndRequirementFitsWhatAStatHolds) {
       const AbilityActionStats& needs = ability->stats;
       for (const float value : {needs.mpCost, needs.mpRequired, needs.ultimateChargeRequired}) {
         EXPECT_LE(value, kLargestStoredValue) << ability->id;
+      }
+    }
+  }
+}
+
+// An execution walks its events in order and stops at the first that lies ahead, so one listed after a later one
+// would never fire.
+TEST_F(HeroData, EveryAbilityListsItsEventsInTheOrderOfTheirTimes) {
+  for (const auto& [id, hero] : CharacterLibrary::instance()->characterDefinitionLookup) {
+    for (const AbilityAction* ability :
+         hero->GetInGamePrefab()->GetTransform().GetComponentsInChildren<AbilityAction>(true)) {
+      float latest = 0;
+      for (const NetworkEvent& event : ability->networkExecutionEvents) {
+        if (!event.enabled) continue;
+        EXPECT_GE(event.delayTime, latest) << EnumName(id) << " " << ability->abilityId;
+        latest = std::max(latest, event.delayTime);
       }
     }
   }
