@@ -50,6 +50,7 @@ TEST_F(Controls, ADesktopPlayerWalksOneWayAndShootsAtTheCursor) {
   duel.RunFor(0.8);
   EXPECT_GT(Distance(duel.OnHost(Duel::kHero).GetTransform().Position(), Duel::kHome), 4);
   EXPECT_EQ(duel.hitsTaken[Duel::kOtherEnemy].size(), 1);
+  EXPECT_TRUE(duel.hitsTaken[Duel::kEnemy].empty()) << "the nearer enemy, whom an automatic aim would have hit";
 }
 
 TEST_F(Controls, ATapBetweenTwoPollsIsNotLost) {

@@ -1,6 +1,7 @@
 // What the other players see of a hero's abilities.
 #include "combat/abilities/duel.h"
 #include "combat/abilities/objects/ability_object.h"
+#include "combat/abilities/objects/projectile.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "framework/core/visuals/shadow_trail.h"
 #include "platform/graphics/particle_system.h"
@@ -48,6 +49,39 @@ TEST(Onlooker, SeesTheAfterimagesOfADash) {
     EXPECT_TRUE(duel.match.RunUntil([&] { return seesTrail(1); }, 1));
     duel.RunFor(1);
     EXPECT_FALSE(seesTrail(0) || seesTrail(1));
+  }
+}
+
+TEST(Onlooker, SeesEachShotOnceForAsLongAsTheHostHasIt) {
+  for (const auto& [hero, slot] : {Use{DragonGirl, Slot::Normal}, Use{DragonGirl, Slot::Skill},
+                                   Use{GunBoy, Slot::Normal}, Use{Monyet, Slot::Skill}}) {
+    SCOPED_TRACE(EnumName(hero) + " " + EnumName(slot));
+    Duel duel(hero, kLink, kUserAndOnlooker);
+    const auto alive = [](const RigPeer& peer) {
+      return std::ranges::count_if(peer.In(FindObjectsOfType<Projectile>), &Projectile::IsAlive);
+    };
+    // A shot that has ended may still be fading out.
+    const auto shown = [](const RigPeer& peer) {
+      return std::ranges::count_if(peer.In(FindObjectsOfType<Projectile>),
+                                   [](const Projectile* shot) { return shot->main->IsActiveInHierarchy(); });
+    };
+    duel.Place(Duel::kEnemy, kForward * 6.0f);
+    duel.Use(slot);
+    int64_t mostOnHost = 0, mostSeen = 0, mostShown = 0, ticksOnHost = 0, ticksSeen = 0;
+    for (int tick = 0; tick < 3 * kTickRate; ++tick) {
+      duel.RunFor(1.0 / kTickRate);
+      const int64_t onHost = alive(duel.match.Server()), seen = alive(duel.match.Client(1));
+      mostOnHost = std::max(mostOnHost, onHost);
+      mostSeen = std::max(mostSeen, seen);
+      mostShown = std::max(mostShown, shown(duel.match.Client(1)));
+      ticksOnHost += onHost > 0;
+      ticksSeen += seen > 0;
+    }
+    EXPECT_GT(mostOnHost, 0);
+    EXPECT_EQ(mostSeen, mostOnHost);
+    EXPECT_LE(mostShown, mostOnHost);
+    EXPECT_NEAR(ticksSeen, ticksOnHost, 3);
+    EXPECT_EQ(shown(duel.match.Client(1)), 0);
   }
 }
 

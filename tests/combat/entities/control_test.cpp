@@ -1,6 +1,8 @@
+#include <map>
 #include <set>
 
 #include "combat/abilities/objects/projectile.h"
+#include "combat/entities/ai/ai_controller.h"
 #include "combat/entities/arena_test.h"
 #include "combat/entities/heroes/character_action_controller.h"
 #include "combat/entities/heroes/entity_animation.h"
@@ -87,7 +89,8 @@ TEST_F(HeroControl, ATapShootsAtTheNearestEnemyAtOnceAndOnlyOnce) {
     if (firstSeen < 0 && mostSeen > 0) firstSeen = frame;
     if (firstReal < 0 && mostReal > 0) firstReal = frame;
   }
-  EXPECT_LT(firstSeen, firstReal);
+  EXPECT_EQ(firstSeen, 0) << "the own shot starts in the frame of the tap";
+  EXPECT_GT(firstReal, 0);
   EXPECT_EQ(mostSeen, mostReal);
   EXPECT_GT(HpLost(Hero(kEnemy)), 0);
   EXPECT_EQ(HpLost(Hero(kEnemy + 1)), 0);
@@ -152,7 +155,9 @@ class Bots : public ArenaTest {
 TEST_F(Bots, FindTheirEnemiesUseEveryAbilityAndAreSeenToAct) {
   std::set<CharacterAbilityActionType> slotsUsed;
   std::set<int> statesSeen;
-  bool sawDeath = false;
+  std::set<int> seenDead, seenBack;
+  std::map<int, float> seenWalking;  // how far the client saw each bot go, teleports left out
+  std::map<int, Vec3> lastSeen;
   for (int frame = 0; frame < 60 * kTickRate && match.IsRoundRunning(); ++frame) {
     match.RunFrame();
     for (int seat = kAlly; seat <= 6; ++seat) {
@@ -160,13 +165,39 @@ TEST_F(Bots, FindTheirEnemiesUseEveryAbilityAndAreSeenToAct) {
       Animator& animator = *Seen(seat).animController->anim;
       statesSeen.insert(animator.GetInteger(EntityAnimationHashes::StateId_Layer0));
       statesSeen.insert(animator.GetInteger(EntityAnimationHashes::StateId_Layer1));
-      sawDeath = sawDeath || !Seen(seat).mainDisplay->IsActiveSelf();
+      const bool isShown = Seen(seat).mainDisplay->IsActiveSelf();
+      if (!isShown) seenDead.insert(seat);
+      if (isShown && seenDead.contains(seat)) seenBack.insert(seat);
+      const Vec3 place = Place(Seen(seat));
+      if (isShown && lastSeen.contains(seat) && Distance(place, lastSeen[seat]) < 1) {
+        seenWalking[seat] += Distance(place, lastSeen[seat]);
+      }
+      lastSeen[seat] = place;
     }
   }
   constexpr int kAttackState = 10;
   EXPECT_EQ(slotsUsed.size(), kAbilitySlotCount + 1u);
   EXPECT_THAT(statesSeen, testing::IsSupersetOf({EntityAnimationStateId::Movement, kAttackState}));
-  EXPECT_TRUE(sawDeath);
+  EXPECT_FALSE(seenDead.empty());
+  EXPECT_FALSE(seenBack.empty()) << "nobody was seen to respawn";
+  for (int seat = kAlly; seat <= 6; ++seat) EXPECT_GT(seenWalking[seat], 10) << "seat " << seat;
+}
+
+using BotMover = ArenaTest;
+
+TEST_F(BotMover, ForgetsWhereItWasGoingWhenNoWayLeadsThereAndWhenItsHeroRespawns) {
+  Put(kEnemy, {4, 0, 0});
+  match.RunFor(3);
+  Entity::Ai::AiMover& mover = *Hero(kEnemy).GetComponent<PlayerController>()->aiController->mover;
+  mover.SetTargetPoint({});
+  EXPECT_GT(Length(mover.GetMoveValue()), 0.9f);
+  mover.SetTargetPoint({500, 0, 500});  // far off the arena
+  EXPECT_EQ(mover.GetMoveValue(), Vec2());
+
+  mover.SetTargetPoint({});
+  Hit(kOwn, kEnemy, {.damage = 9000});
+  ASSERT_TRUE(match.RunUntil([&] { return Hero(kEnemy).IsAlive(); }, 10));
+  EXPECT_EQ(mover.GetMoveValue(), Vec2());
 }
 
 // Nothing but gems and zones scores in these modes.

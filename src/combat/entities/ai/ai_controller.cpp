@@ -38,7 +38,9 @@ void AiMover::SetTargetPoint(Vec3 point) {
   if (currentTargetPoint && Vector3Helper::IsWithinDistanceIgnoreY(*currentTargetPoint, point, kSameTarget)) return;
   ForgetTarget();
   if (!navMeshAgent->IsOnNavMesh()) return;
-  if (navMeshAgent->CalculatePath(point, movingPathCorners) == PathStatus::Invalid) return ForgetTarget();
+  if (navMeshAgent->CalculatePath(point, movingPathCorners) == PathStatus::Invalid || movingPathCorners.empty()) {
+    return ForgetTarget();
+  }
   currentTargetPoint = point;
   movingPathCorners.erase(movingPathCorners.begin());
 }
