@@ -1,5 +1,6 @@
 // Stages the widget kit and the development scenes. Under scripts/screens, each is saved as a picture.
 #include "framework/ui/ui_controller.h"
+#include "platform/online/http_transport.h"
 #include "platform/scene/scenes.h"
 #include "support/desktop/screenshots.h"
 #include "support/engine/ui_driver.h"
@@ -96,6 +97,51 @@ TEST(Gallery, Widgets) {
   Screens::Save(app, "widgets-loading");
   EXPECT_FALSE(ui.TapIfPossible("TabB")) << "the loading circle lets a press through";
 }
+
+struct ToolScene {
+  const char* link;  // on the launcher
+  const char* scene;
+  std::function<void(UiDriver&)> use;
+};
+
+class ToolScenes : public testing::TestWithParam<ToolScene> {};
+
+// Each tool as a developer finds it: opened from the launcher, and put to use a little.
+TEST_P(ToolScenes, FromTheLauncher) {
+  const ToolScene& tool = GetParam();
+  LocalService service;
+  TestMatch rig({.link = {.roundTrip = 0.05}});
+  RigPeer& peer = rig.AddPeer("dev", {"launcher", "debug_room", "match"});
+  Screens::Prepare(*peer.app);
+  peer.app->Provide<HttpTransport>(service.MakeTransport());
+  UiDriver ui(*peer.app, [&] { rig.RunFrame(); });
+  if (*tool.link) {
+    ASSERT_TRUE(ui.Press(tool.link));
+  }
+  rig.RunFor(2);
+  EXPECT_EQ(peer.app->Get<Scenes>().ActiveName(), tool.scene);
+  if (tool.use) tool.use(ui);
+  rig.RunFor(0.5);
+  Screens::Save(*peer.app, fmt::format("tool-{}", tool.scene));
+}
+
+const ToolScene kToolScenes[] = {
+    {"", "launcher", nullptr},
+    {"MapEditor", "map_editor",
+     [](UiDriver& ui) {
+       for (const KeyCode key : {KeyCode::D, KeyCode::W, KeyCode::Alpha4, KeyCode::E, KeyCode::D, KeyCode::Tab,
+                                 KeyCode::Alpha2, KeyCode::W})
+         ui.TapKey(key);
+     }},
+    {"SpawnTesters", "spawn_testers", [](UiDriver& ui) { ui.Sees("GunBoy"); }},
+    {"PredictedSpawn", "predicted_spawn", [](UiDriver& ui) { ui.TapKey(KeyCode::Space); }},
+    {"ModelTests", "model_tests", [](UiDriver& ui) { ui.Press("More"); }},
+    {"DebugAids", "debug_aids", nullptr},
+    {"Wiring", "wiring", [](UiDriver& ui) { ui.Press("Invokers"); }},
+    {"BackendCheats", "backend_cheats", [](UiDriver& ui) { ui.Press("AddCoins"); }},
+};
+INSTANTIATE_TEST_SUITE_P(Gallery, ToolScenes, testing::ValuesIn(kToolScenes),
+                         [](const auto& tool) { return std::string(tool.param.scene); });
 
 }  // namespace
 }  // namespace tovake
