@@ -133,7 +133,7 @@ const ToolScene kToolScenes[] = {
                                  KeyCode::Alpha2, KeyCode::W})
          ui.TapKey(key);
      }},
-    {"SpawnTesters", "spawn_testers", [](UiDriver& ui) { ui.Sees("GunBoy"); }},
+    {"SpawnTesters", "spawn_testers", [](UiDriver& ui) { ui.Press("AddScore"); }},
     {"PredictedSpawn", "predicted_spawn", [](UiDriver& ui) { ui.TapKey(KeyCode::Space); }},
     {"ModelTests", "model_tests", [](UiDriver& ui) { ui.Press("More"); }},
     {"DebugAids", "debug_aids", nullptr},
