@@ -144,7 +144,9 @@ Routine StoredAccountDisplay::Watch() {
       label->text = "The service does not answer.";
       continue;
     }
-    std::string text = fmt::format("{} ({})\n", account.GetResult()->displayName, account.GetResult()->playerId);
+    const wire::AccountInfo& who = *account.GetResult();
+    std::string text =
+        fmt::format("{} ({})\n", who.displayName.empty() ? "No name yet" : who.displayName, who.playerId);
     for (const auto& score : scores.GetResult()->statistics) text += fmt::format("{}: {}\n", score.name, score.value);
     for (const auto& [code, balance] : inventory.GetResult()->currencies)
       text += fmt::format("{}: {}\n", code, balance);

@@ -1,3 +1,5 @@
+#include "framework/core/settings/localization.h"
+#include "menus/startup/game_scenes.h"
 #include "platform/data/asset_folder.h"
 #include "platform/data/tree_builder.h"
 #include "support/engine/test_app.h"
@@ -26,6 +28,19 @@ TEST_F(EveryFile, Loads) {
         LoadAsset<Object>(path);
       }
     });
+  }
+}
+
+// A fixed text that the table lacks stays in English whatever the language.
+TEST_F(EveryFile, TheTableHoldsEveryFixedTextOfThePlayersScenes) {
+  const LocalizationManager& table = LocalizationManager::instance();
+  for (const std::string& scene : GameScenes()) {
+    GameObject& root = BuildTree(*app.settings.assets->FindDocument("scenes/" + scene), scene);
+    for (const UITextLocalizer* label : root.GetComponentsInChildren<UITextLocalizer>(true)) {
+      EXPECT_TRUE(label->key.empty() || table.HasKey(label->key, "English"))
+          << scene << ": " << label->GetTransform().GetName() << " says \"" << label->key << '"';
+    }
+    Destroy(root);
   }
 }
 

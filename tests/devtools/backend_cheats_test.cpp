@@ -11,12 +11,13 @@ namespace {
 
 TEST(BackendCheats, ChangeWhatTheServiceHasStored) {
   LocalService service;
-  TestApp app;
+  TestApp app({.scenes = {"launcher"}});
   const Application::Scope scope(app);
   app.Provide<HttpTransport>(service.MakeTransport());
   UiDriver ui(app);
   const Caller player = service.SignIn(app.Get<Device>().UniqueId());
-  ASSERT_TRUE(app.Get<Scenes>().LoadNow("backend_cheats"));
+  ASSERT_TRUE(app.Get<Scenes>().LoadNow(0));
+  ASSERT_TRUE(ui.Press("BackendCheats"));
   ASSERT_TRUE(ui.Sees(player.id));
 
   for (const char* cheat : {"AddCoins", "AddCoins", "TakeCoins", "SetTrophies", "RandomCounters", "FixedCounters"}) {
@@ -25,6 +26,7 @@ TEST(BackendCheats, ChangeWhatTheServiceHasStored) {
   ui.Type("Reward", "TrophyRoad_v2_10");
   ui.TapKey(KeyCode::Return);
   EXPECT_TRUE(ui.Sees("CO: 1100"));
+  EXPECT_EQ(service.Call(player, wire::GetInventory{}).currencies.at("CO"), 1100);
   EXPECT_EQ(
       service.Call(player, wire::GetPlayerData{}).data,
       (wire::TextTable{

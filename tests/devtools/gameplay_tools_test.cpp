@@ -41,6 +41,8 @@ TEST_F(GameplayToolsTest, TheMapEditorReplacesAndTurnsTiles) {
   EXPECT_NEAR(tile.Forward().x, 1, 1e-4);
   EXPECT_EQ(tile.Position(), Vec3(-3, 0, -3));
   EXPECT_EQ(grid.ChildCount(), 81);
+  EXPECT_THAT(editor.ui.TextOf("Tool/Palette"), testing::StartsWith("<color=#FFD23A>Walls"));
+  EXPECT_THAT(editor.ui.TextOf("Tool/Palette"), testing::HasSubstr("<color=#FFD23A>2  Corner</color>"));
 
   editor.ui.Press("Clear");
   tap(KeyCode::D, KeyCode::Q, KeyCode::Space);

@@ -3,6 +3,7 @@
 #include "combat/entities/placement.h"
 #include "platform/data/describe.h"
 #include "platform/input/input.h"
+#include "platform/ui/text.h"
 
 namespace tovake {
 namespace {
@@ -143,6 +144,30 @@ void SimpleMapEditor::Rotate(int direction) {
   if (!selectedTile) return;
   Transform& tile = selectedTile->GetTransform();
   tile.SetLocalRotation(Euler(EulerAngles(tile.LocalRotation()) + kUp * (90.0f * static_cast<float>(direction))));
+}
+
+REGISTER_TYPE(MapEditorPalette);
+
+void MapEditorPalette::Describe(Type<MapEditorPalette>& type) {
+  type.Extends<Component>().FIELD(editor).FIELD(label).FIELD(groupNames).FIELD(tileNames);
+}
+
+void MapEditorPalette::OnLoaded() {
+  if (groupNames.size() != 2) throw DataError("name both palettes");
+  if (tileNames.size() != EnumValues<SimpleMapEditor::TileType>().size()) throw DataError("name each TileType");
+}
+
+void MapEditorPalette::OnUpdate() {
+  const bool first = editor->IsFirstOptionGroup();
+  const std::vector<SimpleMapEditor::TileType>& palette = first ? editor->tileOptionGroup1 : editor->tileOptionGroup2;
+  std::string text = fmt::format("<color=#FFD23A>{}</color>", groupNames[first ? 0 : 1]);
+  for (size_t i = 0; i < palette.size() && i < 10; ++i) {
+    const std::string& name = tileNames[static_cast<size_t>(palette[i])];
+    const int key = static_cast<int>(i + 1) % 10;
+    text += palette[i] == editor->CurrentOption() ? fmt::format("\n<color=#FFD23A>{}  {}</color>", key, name)
+                                                  : fmt::format("\n{}  {}", key, name);
+  }
+  label->text = text;
 }
 
 }  // namespace tovake

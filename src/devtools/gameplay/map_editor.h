@@ -6,6 +6,7 @@
 namespace tovake {
 
 class GridPlacer;
+class Text;
 
 // Edits a square grid of tiles from the keyboard. The tiles are the children of its first child, row by row.
 class SimpleMapEditor : public Component {
@@ -27,6 +28,9 @@ class SimpleMapEditor : public Component {
   void Navigate(Vec2Int direction);
   // In quarter turns.
   void Rotate(int direction);
+
+  bool IsFirstOptionGroup() const { return firstOptionGroup; }
+  TileType CurrentOption() const { return currentOption; }
 
   std::vector<Ref<GameObject>> tilePrefabListByTypes;
   std::vector<TileType> tileOptionGroup1;
@@ -58,6 +62,21 @@ class SimpleMapEditor : public Component {
   bool firstOptionGroup = true;
   int currentOptionIndex = 0;
   TileType currentOption = TileType::A_1;
+};
+
+// Lists the palette that the digit keys pick from, with the current tile marked.
+class MapEditorPalette : public Component {
+ public:
+  static void Describe(Type<MapEditorPalette>& type);
+
+  Ref<SimpleMapEditor> editor;
+  Ref<Text> label;
+  std::vector<std::string> groupNames;  // the first palette's, then the second's
+  std::vector<std::string> tileNames;   // by TileType
+
+ private:
+  void OnLoaded() override;
+  void OnUpdate() override;
 };
 
 }  // namespace tovake

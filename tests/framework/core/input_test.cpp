@@ -92,7 +92,8 @@ TEST_F(NamedInput, TheFirstSourceWithSomethingToSayAnswers) {
   float value = -1.7f;
   axis.getValueRawFunction = [&] { return value; };
   GameInput::RegisterAxis(&axis);
-  auto& keyboard = GameObject::Create("Keyboard").AddComponent<StandaloneGameInputExtension>();
+  auto& keyboard =
+      *app.Spawn("components: {StandaloneGameInputExtension: {}}").GetComponent<StandaloneGameInputExtension>();
   ui.SetKey(KeyCode::D, true);
   ui.SetKey(KeyCode::Space, true);
   EXPECT_EQ(GameInput::GetButtonState("Jump"), GameInputButtonState::Default);
