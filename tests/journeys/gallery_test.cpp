@@ -94,8 +94,8 @@ TEST_P(Ultimates, InAction) {
 
   match.Server().In([&, enemyDistance = enemyDistance] {
     const Vec3 home(0, 0, -2.5f);
-    // The camera looks up the screen at a slant, so the stage is turned toward its right: the farthest enemy's name
-    // stays clear of the score.
+    // Seen by the camera, the farthest enemy would stand straight above the hero, with his name under the score: the
+    // stage is turned a little to the right.
     constexpr float kTurn = 10;
     const auto place = [&](int seat, float yaw, float distance) {
       const Vec3 offset = AngleAxis(yaw + kTurn, kUp) * kForward * distance;
