@@ -52,6 +52,8 @@ struct ModeRecord {
   Record firstSide;
   int scoreless = 0;
   double loserShare = 0;  // of the winner's score, summed
+  int seats = 0;
+  int seatsThatPlayedTheGoal = 0;  // picked up a gem, or stood in a zone for a while
 };
 
 struct Tally {
@@ -71,7 +73,19 @@ std::shared_ptr<Application> MakeQuietApp(ApplicationSettings settings, const st
   return app;
 }
 
-void CountResult(const RigPeer& server, GameModeType mode, double seconds, Tally& tally) {
+constexpr float kZoneSeconds = 10;
+
+// Whether a seat went for what wins the mode: picked up a gem, or stood in a zone for a while.
+bool PlayedTheGoal(GameModeType mode, const PlayerController& player, int mostGems) {
+  switch (mode) {
+    case GameModeType::GemGrab_3v3: return mostGems > 0;
+    case GameModeType::ZoneCapture_3v3: return player.roundData->TotalTimeInZone >= kZoneSeconds;
+    default: return false;
+  }
+}
+
+void CountResult(const RigPeer& server, GameModeType mode, double seconds, const std::map<int, int>& mostGems,
+                 Tally& tally) {
   const int first = server.Score(kTeamA);
   const int second = server.Score(kTeamB);
   const double firstWins = first == second ? 0.5 : first > second;
@@ -92,6 +106,9 @@ void CountResult(const RigPeer& server, GameModeType mode, double seconds, Tally
     hero.wins += player->teamId == kTeamA ? firstWins : 1 - firstWins;
     hero.kills += player->roundData->KillCount;
     hero.deaths += player->roundData->DeathCount;
+    ++played.seats;
+    const auto gems = mostGems.find(player->playerIndex);
+    played.seatsThatPlayedTheGoal += PlayedTheGoal(mode, *player, gems == mostGems.end() ? 0 : gems->second);
   }
 }
 
@@ -106,8 +123,11 @@ void Play(int seed, Tally& tally) {
   const double start = server.app->clock.preciseTime;
 
   std::map<int, StuckWatch> watches;
+  std::map<int, int> mostGems;
   const auto watchUntilFinished = [&] {
     for (const PlayerController* player : server.Gameplay()->GetAllPlayerData()) {
+      int& gems = mostGems[player->playerIndex];
+      gems = std::max<int>(gems, player->GemCount);
       StuckWatch& watch = watches[player->playerIndex];
       if (!watch.IsStuck(*player->gameCharacter)) continue;
       ++tally.stuck;
@@ -117,7 +137,7 @@ void Play(int seed, Tally& tally) {
     return rig.IsGameFinished();
   };
   if (started && rig.RunUntil(watchUntilFinished, kLongestRound)) {
-    return CountResult(server, mode, server.app->clock.preciseTime - start, tally);
+    return CountResult(server, mode, server.app->clock.preciseTime - start, mostGems, tally);
   }
   ++tally.failures;
   fmt::print(stderr, "seed {}: the match did not finish\n", seed);
@@ -142,6 +162,13 @@ void Print(const Tally& tally) {
                100 * played.loserShare / static_cast<double>(played.seconds.size()));
     fmt::print("wins of the first side in {} | {:.1f}% | about half\n", EnumName(mode), played.firstSide.WinPercent());
     fmt::print("rounds of {} in which no bot scored | {} | 0\n", EnumName(mode), played.scoreless);
+    if (mode == GameModeType::GemGrab_3v3) {
+      fmt::print("bots that picked up a gem in {} | {:.0f}% | most\n", EnumName(mode),
+                 100.0 * played.seatsThatPlayedTheGoal / std::max(played.seats, 1));
+    } else if (mode == GameModeType::ZoneCapture_3v3) {
+      fmt::print("bots that stood in a zone for {:.0f} s in {} | {:.0f}% | most\n", kZoneSeconds, EnumName(mode),
+                 100.0 * played.seatsThatPlayedTheGoal / std::max(played.seats, 1));
+    }
   }
   fmt::print("bots stuck for 5 s | {} | 0\n", tally.stuck);
 }

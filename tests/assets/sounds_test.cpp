@@ -66,9 +66,16 @@ TEST_F(Sounds, EverySourceObeysThePlayersSwitches) {
   for (const std::string& path : FilesIn("scenes/"))
     check(&BuildTree(*app.settings.assets->FindDocument(path), path), path);
 
-  const AudioSource& sample = *app.Spawn("extends: templates/audio/world_source").GetComponent<AudioSource>();
+  const auto spawn = [&](const char* path) {
+    return app.Spawn(fmt::format("extends: {}", path)).GetComponent<AudioSource>();
+  };
+  const AudioSource& effect = *spawn("templates/audio/world_source");
+  const AudioSource& music = *spawn("templates/audio/music_source");
   SettingsManager::UpdateSettingValue(GameSettingType::SfxEnabled, false);
-  EXPECT_EQ(sample.volume, 0);
+  EXPECT_EQ(effect.volume, 0);
+  EXPECT_GT(music.volume, 0) << "the sound switch leaves the music on";
+  SettingsManager::UpdateSettingValue(GameSettingType::BgmEnabled, false);
+  EXPECT_EQ(music.volume, 0);
 }
 
 }  // namespace

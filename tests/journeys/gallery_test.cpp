@@ -94,16 +94,19 @@ TEST_P(Ultimates, InAction) {
 
   match.Server().In([&, enemyDistance = enemyDistance] {
     const Vec3 home(0, 0, -2.5f);
+    // Seen by the camera, the farthest enemy would stand straight above the hero, with his name under the score: the
+    // stage is turned a little to the right.
+    constexpr float kTurn = 10;
     const auto place = [&](int seat, float yaw, float distance) {
-      const Vec3 offset = AngleAxis(yaw, kUp) * kForward * distance;
-      match.OnHost(seat).GetTransform().SetPositionAndRotation(home + offset,
-                                                               LookRotation(seat > 3 ? -offset : kForward));
+      const Vec3 offset = AngleAxis(yaw + kTurn, kUp) * kForward * distance;
+      match.OnHost(seat).GetTransform().SetPositionAndRotation(
+          home + offset, LookRotation(seat > 3 ? -offset : AngleAxis(kTurn, kUp) * kForward));
     };
     place(1, 0, 0);
     place(2, -95, 3);
     place(4, 10, enemyDistance);
-    place(5, -30, enemyDistance + 0.6f);
-    place(6, 50, enemyDistance + 0.4f);
+    place(5, -25, enemyDistance + 0.3f);
+    place(6, 45, enemyDistance + 0.4f);
     EntityStatNetworked& charge = *match.OnHost(1).statsController->FindStat(EntityStatType::UltimateCharge);
     charge.SetBaseValue(1000);
   });
@@ -123,8 +126,8 @@ TEST_P(Ultimates, InAction) {
 
 using enum GameCharacterId;
 constexpr UltimateScene kUltimateScenes[] = {
-    {GunBoy, 6, 0.8},    {OnePunch, 2.6f, 0.38, true}, {Mercy, 3, 0.9},  {Supard, 2.6f, 0.62}, {Alan, 5, 0.7},
-    {Mantis, 2.6f, 0.5}, {DragonGirl, 5, 1.1},         {Giant, 3, 0.62}, {Lycan, 3, 0.62},     {Monyet, 6, 0.95},
+    {GunBoy, 5.5f, 0.8}, {OnePunch, 2.6f, 0.38, true}, {Mercy, 3, 0.9},  {Supard, 2.6f, 0.62}, {Alan, 5, 0.7},
+    {Mantis, 2.6f, 0.5}, {DragonGirl, 5, 1.1},         {Giant, 3, 0.62}, {Lycan, 3, 0.62},     {Monyet, 5.5f, 0.95},
 };
 INSTANTIATE_TEST_SUITE_P(Gallery, Ultimates, testing::ValuesIn(kUltimateScenes),
                          [](const auto& scene) { return EnumName(scene.param.hero); });

@@ -1,10 +1,15 @@
 
 #include "combat/abilities/duel.h"
 #include "combat/abilities/entity_action_controller.h"
+#include "combat/abilities/hud/aiming.h"
 #include "combat/entities/damage/shield.h"
 #include "combat/entities/heroes/character_action_controller.h"
+#include "combat/entities/heroes/character_definition.h"
 #include "combat/entities/heroes/entity_animation.h"
 #include "combat/entities/heroes/player_controller.h"
+#include "platform/graphics/models/mesh.h"
+#include "platform/graphics/renderers.h"
+#include "support/engine/test_app.h"
 
 namespace tovake {
 namespace {
@@ -109,6 +114,53 @@ TEST_P(EveryAbility, HasItsDescribedEffectOnTheHostAndTheClient) {
 
 INSTANTIATE_TEST_SUITE_P(Heroes, EveryAbility, testing::ValuesIn(kEffects),
                          [](const auto& row) { return EnumName(row.param.hero) + "_" + EnumName(row.param.slot); });
+
+// How far ahead of the hero the slot's aim indicator shows, read from the hero's template; none for a slot that is
+// not aimed.
+std::optional<float> IndicatedReach(GameCharacterId hero, Slot slot) {
+  TestApp app;
+  const Application::Scope scope(app);
+  const Transform& body = CharacterLibrary::instance()->GetCharacterDefinition(hero)->GetInGamePrefab()->GetTransform();
+  const Transform* button = body.Find("Abilities/" + (slot == Slot::SecondarySkill ? "Secondary" : EnumName(slot)));
+  const AimableAbility* aim = button ? button->GetComponent<AimableAbility>() : nullptr;
+  if (!aim) return std::nullopt;
+  const Transform& indicator = Ref(aim->aimingIndicator)->GetTransform();
+  float reach = 0;
+  for (const MeshRenderer* shape : indicator.GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+    const Bounds bounds = Ref(shape->mesh)->GetGeometry().bounds.Transformed(shape->GetTransform().LocalToWorld());
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 point(corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                       corner & 4 ? bounds.max.z : bounds.min.z);
+      reach = std::max(reach, indicator.InverseTransformPoint(point).z);
+    }
+  }
+  return reach;
+}
+
+// The indicator tells a player what a use will reach: an enemy who stands clear of its end is missed, and a dash that
+// strikes nobody ends about where it shows.
+TEST(HeroKits, NoAbilityReachesFartherThanItsAimIndicatorShows) {
+  constexpr float kBody = 0.5f;  // an enemy is hit by the edge of his body
+  constexpr float kClear = 1.2f;
+  for (const Effect& effect : kEffects) {
+    const std::optional<float> reach = IndicatedReach(effect.hero, effect.slot);
+    if (!reach) continue;
+    SCOPED_TRACE(EnumName(effect.hero) + " " + EnumName(effect.slot) + fmt::format(", shown reach {}", *reach));
+    if (effect.hits > 0) {
+      EXPECT_LE(effect.distance, *reach + kBody + 0.5f) << "the enemy of its effect is within reach";
+    }
+
+    Duel duel(effect.hero);
+    duel.Place(Duel::kEnemy, kForward * (*reach + kBody + kClear));
+    duel.Use(effect.slot);
+    duel.RunFor(4);
+    EXPECT_THAT(duel.hitsTaken[Duel::kEnemy], ElementsAre());
+    const float moved = Distance(duel.OnHost(Duel::kHero).GetTransform().Position(), Duel::kHome);
+    if (effect.heroMoves > 0 && effect.hits == 0) {
+      EXPECT_NEAR(moved, *reach, 0.6f);
+    }
+  }
+}
 
 TEST(HeroKits, AComboGoesOnWhileItIsTappedAndStartsAfreshAfterAPause) {
   Duel duel(OnePunch);
