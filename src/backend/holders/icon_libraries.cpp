@@ -11,7 +11,7 @@ namespace tovake {
 void AvatarLibrary::Describe(Type<AvatarLibrary>& type) { type.Extends<Asset>().FIELD(avatarFileNames); }
 REGISTER_TYPE(AvatarLibrary);
 
-AvatarLibrary* AvatarLibrary::instance() { return Resources::Load<AvatarLibrary>(ResourcePath); }
+AvatarLibrary* AvatarLibrary::instance() { return &Resources::LoadRequired<AvatarLibrary>(ResourcePath); }
 
 void AvatarLibrary::OnLoaded() {
   for (const std::string& fileName : avatarFileNames) {
@@ -43,7 +43,7 @@ void RankLibrary::Describe(Type<RankLibrary>& type) {
 }
 REGISTER_TYPE(RankLibrary);
 
-RankLibrary* RankLibrary::instance() { return Resources::Load<RankLibrary>(ResourcePath); }
+RankLibrary* RankLibrary::instance() { return &Resources::LoadRequired<RankLibrary>(ResourcePath); }
 
 const RankLibrary::RankDefinition* RankLibrary::GetRankDefinition(int rankIndex) const {
   if (rankDefinitions.empty()) {

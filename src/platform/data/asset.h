@@ -58,6 +58,14 @@ T* Load(std::string_view path) {
   return LoadAsset<T>("resources/" + std::string(path));
 }
 
+// For data that the program cannot do without. Throws DataError when it does not load, so that damaged data is logged
+// with the place that needed it, rather than reaching a null pointer.
+template <class T>
+T& LoadRequired(std::string_view path) {
+  if (T* loaded = Load<T>(path)) return *loaded;
+  throw DataError("resources/" + std::string(path) + " does not load, so the game's data is damaged or incomplete");
+}
+
 // Every T at or below the path, sorted by path.
 template <class T>
 std::vector<T*> LoadAll(std::string_view pathOrFolder) {

@@ -164,6 +164,8 @@ TEST_F(Loading, AssetsAreSharedAndMayReferBackToTheirUser) {
   EXPECT_THAT(Resources::LoadAll<Paint>("Paints"), ElementsAre(red));
   EXPECT_EQ(Resources::Load<TextAsset>("Paints/names")->text, "a,b");
   EXPECT_FALSE(Resources::Load<Paint>("../resources/Paints/red"));
+  EXPECT_EQ(&Resources::LoadRequired<Paint>("Paints/red"), red);
+  EXPECT_THROW(Resources::LoadRequired<Paint>("Paints/blue"), DataError) << "absent data the program needs";
 
   const auto inlinePaint = [&] {
     return app.Spawn("components: {Door: {paint: {color: $allyColor}}}").GetComponent<Door>()->paint;

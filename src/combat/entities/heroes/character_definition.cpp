@@ -59,7 +59,7 @@ void CharacterLibrary::Describe(Type<CharacterLibrary>& type) {
 }
 REGISTER_TYPE(CharacterLibrary);
 
-CharacterLibrary* CharacterLibrary::instance() { return Resources::Load<CharacterLibrary>(ResourcePath); }
+CharacterLibrary* CharacterLibrary::instance() { return &Resources::LoadRequired<CharacterLibrary>(ResourcePath); }
 
 CharacterDefinition* CharacterLibrary::GetCharacterDefinition(GameCharacterId gameCharacterId) const {
   if (const auto* definition = characterDefinitionLookup.Find(gameCharacterId)) return *definition;

@@ -24,7 +24,9 @@ GameObject* EntityStatusDefinition::GetPrefab() const {
 void EntityStatusLibrary::Describe(Type<EntityStatusLibrary>& type) { type.Extends<Asset>().FIELD(definitions); }
 REGISTER_TYPE(EntityStatusLibrary);
 
-EntityStatusLibrary* EntityStatusLibrary::instance() { return Resources::Load<EntityStatusLibrary>(ResourcePath); }
+EntityStatusLibrary* EntityStatusLibrary::instance() {
+  return &Resources::LoadRequired<EntityStatusLibrary>(ResourcePath);
+}
 
 void EntityStatusLibrary::OnLoaded() {
   std::set<EntityStatusType> seen;
