@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "service/store/database.h"
 
@@ -96,6 +98,7 @@ class Sqlite final : public Database {
   }
 
   void Begin(bool afterConflict) override {
+    active = nullptr;
     if (own && !afterConflict) {
       active = own.get();
       Run("BEGIN");
@@ -124,8 +127,7 @@ class Sqlite final : public Database {
     }
   }
 
-  // Stands in for SQLite's own checkpoints, which the writer would make while everyone waits for it.
-  // Called by the writer as it commits.
+  // Called by the writer as it commits, in place of SQLite's own checkpoints, which it would make while everyone waits.
   static int NoteLogSize(void* data, sqlite3*, const char*, int pages) {
     constexpr int kCheckpointPages = 1000;
     SqliteTurns& turns = *static_cast<SqliteTurns*>(data);
@@ -139,10 +141,14 @@ class Sqlite final : public Database {
   }
 
   bool Rollback() override {
-    sqlite3_exec(active->Get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    const bool usable = sqlite3_get_autocommit(active->Get());
+    bool usable = true;
+    if (active) {
+      sqlite3_exec(active->Get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      usable = sqlite3_get_autocommit(active->Get());
+    }
     if (writing) {
-      if (!usable) turns.writerConnection.reset();
+      // A database in memory would be lost with it.
+      if (!usable && own) turns.writerConnection.reset();
       writing.unlock();
       return true;
     }
@@ -154,14 +160,19 @@ class Sqlite final : public Database {
   }
 
   // Done by whoever needs it first, for everyone who has committed by then. The log is opened on its own, because the
-  // writer's connection belongs to the next writer by now; it lasts as long as any connection is open.
+  // writer's connection belongs to the next writer by now.
   void SyncLog(uint64_t commit) {
     if (turns.synced >= commit || !own) return;
     const std::lock_guard turn(turns.sync);
     if (turns.synced >= commit) return;
     const uint64_t written = turns.committed;
-    if (turns.log < 0) turns.log = open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
-    if (turns.log < 0 || fdatasync(turns.log) != 0) throw DatabaseError("Cannot sync the database's log");
+    // SQLite removes the log when its last connection closes, and the next one makes a new one.
+    for (struct stat status{}; turns.log < 0 || fstat(turns.log, &status) != 0 || status.st_nlink == 0;) {
+      if (turns.log >= 0) close(std::exchange(turns.log, -1));
+      turns.log = open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      if (turns.log < 0) throw DatabaseError("Cannot open the database's log");
+    }
+    if (fdatasync(turns.log) != 0) throw DatabaseError("Cannot sync the database's log");
     turns.synced = written;
   }
 
