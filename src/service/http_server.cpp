@@ -22,7 +22,8 @@ constexpr unsigned kMaxConnections = 30000;
 constexpr unsigned kIdleSeconds = 30;
 constexpr size_t kHeaderBytes = 8 * 1024;
 constexpr size_t kMaxDiscardedBytes = 8 * kMaxBodyBytes;
-constexpr int kSlowThreads = 2;
+constexpr unsigned kEventThreads = 8;
+constexpr unsigned kSlowThreads = 2;
 constexpr size_t kMaxSlowBacklog = 64;
 
 // One request, from its headers to its answer.
@@ -32,17 +33,18 @@ struct Exchange {
   std::optional<Response> response;
 };
 
-// Threads for the few operations that would stall everyone who shares their event thread.
-class SlowLane {
+// Threads that run operations, so that one that waits for the database or the disk stalls nobody who shares its event
+// thread with it. A few costly operations have a lane of their own, whose backlog is short.
+class Lane {
  public:
-  SlowLane() {
-    for (int count = 0; count < kSlowThreads; ++count) threads.emplace_back([this] { Work(); });
+  Lane(unsigned threadCount, size_t maxBacklog) : maxBacklog(maxBacklog) {
+    for (unsigned count = 0; count < threadCount; ++count) threads.emplace_back([this] { Work(); });
   }
-  ~SlowLane() { Drain(); }
+  ~Lane() { Drain(); }
 
   bool TryAdd(std::function<void()> job) {
     const std::lock_guard guard(lock);
-    if (closed || jobs.size() >= kMaxSlowBacklog) return false;
+    if (closed || jobs.size() >= maxBacklog) return false;
     jobs.push_back(std::move(job));
     changed.notify_one();
     return true;
@@ -69,6 +71,7 @@ class SlowLane {
     }
   }
 
+  const size_t maxBacklog;
   std::mutex lock;
   std::condition_variable changed;
   std::deque<std::function<void()>> jobs;
@@ -124,7 +127,8 @@ MHD_Result Send(MHD_Connection* connection, Response& response) {
 
 class HttpServer::Daemon {
  public:
-  Daemon(Service& service, const HttpOptions& options) : service(service) {
+  Daemon(Service& service, const HttpOptions& options)
+      : service(service), lane(options.threads, kMaxConnections), slowLane(kSlowThreads, kMaxSlowBacklog) {
     const auto address = Resolve(options.address);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     const auto pointer = [](const void* data) { return const_cast<void*>(data); };
@@ -135,7 +139,9 @@ class HttpServer::Daemon {
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, kHeaderBytes, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&OnCompleted), nullptr},
     };
-    if (options.threads > 1) items.push_back({MHD_OPTION_THREAD_POOL_SIZE, options.threads, nullptr});
+    if (const unsigned events = std::min(options.threads, kEventThreads); events > 1) {
+      items.push_back({MHD_OPTION_THREAD_POOL_SIZE, events, nullptr});
+    }
     if (!options.tlsCertificate.empty()) {
       flags |= MHD_USE_TLS;
       items.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, pointer(options.tlsCertificate.c_str())});
@@ -155,6 +161,7 @@ class HttpServer::Daemon {
 
   // The library must not be stopped while a connection is suspended.
   ~Daemon() {
+    lane.Drain();
     slowLane.Drain();
     MHD_stop_daemon(daemon);
   }
@@ -199,26 +206,30 @@ class HttpServer::Daemon {
     exchange.request.ticket = BearerTicket(connection);
     exchange.request.peerAddress = PeerAddress(connection);
     if (Service::IsSlow(exchange.request.operation)) {
-      Defer(connection, exchange);
+      Defer(connection, exchange, slowLane);
       return false;
     }
-    exchange.response = service.Handle(exchange.request);
-    return true;
+    // Most calls only read, and are quicker answered at once than handed on.
+    exchange.response = service.HandleIfItOnlyReads(exchange.request);
+    if (exchange.response) return true;
+    Defer(connection, exchange, lane);
+    return false;
   }
 
-  void Defer(MHD_Connection* connection, Exchange& exchange) {
+  void Defer(MHD_Connection* connection, Exchange& exchange, Lane& chosen) {
     MHD_suspend_connection(connection);
     const auto answer = [connection, &exchange](Response response) {
       exchange.response = std::move(response);
       MHD_resume_connection(connection);
     };
-    if (!slowLane.TryAdd([this, answer, &exchange] { answer(service.Handle(exchange.request)); })) {
+    if (!chosen.TryAdd([this, answer, &exchange] { answer(service.Handle(exchange.request)); })) {
       answer(Response::Of({ErrorCode::Unavailable, "The service is busy. Please try again."}));
     }
   }
 
   Service& service;
-  SlowLane slowLane;
+  Lane lane;
+  Lane slowLane;
   MHD_Daemon* daemon = nullptr;
 };
 

@@ -9,8 +9,8 @@ namespace tovake::service {
 class Service;
 
 struct HttpOptions {
-  std::string address;  // host:port; port 0 takes any that is free
-  unsigned threads = 4;
+  std::string address;         // host:port; port 0 takes any that is free
+  unsigned threads = 64;       // that run operations
   std::string tlsCertificate;  // PEM; with the key, turns TLS on
   std::string tlsKey;
 };

@@ -55,7 +55,11 @@ int64_t SystemClock() {
 
 Service::Service(Settings settings) : settings(std::move(settings)), store(this->settings.database) {}
 
-Response Service::Handle(const Request& request) {
+Response Service::Handle(const Request& request) { return *Answer(request, false); }
+
+std::optional<Response> Service::HandleIfItOnlyReads(const Request& request) { return Answer(request, true); }
+
+std::optional<Response> Service::Answer(const Request& request, bool onlyReading) {
   try {
     const Operation* operation = FindOperation(request.operation);
     Require(operation, ErrorCode::NotFound, "There is no such operation.");
@@ -64,13 +68,19 @@ Response Service::Handle(const Request& request) {
     Require(!HoldsNul(body), ErrorCode::BadRequest, "A text may not hold a NUL character.");
 
     Response response;
-    Transact([&](Call& call) {
-      call.peerAddress = request.peerAddress;
-      Authenticate(call, operation->access, request.ticket);
-      const Json result = operation->run(call, body);
-      response = call.refusalAfterCommit ? Response::Of(*call.refusalAfterCommit) : Response{.body = result.Dump()};
-    });
+    Transact(
+        [&](Call& call) {
+          call.peerAddress = request.peerAddress;
+          Authenticate(call, operation->access, request.ticket);
+          const Json result = operation->run(call, body);
+          response = call.refusalAfterCommit ? Response::Of(*call.refusalAfterCommit) : Response{.body = result.Dump()};
+        },
+        onlyReading);
     return response;
+  } catch (const WriteNeeded&) {
+    if (onlyReading) return std::nullopt;
+    Log("{} failed in the database: it could not write", request.operation);
+    return Response::Of({ErrorCode::Unavailable, "The service is unavailable. Please try again."});
   } catch (const Refusal& refusal) {
     return Response::Of(refusal.error);
   } catch (const JsonError& error) {
@@ -115,12 +125,13 @@ std::set<int> Service::BusyChildren() {
   return processes;
 }
 
-void Service::Transact(const std::function<void(Call&)>& work) {
+void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {
   Passwords passwords(settings.cheapPasswords);
-  store.Transact([&](Database& db) {
+  const auto transaction = [&](Database& db) {
     Call call{db, settings, passwords, settings.clock()};
     work(call);
-  });
+  };
+  onlyReading ? store.TransactIfItOnlyReads(transaction) : store.Transact(transaction);
 }
 
 }  // namespace tovake::service

@@ -48,6 +48,9 @@ class Service {
 
   // Runs one operation as one transaction. Never throws.
   Response Handle(const Request& request);
+  // The same for an operation that turns out only to read. Nothing when it would have to wait for its turn to write,
+  // having changed nothing.
+  std::optional<Response> HandleIfItOnlyReads(const Request& request);
   // Whether the operation hashes a password, and so should stay off an event thread.
   static bool IsSlow(std::string_view operation);
   bool IsHealthy();
@@ -63,7 +66,8 @@ class Service {
   std::set<int> BusyChildren();
 
  private:
-  void Transact(const std::function<void(Call&)>& work);
+  std::optional<Response> Answer(const Request& request, bool onlyReading);
+  void Transact(const std::function<void(Call&)>& work, bool onlyReading = false);
 
   Settings settings;
   Store store;

@@ -59,6 +59,23 @@ TEST_P(Access, NobodyActsForAnotherAccount) {
   }
 }
 
+// An event thread answers what only reads, and hands on what would wait for its turn to write.
+TEST_P(Access, WhatIsAnsweredAtOnceChangesNothingOrAllOfIt) {
+  local->Call(ann, wire::AddCurrency{{"CO", 5}});
+  const auto answer = [&](const auto& request) {
+    return local->service.HandleIfItOnlyReads({request.kOperation, ann.ticket, ToJsonText(request), "127.0.0.1"});
+  };
+  const std::optional<service::Response> read = answer(wire::GetInventory{});
+  ASSERT_TRUE(read);
+  EXPECT_THAT(read->body, HasSubstr(R"("CO":5)"));
+  EXPECT_EQ(answer(wire::AddCurrency{{"CO", -1}})->status, 400);
+
+  const std::optional<service::Response> write = answer(wire::AddCurrency{{"CO", 1}});
+  // Only SQLite tells a write in advance; PostgreSQL runs it at once.
+  EXPECT_EQ(write.has_value(), GetParam() == "Postgres");
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], write ? 6 : 5);
+}
+
 TEST_P(Access, BadInputIsRefusedClearlyAndChangesNothing) {
   local->Call(ann, wire::UpdatePlayerData{{{"a", "kept"}}});
   const struct {

@@ -23,7 +23,11 @@ int64_t Row::Integer(size_t column) const { return ParseInt64(Text(column)).valu
 
 Store::Store(std::string location) : location(std::move(location)) { Transact(MigrateSchema); }
 
-void Store::Transact(const std::function<void(Database&)>& work) {
+void Store::Transact(const std::function<void(Database&)>& work) { RunTransaction(work, false); }
+
+void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work) { RunTransaction(work, true); }
+
+void Store::RunTransaction(const std::function<void(Database&)>& work, bool onlyReading) {
   std::unique_ptr<Database> connection = Borrow();
   for (int attempt = 0;; ++attempt) {
     try {
@@ -32,6 +36,13 @@ void Store::Transact(const std::function<void(Database&)>& work) {
       connection->Commit();
       GiveBack(std::move(connection));
       return;
+    } catch (const WriteNeeded&) {
+      const bool usable = connection->Rollback();
+      if (onlyReading && usable) {
+        GiveBack(std::move(connection));
+        throw;
+      }
+      if (!usable) throw;
     } catch (const TransactionConflict&) {
       if (!connection->Rollback() || attempt == kMaxAttempts) throw;
       BackOff(attempt);
@@ -55,7 +66,7 @@ std::unique_ptr<Database> Store::Borrow() {
     return connection;
   }
   const bool isUrl = location.starts_with("postgresql://") || location.starts_with("postgres://");
-  return isUrl ? OpenPostgres(location) : OpenSqlite(location, writerTurn);
+  return isUrl ? OpenPostgres(location) : OpenSqlite(location, sqliteTurns);
 }
 
 void Store::GiveBack(std::unique_ptr<Database> connection) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,12 @@ class TransactionConflict : public DatabaseError {
   using DatabaseError::DatabaseError;
 };
 
+// A transaction that only may read has come to a write.
+class WriteNeeded : public TransactionConflict {
+ public:
+  using TransactionConflict::TransactionConflict;
+};
+
 // One connection. Its transactions are serialisable, so an operation can be written as if it ran alone.
 class Database {
  public:
@@ -75,7 +82,25 @@ class Database {
   virtual bool Rollback() = 0;
 };
 
-std::unique_ptr<Database> OpenSqlite(const std::string& path, std::mutex& writerTurn);
+class SqliteConnection;
+
+// What the connections to one SQLite file share: the one that writes, whose turn it is, and how far its log is synced.
+struct SqliteTurns {
+  SqliteTurns() = default;
+  SqliteTurns(const SqliteTurns&) = delete;
+  ~SqliteTurns();
+
+  std::mutex writer;
+  std::shared_ptr<SqliteConnection> writerConnection;
+  std::mutex sync;
+  int log = -1;
+  std::atomic<uint64_t> committed = 0;
+  std::atomic<uint64_t> synced = 0;
+  int nextCheckpoint = 0;  // pages in the log
+  std::atomic<bool> checkpointDue = false;
+};
+
+std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns);
 std::unique_ptr<Database> OpenPostgres(const std::string& url);
 
 // Hands out transactions to any number of threads, opening connections as they are needed.
@@ -87,13 +112,17 @@ class Store {
   // Commits when `work` returns and rolls back when it throws. After a conflict it is run again, so it must have no
   // effect outside the database.
   void Transact(const std::function<void(Database&)>& work);
+  // The same, but throws WriteNeeded, having changed nothing, where `work` would have to wait for its turn to write.
+  // Only SQLite tells that in advance: elsewhere it is Transact.
+  void TransactIfItOnlyReads(const std::function<void(Database&)>& work);
 
  private:
+  void RunTransaction(const std::function<void(Database&)>& work, bool onlyReading);
   std::unique_ptr<Database> Borrow();
   void GiveBack(std::unique_ptr<Database> connection);
 
   std::string location;
-  std::mutex writerTurn;
+  SqliteTurns sqliteTurns;
   std::mutex idleLock;
   std::vector<std::unique_ptr<Database>> idle;
 };

@@ -1,46 +1,93 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "service/store/database.h"
 
 namespace tovake::service {
 namespace {
 
-// A transaction starts as a reader, which waits for nobody. If it cannot become the writer at its first write, it is
-// run again as the writer from the start. Writers queue on a mutex, because SQLite's own waiting is by sleeping.
-class Sqlite final : public Database {
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+}  // namespace
+
+// One open database file, and its prepared statements.
+class SqliteConnection {
  public:
-  Sqlite(const std::string& path, std::mutex& writerTurn) : writing(writerTurn, std::defer_lock) {
+  explicit SqliteConnection(const std::string& path) {
     sqlite3* opened = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &opened,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    connection.reset(opened);
+    handle.reset(opened);
     if (code != SQLITE_OK) throw DatabaseError("Cannot open " + path + ": " + sqlite3_errstr(code));
-    sqlite3_busy_timeout(connection.get(), 5000);
-    Check(sqlite3_exec(connection.get(),
-                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;"
-                       "PRAGMA temp_store = MEMORY",
+    sqlite3_busy_timeout(handle.get(), 5000);
+    Check(sqlite3_exec(handle.get(),
+                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"
+                       "PRAGMA temp_store = MEMORY; PRAGMA mmap_size = 1073741824",
                        nullptr, nullptr, nullptr));
   }
 
-  void RunScript(Sql script) override {
-    BecomeWriter();
-    Check(sqlite3_exec(connection.get(), script.text, nullptr, nullptr, nullptr));
+  sqlite3* Get() const { return handle.get(); }
+
+  sqlite3_stmt* Prepare(Sql sql) {
+    if (const auto known = statements.find(sql.text); known != statements.end()) return known->second.get();
+    std::string text = sql.text;
+    std::ranges::replace(text, '$', '?');
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v3(handle.get(), text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr));
+    statements.emplace(sql.text, Statement(statement, sqlite3_finalize));
+    return statement;
+  }
+
+  int Check(int code) {
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return code;
+    if (code == SQLITE_BUSY) throw TransactionConflict(sqlite3_errmsg(handle.get()));
+    throw DatabaseError(sqlite3_errmsg(handle.get()));
   }
 
  private:
-  using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+  // Declared first, so that the statements are finalised before it closes.
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle{nullptr, sqlite3_close};
+  std::unordered_map<const char*, Statement> statements;
+};
 
+namespace {
+
+// A transaction starts as a reader on a connection of its own, which waits for nobody. At its first write it is run
+// again from the start as the writer, on the one connection that writes. Writers queue on a mutex, because SQLite's own
+// waiting is by sleeping, and the writer's pages stay cached because nobody else changes them.
+//
+// A commit only writes the log, and the writer's turn passes on at once. Before a transaction is acknowledged, the log
+// is synced up to the last commit it could have seen; whoever syncs does so for everyone waiting, so that a disk's
+// few hundred syncs a second do not cap the writes.
+class Sqlite final : public Database {
+ public:
+  // A database in memory exists only for its connection, so everything runs on the writer's.
+  Sqlite(const std::string& path, SqliteTurns& turns)
+      : path(path),
+        turns(turns),
+        writing(turns.writer, std::defer_lock),
+        own(path == ":memory:" ? nullptr : std::make_unique<SqliteConnection>(path)) {}
+
+  void RunScript(Sql script) override {
+    BecomeWriter();
+    active->Check(sqlite3_exec(active->Get(), script.text, nullptr, nullptr, nullptr));
+  }
+
+ private:
   std::vector<Row> Execute(Sql sql, std::span<const SqlValue> values) override {
-    sqlite3_stmt* statement = Prepare(sql);
+    sqlite3_stmt* statement = active->Prepare(sql);
     if (!sqlite3_stmt_readonly(statement)) BecomeWriter();
     const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_reset)> resetAtExit(statement, sqlite3_reset);
     for (int index = 1; const SqlValue& value : values) Bind(statement, index++, value);
 
     std::vector<Row> rows;
-    while (Check(sqlite3_step(statement)) == SQLITE_ROW) {
+    while (active->Check(sqlite3_step(statement)) == SQLITE_ROW) {
       Row& row = rows.emplace_back();
       for (int column = 0; column < sqlite3_column_count(statement); ++column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -51,59 +98,111 @@ class Sqlite final : public Database {
   }
 
   void Begin(bool afterConflict) override {
-    if (afterConflict) writing.lock();
-    Run(afterConflict ? Sql("BEGIN IMMEDIATE") : Sql("BEGIN"));
+    active = nullptr;
+    if (own && !afterConflict) {
+      active = own.get();
+      Run("BEGIN");
+      return;
+    }
+    writing.lock();
+    if (!turns.writerConnection) {
+      turns.writerConnection = std::make_shared<SqliteConnection>(path);
+      sqlite3_wal_hook(turns.writerConnection->Get(), &NoteLogSize, &turns);
+    }
+    active = turns.writerConnection.get();
+    Run("BEGIN IMMEDIATE");
   }
 
   void Commit() override {
     Run("COMMIT");
-    if (writing) writing.unlock();
-  }
-
-  bool Rollback() override {
-    sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    if (writing) writing.unlock();
-    return sqlite3_get_autocommit(connection.get());
-  }
-
-  void BecomeWriter() {
-    if (!writing && !writing.try_lock()) throw TransactionConflict("Another transaction is writing");
-  }
-
-  sqlite3_stmt* Prepare(Sql sql) {
-    if (const auto known = statements.find(sql.text); known != statements.end()) return known->second.get();
-    std::string text = sql.text;
-    std::ranges::replace(text, '$', '?');
-    sqlite3_stmt* statement = nullptr;
-    Check(sqlite3_prepare_v3(connection.get(), text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr));
-    statements.emplace(sql.text, Statement(statement, sqlite3_finalize));
-    return statement;
-  }
-
-  void Bind(sqlite3_stmt* statement, int index, const SqlValue& value) {
-    if (const auto* text = std::get_if<std::string_view>(&value)) {
-      Check(sqlite3_bind_text64(statement, index, text->empty() ? "" : text->data(), text->size(), SQLITE_STATIC,
-                                SQLITE_UTF8));
-    } else {
-      Check(sqlite3_bind_int64(statement, index, std::get<int64_t>(value)));
+    uint64_t seen = turns.committed;
+    if (writing) {
+      seen = ++turns.committed;
+      writing.unlock();
+    }
+    SyncLog(seen);
+    if (own && turns.checkpointDue.exchange(false)) {
+      // Busy when another checkpoint is under way, which is as good.
+      sqlite3_wal_checkpoint_v2(own->Get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
   }
 
-  int Check(int code) {
-    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return code;
-    if (code == SQLITE_BUSY) throw TransactionConflict(sqlite3_errmsg(connection.get()));
-    throw DatabaseError(sqlite3_errmsg(connection.get()));
+  // Called by the writer as it commits, in place of SQLite's own checkpoints, which it would make while everyone waits.
+  static int NoteLogSize(void* data, sqlite3*, const char*, int pages) {
+    constexpr int kCheckpointPages = 1000;
+    SqliteTurns& turns = *static_cast<SqliteTurns*>(data);
+    // The log starts again from its beginning once a checkpoint has caught up with it and nobody reads the old pages.
+    if (pages < turns.nextCheckpoint - kCheckpointPages) turns.nextCheckpoint = kCheckpointPages;
+    if (pages >= turns.nextCheckpoint) {
+      turns.nextCheckpoint = pages + kCheckpointPages;
+      turns.checkpointDue = true;
+    }
+    return SQLITE_OK;
   }
 
+  bool Rollback() override {
+    bool usable = true;
+    if (active) {
+      sqlite3_exec(active->Get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      usable = sqlite3_get_autocommit(active->Get());
+    }
+    if (writing) {
+      // A database in memory would be lost with it.
+      if (!usable && own) turns.writerConnection.reset();
+      writing.unlock();
+      return true;
+    }
+    return usable;
+  }
+
+  void BecomeWriter() {
+    if (!writing) throw WriteNeeded("A transaction that writes runs as the writer");
+  }
+
+  // Done by whoever needs it first, for everyone who has committed by then. The log is opened on its own, because the
+  // writer's connection belongs to the next writer by now.
+  void SyncLog(uint64_t commit) {
+    if (turns.synced >= commit || !own) return;
+    const std::lock_guard turn(turns.sync);
+    if (turns.synced >= commit) return;
+    const uint64_t written = turns.committed;
+    // SQLite removes the log when its last connection closes, and the next one makes a new one.
+    for (struct stat status{}; turns.log < 0 || fstat(turns.log, &status) != 0 || status.st_nlink == 0;) {
+      if (turns.log >= 0) close(std::exchange(turns.log, -1));
+      turns.log = open((path + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+      if (turns.log < 0) throw DatabaseError("Cannot open the database's log");
+    }
+    if (fdatasync(turns.log) != 0) throw DatabaseError("Cannot sync the database's log");
+    turns.synced = written;
+  }
+
+  static void Bind(sqlite3_stmt* statement, int index, const SqlValue& value) {
+    const auto check = [&](int code) {
+      if (code != SQLITE_OK) throw DatabaseError(sqlite3_errstr(code));
+    };
+    if (const auto* text = std::get_if<std::string_view>(&value)) {
+      check(sqlite3_bind_text64(statement, index, text->empty() ? "" : text->data(), text->size(), SQLITE_STATIC,
+                                SQLITE_UTF8));
+    } else {
+      check(sqlite3_bind_int64(statement, index, std::get<int64_t>(value)));
+    }
+  }
+
+  std::string path;
+  SqliteTurns& turns;
   std::unique_lock<std::mutex> writing;
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> connection{nullptr, sqlite3_close};
-  std::unordered_map<const char*, Statement> statements;
+  std::unique_ptr<SqliteConnection> own;
+  SqliteConnection* active = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<Database> OpenSqlite(const std::string& path, std::mutex& writerTurn) {
-  return std::make_unique<Sqlite>(path, writerTurn);
+SqliteTurns::~SqliteTurns() {
+  if (log >= 0) close(log);
+}
+
+std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns) {
+  return std::make_unique<Sqlite>(path, turns);
 }
 
 }  // namespace tovake::service

@@ -103,7 +103,8 @@ TEST_F(RealService, ServesTlsThatTheGameTrustsOnlyWithAKnownCertificate) {
             0);
   backend.Start();
   backend.url.insert(4, "s");
-  EXPECT_EQ(run({"curl", "--fail", "--silent", "--noproxy", "*", "--cacert", certificate, backend.url + "/healthz"}),
+  EXPECT_EQ(run({"curl", "--fail", "--silent", "--output", "/dev/null", "--noproxy", "*", "--cacert", certificate,
+                 backend.url + "/healthz"}),
             0);
   EXPECT_EQ(Status("GET", "/healthz"), 0);
 }
