@@ -47,6 +47,7 @@ void EntityDamagingController::OnTakingDamage(GameEntity* attacker, DamageProfil
 }
 
 void EntityDamagingController::OnChanged_LastTakenDamageVisualInfo() {
+  if (!Runner().IsPlayer()) return;  // only seen, and a dedicated server shows nothing
   const EntityDamageVisualInfo hit = lastTakenDamageVisualInfo;
   if (hit.damageTick <= lastDamageVisualTick) return;
   lastDamageVisualTick = hit.damageTick;

@@ -3,6 +3,7 @@
 #include "framework/core/helpers/transform_helpers.h"
 #include "platform/data/describe.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/graphics_device.h"
 #include "platform/graphics/screen.h"
 
 namespace tovake {
@@ -25,7 +26,9 @@ void CameraFacingBillboard::Describe(Type<CameraFacingBillboard>& type) {
 }
 REGISTER_TYPE(CameraFacingBillboard);
 
+// Where nothing is drawn, as on a dedicated server, which way a billboard faces makes no difference.
 void CameraFacingBillboard::OnLateUpdate() {
+  if (!App().Find<GraphicsDevice>()) return;
   if (!targetCamera) targetCamera = Camera::Main();
   if (!targetCamera) return LogInfo("targetCameraTransform is null");
   const Transform& view = targetCamera->GetTransform();
@@ -37,6 +40,7 @@ void FacingCamera::Describe(Type<FacingCamera>& type) { type.Extends<Component>(
 REGISTER_TYPE(FacingCamera);
 
 void FacingCamera::OnLateUpdate() {
+  if (!App().Find<GraphicsDevice>()) return;
   if (!cam) cam = Camera::Main();
   if (!cam) return;
   const Vec3 eye = cam->GetTransform().Position();
