@@ -108,18 +108,19 @@ class TweenRunner : public Object {
   }
 
   void Advance(TweenUpdate update, float scaled, float unscaled) {
-    ForEach([&](TweenState& tween) {
-      if (tween.update == update && tween.playing)
-        tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
+    const auto isDue = [update](const TweenState& tween) { return tween.update == update && tween.playing; };
+    ForEach(isDue, [&](TweenState& tween) {
+      if (isDue(tween)) tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
     });
   }
 
-  // Leaves out the tweens that are made meanwhile.
-  template <class Function>
-  void ForEach(Function function) {
+  // Leaves out the tweens that are made meanwhile. The cheap `filter` spares the others the guarded call.
+  template <class Filter, class Function>
+  void ForEach(Filter filter, Function function) {
     for (size_t i = 0, count = tweens.size(); i < count; ++i) {
+      if (!tweens[i] || !filter(*tweens[i])) continue;
       const std::shared_ptr<TweenState> tween = tweens[i];
-      if (tween && tween->IsAlive()) Guarded(tween->owner.GetObject(), [&] { function(*tween); });
+      if (tween->IsAlive()) Guarded(tween->owner.GetObject(), [&] { function(*tween); });
     }
   }
 
@@ -267,7 +268,8 @@ Tween DelayedCall(Owner owner, float seconds, std::function<void()> callback, Ti
 
 void KillTweens(Owner owner, bool complete) {
   if (auto* runner = App().Find<TweenRunner>()) {
-    runner->ForEach([&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
+    runner->ForEach([](const TweenState&) { return true; },
+                    [&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
   }
 }
 

@@ -26,24 +26,31 @@ bool BitStream::Require(bool condition) {
 }
 
 void BitStream::Bits(uint32_t& value, int count) {
-  if (IsReading()) {
-    value = 0;
-    if (!Require(position + count <= input.size() * 8)) return;
-  } else {
-    Require(static_cast<int>(std::bit_width(value)) <= count);
-  }
+  if (!IsReading()) return Write(value, count);
+  value = 0;
+  if (!Require(position + count <= input.size() * 8)) return;
   for (int done = 0; done < count;) {
     const int shift = static_cast<int>(position % 8);
     const int taken = std::min(8 - shift, count - done);
-    if (IsReading()) {
-      value |= (input[position / 8] >> shift & ((1u << taken) - 1)) << done;
-    } else {
-      if (shift == 0) output->push_back(0);
-      output->back() |= static_cast<uint8_t>(value >> done << shift);
-    }
+    value |= (input[position / 8] >> shift & ((1u << taken) - 1)) << done;
     done += taken;
     position += taken;
   }
+}
+
+// The bits go in lowest first, the first of them beside those already in the last byte.
+void BitStream::Write(uint32_t value, int count) {
+  Require(static_cast<int>(std::bit_width(value)) <= count);
+  const int shift = static_cast<int>(position % 8);
+  uint64_t pending = uint64_t{value} << shift;
+  int left = count + shift;
+  if (shift != 0) {
+    output->back() |= static_cast<uint8_t>(pending);
+    pending >>= 8;
+    left -= 8;
+  }
+  for (; left > 0; left -= 8, pending >>= 8) output->push_back(static_cast<uint8_t>(pending));
+  position += static_cast<size_t>(count);
 }
 
 bool BitStream::Flag(bool& value) {
@@ -56,9 +63,14 @@ void BitStream::Count(int& value, int max) {
   if (!IsReading()) Require(value >= 0 && value <= max);
   const uint32_t biased = IsReading() ? 1 : static_cast<uint32_t>(value) + 1;
   int width = 0;
-  for (bool wider = true; width < 31; ++width) {
-    wider = biased >> (width + 1) != 0;
-    if (!Flag(wider)) break;
+  if (IsReading()) {
+    for (bool wider = true; width < 31; ++width) {
+      if (!Flag(wider)) break;
+    }
+  } else {
+    // As many ones as the width, and a zero to end them unless the width is the largest.
+    width = static_cast<int>(std::bit_width(biased)) - 1;
+    Write((1u << width) - 1, std::min(width + 1, 31));
   }
   uint32_t low = biased & ((1u << width) - 1);
   Bits(low, width);

@@ -36,6 +36,7 @@ class BitStream {
 
  private:
   BitStream() = default;
+  void Write(uint32_t value, int count);
 
   Bytes* output = nullptr;
   ByteView input;
