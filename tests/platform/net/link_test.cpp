@@ -33,6 +33,25 @@ TEST(BitStream, ReadsBackWhatItWrote) {
   }
 }
 
+// Peers of different builds must understand each other, so the bits themselves are fixed: counts of every form, the
+// short and the longest deltas, and fields that start inside a byte.
+TEST(BitStream, KeepsItsWireFormat) {
+  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00,
+                       0x20, 0x0a, 0xa3, 0xff, 0xff, 0xff, 0xff, 0xbf, 0x02};
+  Bytes bytes;
+  BitStream writing = BitStream::Writing(bytes);
+  for (int count : {0, 1, 6, 300, 1 << 28}) writing.Count(count, kLargest);
+  for (auto [value, base] :
+       std::initializer_list<std::pair<int32_t, int32_t>>{{5, 0}, {-1, 0}, {1000, 1003}, {kSmallest, 0}}) {
+    writing.Delta(value, base);
+  }
+  bool flag = true;
+  writing.Flag(flag);
+  uint32_t bits = 0x15;
+  writing.Bits(bits, 5);
+  EXPECT_EQ(bytes, expected);
+}
+
 TEST(BitStream, ABadWriteThrowsAndABadReadFails) {
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);

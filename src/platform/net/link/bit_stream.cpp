@@ -27,22 +27,14 @@ bool BitStream::Require(bool condition) {
 
 void BitStream::Bits(uint32_t& value, int count) {
   if (!IsReading()) return Write(value, count);
-  value = 0;
-  if (!Require(position + count <= input.size() * 8)) return;
-  for (int done = 0; done < count;) {
-    const int shift = static_cast<int>(position % 8);
-    const int taken = std::min(8 - shift, count - done);
-    value |= (input[position / 8] >> shift & ((1u << taken) - 1)) << done;
-    done += taken;
-    position += taken;
-  }
+  value = Require(position + count <= input.size() * 8) ? static_cast<uint32_t>(Read(count)) : 0;
 }
 
-// The bits go in lowest first, the first of them beside those already in the last byte.
-void BitStream::Write(uint32_t value, int count) {
-  Require(static_cast<int>(std::bit_width(value)) <= count);
+// The bits go in lowest first, the first of them beside those already in the last byte. At most 56 of them.
+void BitStream::Write(uint64_t value, int count) {
+  if (static_cast<int>(std::bit_width(value)) > count) Require(false);
   const int shift = static_cast<int>(position % 8);
-  uint64_t pending = uint64_t{value} << shift;
+  uint64_t pending = value << shift;
   int left = count + shift;
   if (shift != 0) {
     output->back() |= static_cast<uint8_t>(pending);
@@ -53,6 +45,16 @@ void BitStream::Write(uint32_t value, int count) {
   position += static_cast<size_t>(count);
 }
 
+// At most 56 bits, all of which the caller has made sure are there.
+uint64_t BitStream::Read(int count) {
+  const size_t first = position / 8;
+  const int shift = static_cast<int>(position % 8);
+  uint64_t gathered = 0;
+  for (int byte = 0; byte * 8 < shift + count; ++byte) gathered |= uint64_t{input[first + byte]} << (byte * 8);
+  position += static_cast<size_t>(count);
+  return gathered >> shift & ((uint64_t{1} << count) - 1);
+}
+
 bool BitStream::Flag(bool& value) {
   uint32_t bit = value;
   Bits(bit, 1);
@@ -60,22 +62,27 @@ bool BitStream::Flag(bool& value) {
 }
 
 void BitStream::Count(int& value, int max) {
-  if (!IsReading()) Require(value >= 0 && value <= max);
-  const uint32_t biased = IsReading() ? 1 : static_cast<uint32_t>(value) + 1;
-  int width = 0;
   if (IsReading()) {
+    int width = 0;
     for (bool wider = true; width < 31; ++width) {
       if (!Flag(wider)) break;
     }
-  } else {
-    // As many ones as the width, and a zero to end them unless the width is the largest.
-    width = static_cast<int>(std::bit_width(biased)) - 1;
-    Write((1u << width) - 1, std::min(width + 1, 31));
+    uint32_t low = 0;
+    Bits(low, width);
+    const uint32_t result = (low | 1u << width) - 1;
+    value = Require(max >= 0 && result <= static_cast<uint32_t>(max)) ? static_cast<int>(result) : 0;
+    return;
   }
-  uint32_t low = biased & ((1u << width) - 1);
-  Bits(low, width);
-  const uint32_t result = (low | 1u << width) - 1;
-  value = Require(max >= 0 && result <= static_cast<uint32_t>(max)) ? static_cast<int>(result) : 0;
+  if (value < 0 || value > max) Require(false);
+  // As many ones as the width, a zero to end them unless the width is the largest, and then the bits below the top.
+  const uint32_t biased = static_cast<uint32_t>(value) + 1;
+  const int width = static_cast<int>(std::bit_width(biased)) - 1;
+  const int flagCount = std::min(width + 1, 31);
+  const uint64_t flags = (uint64_t{1} << width) - 1;
+  const uint64_t low = biased & ((uint64_t{1} << width) - 1);
+  if (flagCount + width <= 56) return Write(flags | low << flagCount, flagCount + width);
+  Write(flags, flagCount);
+  Write(low, width);
 }
 
 void BitStream::Delta(int32_t& value, int32_t base) {
@@ -84,6 +91,11 @@ void BitStream::Delta(int32_t& value, int32_t base) {
   uint32_t folded = IsReading() ? 0 : difference << 1 ^ (0 - (difference >> 31));
   // The top bit goes without saying, except in the longest form, which has to cover two widths.
   uint32_t width = std::min<uint32_t>(std::bit_width(folded), 31);
+  if (!IsReading()) {
+    const int payloadCount = width == 31 ? 32 : std::max(static_cast<int>(width) - 1, 0);
+    const uint64_t payload = width == 31 ? folded : folded & ((uint64_t{1} << payloadCount) - 1);
+    return Write(width | payload << 5, 5 + payloadCount);
+  }
   Bits(width, 5);
   if (width == 31) {
     Bits(folded, 32);

@@ -36,7 +36,8 @@ class BitStream {
 
  private:
   BitStream() = default;
-  void Write(uint32_t value, int count);
+  void Write(uint64_t value, int count);
+  uint64_t Read(int count);
 
   Bytes* output = nullptr;
   ByteView input;
