@@ -63,10 +63,12 @@ bool BitStream::Flag(bool& value) {
 
 void BitStream::Count(int& value, int max) {
   if (IsReading()) {
-    int width = 0;
-    for (bool wider = true; width < 31; ++width) {
-      if (!Flag(wider)) break;
-    }
+    // The ones before the first zero give the width; 31 of them need no zero.
+    const int seen = static_cast<int>(std::min<size_t>(31, input.size() * 8 - std::min(position, input.size() * 8)));
+    const size_t start = position;
+    const int width = std::min(std::countr_one(Require(seen > 0) ? Read(seen) : 0), 31);
+    position = start + static_cast<size_t>(std::min(width + 1, 31));
+    if (width < 31 && !Require(width < seen)) position = start;
     uint32_t low = 0;
     Bits(low, width);
     const uint32_t result = (low | 1u << width) - 1;
