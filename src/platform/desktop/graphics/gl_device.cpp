@@ -50,6 +50,9 @@ void GlDevice::DrawScene(Vec2Int size) {
 void GlDevice::Draw(const DrawList& list) {
   const View& view = list.view;
   if (const Texture* texture = view.target) {
+    // Smooth edges may have been given up since the target was made.
+    const RenderTarget* made = cameraTargets.Find(*texture, texture->Revision());
+    if (made && made->Samples() != samples) cameraTargets.Drop(*texture);
     const RenderTarget& target =
         cameraTargets.Get(*texture, texture->Revision(), [&] { return RenderTarget(texture->size, samples); });
     Paint(list, target);

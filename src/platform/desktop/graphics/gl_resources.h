@@ -55,6 +55,8 @@ class GlCache {
     return found != entries.end() && found->second.revision == revision ? &found->second.value : nullptr;
   }
 
+  void Drop(const Object& asset) { entries.erase(Ref<const Object>(asset)); }
+
   void DropOrphans() {
     std::erase_if(entries, [](const auto& entry) { return !entry.first; });
   }
