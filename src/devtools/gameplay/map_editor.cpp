@@ -159,6 +159,9 @@ void MapEditorPalette::OnLoaded() {
 
 void MapEditorPalette::OnUpdate() {
   const bool first = editor->IsFirstOptionGroup();
+  const std::pair shown{first, editor->CurrentOption()};
+  if (shown == lastShown) return;
+  lastShown = shown;
   const std::vector<SimpleMapEditor::TileType>& palette = first ? editor->tileOptionGroup1 : editor->tileOptionGroup2;
   std::string text = fmt::format("<color=#FFD23A>{}</color>", groupNames[first ? 0 : 1]);
   for (size_t i = 0; i < palette.size() && i < 10; ++i) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "platform/data/named_enum.h"
 #include "platform/scene/game_object.h"
 
@@ -77,6 +80,8 @@ class MapEditorPalette : public Component {
  private:
   void OnLoaded() override;
   void OnUpdate() override;
+
+  std::optional<std::pair<bool, SimpleMapEditor::TileType>> lastShown;  // written only when it changes
 };
 
 }  // namespace tovake
