@@ -2,9 +2,28 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace tovake {
+namespace {
+
+// The eight bytes from `first` on as one number, lowest first, with zeros for those past the end.
+uint64_t LoadWord(ByteView bytes, size_t first) {
+  uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (first + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + first, sizeof word);
+      return word;
+    }
+  }
+  for (size_t byte = 0; byte < sizeof word && first + byte < bytes.size(); ++byte) {
+    word |= uint64_t{bytes[first + byte]} << (byte * 8);
+  }
+  return word;
+}
+
+}  // namespace
 
 BitStream BitStream::Writing(Bytes& output) {
   output.clear();
@@ -33,26 +52,20 @@ void BitStream::Bits(uint32_t& value, int count) {
 // The bits go in lowest first, the first of them beside those already in the last byte. At most 56 of them.
 void BitStream::Write(uint64_t value, int count) {
   if (static_cast<int>(std::bit_width(value)) > count) Require(false);
-  const int shift = static_cast<int>(position % 8);
-  uint64_t pending = value << shift;
-  int left = count + shift;
-  if (shift != 0) {
-    output->back() |= static_cast<uint8_t>(pending);
-    pending >>= 8;
-    left -= 8;
-  }
-  for (; left > 0; left -= 8, pending >>= 8) output->push_back(static_cast<uint8_t>(pending));
+  const size_t first = position / 8;
+  uint64_t pending = value << (position % 8);
   position += static_cast<size_t>(count);
+  const size_t end = (position + 7) / 8;
+  output->resize(end);
+  uint8_t* bytes = output->data();
+  for (size_t byte = first; byte < end; ++byte, pending >>= 8) bytes[byte] |= static_cast<uint8_t>(pending);
 }
 
 // At most 56 bits, all of which the caller has made sure are there.
 uint64_t BitStream::Read(int count) {
-  const size_t first = position / 8;
-  const int shift = static_cast<int>(position % 8);
-  uint64_t gathered = 0;
-  for (int byte = 0; byte * 8 < shift + count; ++byte) gathered |= uint64_t{input[first + byte]} << (byte * 8);
+  const uint64_t gathered = LoadWord(input, position / 8) >> (position % 8);
   position += static_cast<size_t>(count);
-  return gathered >> shift & ((uint64_t{1} << count) - 1);
+  return gathered & ((uint64_t{1} << count) - 1);
 }
 
 bool BitStream::Flag(bool& value) {
@@ -115,6 +128,15 @@ void BitStream::Raw(std::span<uint8_t> bytes) {
     uint32_t value = byte;
     Bits(value, 8);
     byte = static_cast<uint8_t>(value);
+  }
+}
+
+void BitStream::CopyBits(ByteView written, size_t first, size_t count) {
+  if (IsReading()) throw std::logic_error("Bits are copied only into a stream that writes.");
+  for (size_t end = first + count; first < end;) {
+    const int chunk = static_cast<int>(std::min<size_t>(end - first, 56));
+    Write(LoadWord(written, first / 8) >> (first % 8) & ((uint64_t{1} << chunk) - 1), chunk);
+    first += static_cast<size_t>(chunk);
   }
 }
 

@@ -13,6 +13,8 @@ class BitStream {
 
   bool IsReading() const { return output == nullptr; }
   bool Ok() const { return !failed; }
+  // The bits read or written so far.
+  size_t BitCount() const { return position; }
   // Returns whether the stream is still good.
   bool Require(bool condition);
 
@@ -24,6 +26,8 @@ class BitStream {
   // The difference from a value that both sides know, in 5 bits and its own length.
   void Delta(int32_t& value, int32_t base);
   void Raw(std::span<uint8_t> bytes);
+  // Writes `count` bits of what another stream wrote, from its bit `first` on.
+  void CopyBits(ByteView written, size_t first, size_t count);
 
   // A length, then that many bytes: for `std::string` and `Bytes`.
   template <class Container>

@@ -203,6 +203,7 @@ void HostSession::SendState() {
   for (const Replica* replica : replicas) snapshot.Add(replica->identity, replica->Words());
   // An object's OnCreate may spawn another, which is then listed first.
   std::ranges::sort(snapshot.objects, {}, &ObjectState::id);
+  sharedCount = 0;
 
   for (auto next = clients.begin(); next != clients.end();) {
     Client& client = *next++;
@@ -230,9 +231,20 @@ void HostSession::SendState(Client& client, Snapshot& snapshot) {
 
   BitStream stream = BitStream::Writing(message);
   header.Serialize(stream);
-  snapshot.Serialize(stream, *baseline, client.player, templatePaths);
+  SharedAgainst(snapshot, *baseline).WriteFor(stream, client.player);
   client.calls.Serialize(stream);
   link->Send(client.connection, message);
+}
+
+// Clients on like links confirm the same snapshots, so most of them share one.
+const SharedSnapshot& HostSession::SharedAgainst(Snapshot& snapshot, const Snapshot& baseline) {
+  const auto used = std::span(shared).first(sharedCount);
+  const auto known = std::ranges::find(used, &baseline, &SharedSnapshot::Baseline);
+  if (known != used.end()) return *known;
+  if (sharedCount == shared.size()) shared.emplace_back();
+  SharedSnapshot& written = shared[sharedCount++];
+  written.Write(snapshot, baseline, templatePaths);
+  return written;
 }
 
 }  // namespace tovake

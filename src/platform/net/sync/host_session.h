@@ -61,6 +61,7 @@ class HostSession final : public Session, HostLink::Listener {
   void Tick();
   void SendState();
   void SendState(Client& client, Snapshot& snapshot);
+  const SharedSnapshot& SharedAgainst(Snapshot& snapshot, const Snapshot& baseline);
   int TemplateIndexOf(const GameObject& prefab);
   const Client* FindClient(PlayerRef player) const;
 
@@ -78,6 +79,9 @@ class HostSession final : public Session, HostLink::Listener {
   std::vector<Ref<const GameObject>> templates;
   std::vector<std::string> templatePaths;
   SnapshotHistory history;
+  // This snapshot as written against each baseline that a client has; kept to reuse their memory.
+  std::vector<SharedSnapshot> shared;
+  size_t sharedCount = 0;
   Bytes message;
 };
 

@@ -12,6 +12,8 @@ constexpr int kMaxScenes = 255;
 constexpr int kMaxObjects = 2048;
 constexpr int kMaxObjectWords = 2048;
 constexpr size_t kMaxWords = 1 << 17;
+// Nobody, so that shared bits hold no owner's words.
+constexpr PlayerRef kNoViewer{-1};
 
 void SerializeSession(BitStream& stream, Snapshot& state, const Snapshot& baseline,
                       std::vector<std::string>& templates) {
@@ -93,7 +95,7 @@ const ObjectState* Snapshot::Find(int id) const {
 }
 
 bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef viewer,
-                         std::vector<std::string>& templates) {
+                         std::vector<std::string>& templates, std::vector<OwnerWords>* ownerWords) {
   SerializeSession(stream, *this, baseline, templates);
   if (stream.IsReading()) {
     objects.clear();
@@ -104,7 +106,11 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
   const auto serializeWords = [&](ObjectState object, std::span<const int32_t> base) {
     if (stream.IsReading()) Add(object, base);
     const int visible = object.inputAuthority == viewer ? object.wordCount : object.sharedWordCount;
-    SerializeChanges(stream, std::span(words).subspan(objects[done++].firstWord, visible), base);
+    const auto objectWords = std::span(words).subspan(objects[done++].firstWord, object.wordCount);
+    const bool isNoted = ownerWords && !stream.IsReading() && object.wordCount > object.sharedWordCount;
+    if (isNoted) ownerWords->push_back({object.inputAuthority, stream.BitCount(), 0, objectWords, base});
+    SerializeChanges(stream, objectWords.first(visible), base);
+    if (isNoted) ownerWords->back().endBit = stream.BitCount();
   };
 
   for (const ObjectState& known : baseline.objects) {
@@ -123,6 +129,25 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
     previousId = object.id;
   }
   return stream.Ok();
+}
+
+void SharedSnapshot::Write(Snapshot& snapshot, const Snapshot& newBaseline, std::vector<std::string>& templates) {
+  baseline = &newBaseline;
+  ownerWords.clear();
+  BitStream stream = BitStream::Writing(bytes);
+  snapshot.Serialize(stream, newBaseline, kNoViewer, templates, &ownerWords);
+  bitCount = stream.BitCount();
+}
+
+void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
+  size_t copied = 0;
+  for (const OwnerWords& owned : ownerWords) {
+    if (owned.owner != viewer) continue;
+    stream.CopyBits(bytes, copied, owned.firstBit - copied);
+    SerializeChanges(stream, owned.words, owned.base);
+    copied = owned.endBit;
+  }
+  stream.CopyBits(bytes, copied, bitCount - copied);
 }
 
 const Snapshot* SnapshotHistory::Find(int tick) const {

@@ -22,6 +22,15 @@ struct ObjectState {
   int firstWord = 0;
 };
 
+// Where a written snapshot holds the words of an object that has words for its input authority alone.
+struct OwnerWords {
+  PlayerRef owner;
+  size_t firstBit = 0;
+  size_t endBit = 0;
+  std::span<int32_t> words;  // all of them, the owner's included
+  std::span<const int32_t> base;
+};
+
 // Everything replicated, as it was at the end of one tick.
 struct Snapshot {
   int tick = 0;
@@ -38,8 +47,27 @@ struct Snapshot {
   void Add(ObjectState object, std::span<const int32_t> objectWords);
   const ObjectState* Find(int id) const;
 
-  // All but the tick, as far as it differs from `baseline` and is for `viewer` to see.
-  bool Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef viewer, std::vector<std::string>& templates);
+  // All but the tick, as far as it differs from `baseline` and is for `viewer` to see. Writing notes in `ownerWords`,
+  // if given, where the objects that have words for their owner alone are.
+  bool Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef viewer, std::vector<std::string>& templates,
+                 std::vector<OwnerWords>* ownerWords = nullptr);
+};
+
+// A snapshot written once against one baseline, for every viewer that has that baseline. Viewers differ only in the
+// words that an owner alone is sent, so those are written again for their owner and the rest is copied.
+class SharedSnapshot {
+ public:
+  // The snapshot and the baseline must stay as they are until the last WriteFor.
+  void Write(Snapshot& snapshot, const Snapshot& baseline, std::vector<std::string>& templates);
+  // The same bits as snapshot.Serialize(stream, baseline, viewer, templates).
+  void WriteFor(BitStream& stream, PlayerRef viewer) const;
+  const Snapshot* Baseline() const { return baseline; }
+
+ private:
+  const Snapshot* baseline = nullptr;
+  Bytes bytes;
+  size_t bitCount = 0;
+  std::vector<OwnerWords> ownerWords;
 };
 
 // The last few snapshots, any of which may turn out to be the one that the other side has.
