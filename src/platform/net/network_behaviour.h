@@ -90,8 +90,9 @@ class NetworkMirror : public NetworkBehaviour {
  private:
   friend class Replica;
 
-  // Where the object is simulated: before a frame's first tick, and then after each tick.
+  // Where the object is simulated and drawn: before a frame's first tick, to undo the drawing.
   virtual void BeforeTicks() {}
+  // Where the object is simulated: after each tick.
   virtual void StoreState() = 0;
   // On a client, when the host's state of that tick has replaced the replicated values.
   virtual void LoadState(int tick) = 0;

@@ -11,7 +11,7 @@ ObjectState Object(int id, int authority, int sharedWordCount = 3) {
   return {.id = id, .inputAuthority = {authority}, .sharedWordCount = sharedWordCount};
 }
 
-// The baseline has objects 1 to 5. Then 5 goes, 6 comes, and everybody's words change, the owners' too.
+// Object 5 goes, 8 comes, and the words of the others change: those for everybody, those for the owner, or both.
 struct TwoSnapshots {
   TwoSnapshots() {
     baseline.tick = 3;
@@ -22,6 +22,7 @@ struct TwoSnapshots {
     baseline.Add(Object(3, 0), std::vector{12, 22, 32, 42});
     baseline.Add(Object(4, 1, 2), std::vector{13, 23});
     baseline.Add(Object(5, 2), std::vector{14, 24, 34, 44});
+    baseline.Add(Object(7, 1), std::vector{1, 2, 3, 4});
 
     next.tick = 6;
     next.templateCount = 2;
@@ -30,7 +31,8 @@ struct TwoSnapshots {
     next.Add(Object(2, 2), std::vector{11, 21, 1 << 30, 41000});
     next.Add(Object(3, 0), std::vector{12, 22, 33, 43});
     next.Add(Object(4, 1, 2), std::vector{-13, 23});
-    next.Add({.id = 6, .templateIndex = 1, .inputAuthority = {2}, .sharedWordCount = 1}, std::vector{7, 8, 9});
+    next.Add(Object(7, 1), std::vector{1, 2, 3, 9});
+    next.Add({.id = 8, .templateIndex = 1, .inputAuthority = {2}, .sharedWordCount = 1}, std::vector{7, 8, 9});
   }
 
   Snapshot baseline;
@@ -87,7 +89,8 @@ TEST(SharedSnapshot, AnOwnerReadsItsOwnWordsAndNobodyElses) {
   EXPECT_THAT(wordsOf(1), testing::ElementsAre(10, 25, 30, 40, 50));  // as in the baseline
   EXPECT_THAT(wordsOf(2), testing::ElementsAre(11, 21, 1 << 30, 41000));
   EXPECT_THAT(wordsOf(5), testing::IsEmpty());
-  EXPECT_THAT(wordsOf(6), testing::ElementsAre(7, 8, 9));
+  EXPECT_THAT(wordsOf(8), testing::ElementsAre(7, 8, 9));
+  EXPECT_THAT(wordsOf(7), testing::ElementsAre(1, 2, 3, 4));
 }
 
 }  // namespace

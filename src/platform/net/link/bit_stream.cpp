@@ -23,6 +23,10 @@ uint64_t LoadWord(ByteView bytes, size_t first) {
   return word;
 }
 
+// A delta's bits after its width: the top one goes without saying, except in the longest form, which has to cover two
+// widths.
+int PayloadCount(uint32_t width) { return width == 31 ? 32 : std::max(static_cast<int>(width) - 1, 0); }
+
 }  // namespace
 
 BitStream BitStream::Writing(Bytes& output) {
@@ -76,6 +80,19 @@ bool BitStream::Flag(bool& value) {
 
 void BitStream::Count(int& value, int max) {
   if (IsReading()) {
+    // Most counts are short, and lie whole in the next eight bytes.
+    const size_t first = position / 8;
+    if (!failed && first + 8 <= input.size()) {
+      const uint64_t ahead = LoadWord(input, first) >> (position % 8);
+      const int width = std::countr_one(ahead);
+      if (width < 28) {
+        const auto result =
+            static_cast<uint32_t>((ahead >> (width + 1) & ((uint64_t{1} << width) - 1)) + (uint64_t{1} << width) - 1);
+        position += static_cast<size_t>(2 * width + 1);
+        value = Require(max >= 0 && result <= static_cast<uint32_t>(max)) ? static_cast<int>(result) : 0;
+        return;
+      }
+    }
     // The ones before the first zero give the width; 31 of them need no zero.
     const int seen = static_cast<int>(std::min<size_t>(31, input.size() * 8 - std::min(position, input.size() * 8)));
     const size_t start = position;
@@ -104,13 +121,28 @@ void BitStream::Delta(int32_t& value, int32_t base) {
   // The sign goes into the lowest bit, so that small differences of either sign are short.
   const uint32_t difference = static_cast<uint32_t>(value) - static_cast<uint32_t>(base);
   uint32_t folded = IsReading() ? 0 : difference << 1 ^ (0 - (difference >> 31));
-  // The top bit goes without saying, except in the longest form, which has to cover two widths.
   uint32_t width = std::min<uint32_t>(std::bit_width(folded), 31);
   if (!IsReading()) {
-    const int payloadCount = width == 31 ? 32 : std::max(static_cast<int>(width) - 1, 0);
+    const int payloadCount = PayloadCount(width);
     const uint64_t payload = width == 31 ? folded : folded & ((uint64_t{1} << payloadCount) - 1);
     return Write(width | payload << 5, 5 + payloadCount);
   }
+  const size_t first = position / 8;
+  if (!failed && first + 8 <= input.size()) {
+    // The longest form takes 37 bits, which the next eight bytes always hold.
+    const uint64_t ahead = LoadWord(input, first) >> (position % 8);
+    width = static_cast<uint32_t>(ahead & 31);
+    const int payloadCount = PayloadCount(width);
+    folded = static_cast<uint32_t>(ahead >> 5 & ((uint64_t{1} << payloadCount) - 1));
+    if (width > 0 && width < 31) folded |= 1u << (width - 1);
+    position += static_cast<size_t>(5 + payloadCount);
+  } else {
+    ReadDelta(width, folded);
+  }
+  value = static_cast<int32_t>(static_cast<uint32_t>(base) + (folded >> 1 ^ (0 - (folded & 1))));
+}
+
+void BitStream::ReadDelta(uint32_t& width, uint32_t& folded) {
   Bits(width, 5);
   if (width == 31) {
     Bits(folded, 32);
@@ -120,7 +152,6 @@ void BitStream::Delta(int32_t& value, int32_t base) {
     Bits(folded, static_cast<int>(width) - 1);
     folded |= top;
   }
-  value = static_cast<int32_t>(static_cast<uint32_t>(base) + (folded >> 1 ^ (0 - (folded & 1))));
 }
 
 void BitStream::Raw(std::span<uint8_t> bytes) {

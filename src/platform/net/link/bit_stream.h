@@ -42,6 +42,7 @@ class BitStream {
   BitStream() = default;
   void Write(uint64_t value, int count);
   uint64_t Read(int count);
+  void ReadDelta(uint32_t& width, uint32_t& folded);
 
   Bytes* output = nullptr;
   ByteView input;

@@ -22,7 +22,8 @@ Session::Session(NetworkRunner& runner, PlayerRef localPlayer, bool isServer) : 
 
 void Session::Step() {
   const Busy busy(*this);
-  ForEachReplica([](Replica& replica) { replica.BeforeTicks(); });
+  // Only what was drawn has to be put back first, and a peer without a player draws nothing.
+  if (runner.IsPlayer()) ForEachReplica([](Replica& replica) { replica.BeforeTicks(); });
   Advance(App().clock.preciseUnscaledTime);
   if (runner.IsPlayer()) ForEachReplica([](Replica& replica) { replica.Draw(); });
 }

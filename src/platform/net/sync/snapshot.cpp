@@ -67,16 +67,16 @@ std::span<const int32_t> ZeroWords(size_t count) {
   return std::span(kZeros).first(count);
 }
 
-void SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base) {
+int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from) {
   const int size = static_cast<int>(words.size());
-  for (int next = 0;;) {
+  for (int next = from;;) {
     int step = 0;  // 0 ends the list
     if (!stream.IsReading()) {
       const auto changed = std::mismatch(words.begin() + next, words.end(), base.begin() + next).first;
       if (changed != words.end()) step = static_cast<int>(changed - words.begin()) - next + 1;
     }
     stream.Count(step, size - next);
-    if (step == 0) return;
+    if (step == 0) return next;
     next += step;
     stream.Delta(words[next - 1], base[next - 1]);
   }
@@ -108,9 +108,15 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
     const int visible = object.inputAuthority == viewer ? object.wordCount : object.sharedWordCount;
     const auto objectWords = std::span(words).subspan(objects[done++].firstWord, object.wordCount);
     const bool isNoted = ownerWords && !stream.IsReading() && object.wordCount > object.sharedWordCount;
-    if (isNoted) ownerWords->push_back({object.inputAuthority, stream.BitCount(), 0, objectWords, base});
-    SerializeChanges(stream, objectWords.first(visible), base);
-    if (isNoted) ownerWords->back().endBit = stream.BitCount();
+    if (isNoted) {
+      ownerWords->push_back(
+          {.owner = object.inputAuthority, .firstBit = stream.BitCount(), .words = objectWords, .base = base});
+    }
+    const int changesEnd = SerializeChanges(stream, objectWords.first(visible), base);
+    if (isNoted) {
+      ownerWords->back().endBit = stream.BitCount();
+      ownerWords->back().sharedEnd = changesEnd;
+    }
   };
 
   for (const ObjectState& known : baseline.objects) {
@@ -143,8 +149,9 @@ void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
   size_t copied = 0;
   for (const OwnerWords& owned : ownerWords) {
     if (owned.owner != viewer) continue;
-    stream.CopyBits(bytes, copied, owned.firstBit - copied);
-    SerializeChanges(stream, owned.words, owned.base);
+    // The shared list of changes ends in a zero step, which is one bit; the owner's own changes go on in its place.
+    stream.CopyBits(bytes, copied, owned.endBit - 1 - copied);
+    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd);
     copied = owned.endBit;
   }
   stream.CopyBits(bytes, copied, bitCount - copied);

@@ -29,6 +29,7 @@ struct OwnerWords {
   size_t endBit = 0;
   std::span<int32_t> words;  // all of them, the owner's included
   std::span<const int32_t> base;
+  int sharedEnd = 0;  // past the last of the other words that changed
 };
 
 // Everything replicated, as it was at the end of one tick.
@@ -87,6 +88,7 @@ class SnapshotHistory {
 
 std::span<const int32_t> ZeroWords(size_t count);
 // The words that differ from `base`, each after the distance from the one before. Reading expects a copy of `base`.
-void SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base);
+// Gives the place after the last change. Starting `from` further on goes on with a list that ended there.
+int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from = 0);
 
 }  // namespace tovake
