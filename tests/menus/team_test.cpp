@@ -119,6 +119,38 @@ TEST_F(Team, TheHostKeepsTheRecordFromItsMembersUpdates) {
   EXPECT_TRUE(ann.ui->CanPress("Play"));
 }
 
+TEST_F(Team, ATeammatesNameThatCouldNotBeHadIsAskedForAgainAtAGrowingPace) {
+  ann.app->TolerateError("Out of order.");
+  const auto seesBob = [&] { return std::ranges::count(ann.ui->VisibleTexts(), "Bob") > 0; };
+  world.service.failingOperations = {"GetAccount"};
+  AnnHosts();
+  world.RunFor(1);
+  const auto before = std::ranges::count(world.service.servedOperations, "GetAccount");
+  const auto lookups = [&] { return std::ranges::count(world.service.servedOperations, "GetAccount") - before; };
+  Mail(bob, 3, Update(bob, "7_1"));
+  world.RunFor(3);
+  EXPECT_EQ(lookups(), 1);
+  EXPECT_FALSE(seesBob());
+
+  // The team goes on changing while the service is away; that asks no faster.
+  for (int second = 0; second < 40; ++second) {
+    Mail(bob, 3, Update(bob, second % 2 ? "7_1" : "7_0"));
+    world.RunFor(1);
+  }
+  EXPECT_GE(lookups(), 3);
+  EXPECT_LE(lookups(), 5);
+  EXPECT_FALSE(seesBob());
+
+  world.service.failingOperations.clear();
+  world.RunFor(61);
+  EXPECT_TRUE(seesBob());
+  const auto settled = lookups();
+  Mail(bob, 3, Update(bob, "2_1"));
+  world.RunFor(30);
+  EXPECT_EQ(lookups(), settled);
+  EXPECT_TRUE(seesBob());
+}
+
 TEST_F(Team, ASearchThatIsCancelledElsewhereFreesTheHostsButtons) {
   AnnHosts();
   Mail(bob, 3, Update(bob, "7_1"));
