@@ -254,6 +254,28 @@ TEST_F(Team, ADoubleClickOnPlayMakesOneTicket) {
   EXPECT_EQ(std::ranges::count(world.service.servedOperations, "CreateTicket"), 1);
 }
 
+TEST_F(Team, APlayThatCannotStartOrFindsNoMatchSaysSo) {
+  ann.app->TolerateError("Out of order.");
+  ann.app->TolerateError("Error when creating ticket!");
+  world.service.failingOperations = {"GetTitleData"};
+  ann.ui->Press("Play");
+  EXPECT_TRUE(ann.ui->Sees("Could not start the search. Out of order."));
+
+  world.service.failingOperations = {"CreateTicket"};
+  ann.ui->Press("Play");
+  EXPECT_TRUE(ann.ui->Sees("the server did not answer"));
+  world.RunFor(3);
+  world.service.failingOperations.clear();
+
+  ann.ui->Press("Play");
+  ASSERT_TRUE(ann.ui->Sees("Finding tovaker..."));
+  world.service.Call(ann.account, wire::CancelAllTickets{"ProductionQueue"});
+  world.RunFor(6);  // the next poll
+  EXPECT_TRUE(ann.ui->Sees("No match was found."));
+  world.RunFor(3);
+  EXPECT_TRUE(ann.ui->CanPress("Play"));
+}
+
 TEST_F(Team, ADismissalThatTheServiceMissesStillEndsTheTeam) {
   AnnHosts();
   ann.In([&] { BackendModule::BackendLobbyManager::instance()->SetRestoreDataAsHost({bob.id}); });
