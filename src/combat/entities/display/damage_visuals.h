@@ -65,7 +65,7 @@ class DamageNumberDisplay : public Component {
  private:
   void OnCreate() override;
   void OnEnable() override;
-  void Pop(const std::string& text, float fontSize);
+  void Pop(const std::string& text, float fontSize, bool isNumber);
 
   Vec3 defaultNumTextLocalPos;
 };
@@ -76,8 +76,8 @@ class DamageNumberLayout : public Component {
  public:
   static void Describe(Type<DamageNumberLayout>& type);
 
-  // Where a new number goes across, relative to its usual place.
-  float Place(DamageNumberDisplay& number);
+  // Where a new number goes across, relative to its usual place; one that may not go aside takes the first column.
+  float Place(DamageNumberDisplay& number, bool mayGoAside);
 
   std::vector<float> columns = {0};  // in order of preference
   float lineHeight = 22;
