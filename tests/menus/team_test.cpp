@@ -142,7 +142,7 @@ TEST_F(Team, ATeammatesNameThatCouldNotBeHadIsAskedForAgainAtAGrowingPace) {
   EXPECT_FALSE(seesBob());
 
   world.service.failingOperations.clear();
-  world.RunFor(61);
+  world.RunFor(31);
   EXPECT_TRUE(seesBob());
   const auto settled = lookups();
   Mail(bob, 3, Update(bob, "2_1"));

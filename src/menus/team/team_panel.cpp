@@ -26,7 +26,7 @@ using Matchmaking = BackendModule::BackendMatchmakingManager;
 constexpr size_t kMaxMembers = 3;
 constexpr float kPatienceForHost = 12;
 constexpr float kFirstNameRetryDelay = 5;
-constexpr float kLongestNameRetryDelay = 60;
+constexpr float kLongestNameRetryDelay = 30;
 
 BackendModule::BackendMessagesController& Mailbox() {
   return *Ref(BackendModule::BackendMessagesController::instance());
