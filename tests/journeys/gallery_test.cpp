@@ -143,6 +143,19 @@ TEST(Gallery, AnUnseenHeroShowsFaintlyToHerOwnPlayer) {
   match.Snap("unseen");
 }
 
+// The card about one's own hero lists what is on it: here the charges that a pounce leaves.
+TEST(Gallery, TheHeroCardListsTheBuffsOnTheHero) {
+  DrawnMatch match({.heroes = LineUp(static_cast<int>(Mantis)), .botsPlay = false});
+  match.RunFor(3.5);
+  UiDriver ui(*match.client.app, [&] { match.RunFrame(); });
+  ASSERT_TRUE(ui.Press("Controls/Skill"));
+  match.RunFor(0.5);
+  ASSERT_TRUE(ui.Press("Info"));
+  match.RunFor(0.6);
+  EXPECT_THAT(ui.VisibleTexts(), testing::Contains("Honed - 3"));
+  match.Snap("hero-info");
+}
+
 // Six heroes in a scrum, each hit six times within a third of a second: every number should stay readable, and none
 // should cover its hero's name.
 TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
