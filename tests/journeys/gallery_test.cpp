@@ -154,6 +154,9 @@ TEST(Gallery, TheHeroCardListsTheBuffsOnTheHero) {
   match.RunFor(0.6);
   EXPECT_THAT(ui.VisibleTexts(), testing::Contains("Honed - 3"));
   match.Snap("hero-info");
+  ASSERT_TRUE(ui.Press("Abilities"));
+  match.RunFor(0.6);
+  match.Snap("hero-abilities");
 }
 
 // Six heroes in a scrum, each hit six times within a third of a second: every number should stay readable, and none
