@@ -75,11 +75,6 @@ void UiRenderer::ResetAtlas() {
   white = atlas.Add({{2, 2}, std::vector(4, Color32::From(kWhite))});
 }
 
-int UiRenderer::Draw() {
-  Paint();
-  return Submit();
-}
-
 void UiRenderer::Paint() {
   FinishMaking();
   if (atlas.CountTexels() > kAtlasBudget) ResetAtlas();

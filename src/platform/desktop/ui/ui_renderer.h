@@ -20,12 +20,10 @@ class UiRenderer final : Painter {
  public:
   explicit UiRenderer(GlDevice& device);
 
-  // Over whatever the bound framebuffer holds. Gives the number of draw calls.
-  int Draw();
-  // The first half of Draw: turns the canvases into batches of quads. Images and glyphs that are new go on being made
-  // on other threads until Submit, so the scene may be drawn in between.
+  // Turns the canvases into batches of quads. Images and glyphs that are new go on being made on other threads until
+  // Submit, so that the scene can be drawn in between.
   void Paint();
-  // The second half: draws the batches of the last Paint. Gives the number of draw calls.
+  // Draws the batches of the last Paint over whatever the bound framebuffer holds. Gives the number of draw calls.
   int Submit();
 
  private:
