@@ -28,7 +28,7 @@ std::vector<Color32> Halved(const std::vector<Color32>& texels, Vec2Int size, Ve
       std::array<int, 4> sums{};
       for (const int row : rows) {
         for (const int column : columns) {
-          const Color32 texel = texels[static_cast<size_t>(row + column)];
+          const Color32 texel = texels[static_cast<size_t>(row) + static_cast<size_t>(column)];
           sums[0] += texel.r, sums[1] += texel.g, sums[2] += texel.b, sums[3] += texel.a;
         }
       }
