@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string_view>
 
 #include "match/modes/mode_controllers.h"
 #include "match/tutorial.h"
@@ -114,7 +115,13 @@ void MeasureFights() {
 
 }  // namespace
 
-int main() {
-  MeasureLoading();
-  MeasureFights();
+// With no argument, both; `loading` or `fights` runs one of them.
+int main(int argc, char** argv) {
+  const std::string_view only = argc > 1 ? argv[1] : "";
+  if (only != "" && only != "loading" && only != "fights") {
+    fmt::print(stderr, "Usage: {} [loading|fights]\n", argv[0]);
+    return 2;
+  }
+  if (only != "fights") MeasureLoading();
+  if (only != "loading") MeasureFights();
 }

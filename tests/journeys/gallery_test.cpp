@@ -143,6 +143,47 @@ TEST(Gallery, AnUnseenHeroShowsFaintlyToHerOwnPlayer) {
   match.Snap("unseen");
 }
 
+// The card about one's own hero lists what is on it: here the charges that a pounce leaves.
+TEST(Gallery, TheHeroCardListsTheBuffsOnTheHero) {
+  DrawnMatch match({.heroes = LineUp(static_cast<int>(Mantis)), .botsPlay = false});
+  match.RunFor(3.5);
+  UiDriver ui(*match.client.app, [&] { match.RunFrame(); });
+  ASSERT_TRUE(ui.Press("Controls/Skill"));
+  match.RunFor(0.5);
+  ASSERT_TRUE(ui.Press("Info"));
+  match.RunFor(0.6);
+  EXPECT_THAT(ui.VisibleTexts(), testing::Contains("Honed - 3"));
+  match.Snap("hero-info");
+  ASSERT_TRUE(ui.Press("Abilities"));
+  match.RunFor(0.6);
+  match.Snap("hero-abilities");
+}
+
+// Six heroes in a scrum, each hit six times within a third of a second: every number should stay readable, and none
+// should cover its hero's name.
+TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
+  DrawnMatch match({.mode = GameModeType::Deathmatch_3v3, .heroes = LineUp(2), .botsPlay = false});
+  match.RunFor(3.5);  // the protection of the first spawn wears off
+  match.Server().In([&] {
+    const Vec3 spots[] = {{0, 0, -2.5f}, {-2.2f, 0, -3.2f}, {2.2f, 0, -3}, {-1, 0, 0.3f}, {1.4f, 0, 0.6f}, {0, 0, 3}};
+    for (int seat = 1; seat <= 6; ++seat) match.OnHost(seat).GetTransform().SetPosition(spots[seat - 1]);
+  });
+  match.RunFor(0.5);
+  const float blows[] = {212, 185, 460, 96, 318};
+  // A peer shows one hit of each state it hears of, so each blow lands a few ticks after the one before.
+  for (int blow = 0; blow < 6; ++blow) {
+    match.Server().In([&] {
+      for (int seat = 1; seat <= 6; ++seat) {
+        const int attacker = (seat > 3 ? 1 : 4) + blow % 3;
+        const float damage = blows[(seat + blow) % std::size(blows)];
+        match.OnHost(attacker).OnDamagingStarted(match.OnHost(seat), "", {.damage = damage}, {}, {});
+      }
+    });
+    match.RunFor(0.05);
+  }
+  match.Snap("crowded-fight");
+}
+
 int Liveliness(const RigPeer& client) {
   if (!client.LocalSeat()->gameCharacter->IsAlive()) return 0;
   const auto isInView = [](Vec3 place) {

@@ -127,6 +127,11 @@ TEST_P(ToolScenes, FromTheLauncher) {
 
 const ToolScene kToolScenes[] = {
     {"", "launcher", nullptr},
+    {"Start", "debug_room",
+     [](UiDriver& ui) {
+       ui.Press("Picker/GunBoy");
+       ui.Press("Abilities/Normal");
+     }},
     {"MapEditor", "map_editor",
      [](UiDriver& ui) {
        for (const KeyCode key : {KeyCode::D, KeyCode::W, KeyCode::Alpha4, KeyCode::E, KeyCode::D, KeyCode::Tab,

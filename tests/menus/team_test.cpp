@@ -119,6 +119,38 @@ TEST_F(Team, TheHostKeepsTheRecordFromItsMembersUpdates) {
   EXPECT_TRUE(ann.ui->CanPress("Play"));
 }
 
+TEST_F(Team, ATeammatesNameThatCouldNotBeHadIsAskedForAgainAtAGrowingPace) {
+  ann.app->TolerateError("Out of order.");
+  const auto seesBob = [&] { return std::ranges::count(ann.ui->VisibleTexts(), "Bob") > 0; };
+  world.service.failingOperations = {"GetAccount"};
+  AnnHosts();
+  world.RunFor(1);
+  const auto before = std::ranges::count(world.service.servedOperations, "GetAccount");
+  const auto lookups = [&] { return std::ranges::count(world.service.servedOperations, "GetAccount") - before; };
+  Mail(bob, 3, Update(bob, "7_1"));
+  world.RunFor(3);
+  EXPECT_EQ(lookups(), 1);
+  EXPECT_FALSE(seesBob());
+
+  // The team goes on changing while the service is away; that asks no faster.
+  for (int second = 0; second < 40; ++second) {
+    Mail(bob, 3, Update(bob, second % 2 ? "7_1" : "7_0"));
+    world.RunFor(1);
+  }
+  EXPECT_GE(lookups(), 3);
+  EXPECT_LE(lookups(), 5);
+  EXPECT_FALSE(seesBob());
+
+  world.service.failingOperations.clear();
+  world.RunFor(31);
+  EXPECT_TRUE(seesBob());
+  const auto settled = lookups();
+  Mail(bob, 3, Update(bob, "2_1"));
+  world.RunFor(30);
+  EXPECT_EQ(lookups(), settled);
+  EXPECT_TRUE(seesBob());
+}
+
 TEST_F(Team, ASearchThatIsCancelledElsewhereFreesTheHostsButtons) {
   AnnHosts();
   Mail(bob, 3, Update(bob, "7_1"));
@@ -220,6 +252,28 @@ TEST_F(Team, ADoubleClickOnPlayMakesOneTicket) {
   ASSERT_TRUE(ann.ui->TapIfPossible("Play"));
   world.RunFor(2);
   EXPECT_EQ(std::ranges::count(world.service.servedOperations, "CreateTicket"), 1);
+}
+
+TEST_F(Team, APlayThatCannotStartOrFindsNoMatchSaysSo) {
+  ann.app->TolerateError("Out of order.");
+  ann.app->TolerateError("Error when creating ticket!");
+  world.service.failingOperations = {"GetTitleData"};
+  ann.ui->Press("Play");
+  EXPECT_TRUE(ann.ui->Sees("Could not start the search. Out of order."));
+
+  world.service.failingOperations = {"CreateTicket"};
+  ann.ui->Press("Play");
+  EXPECT_TRUE(ann.ui->Sees("the server did not answer"));
+  world.RunFor(3);
+  world.service.failingOperations.clear();
+
+  ann.ui->Press("Play");
+  ASSERT_TRUE(ann.ui->Sees("Finding tovaker..."));
+  world.service.Call(ann.account, wire::CancelAllTickets{"ProductionQueue"});
+  world.RunFor(6);  // the next poll
+  EXPECT_TRUE(ann.ui->Sees("No match was found."));
+  world.RunFor(3);
+  EXPECT_TRUE(ann.ui->CanPress("Play"));
 }
 
 TEST_F(Team, ADismissalThatTheServiceMissesStillEndsTheTeam) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace tovake {
 
@@ -14,7 +15,13 @@ class TemporaryFolder {
     if (!mkdtemp(path.data())) throw std::runtime_error("Cannot make " + path);
   }
   TemporaryFolder(const TemporaryFolder&) = delete;
-  ~TemporaryFolder() { std::filesystem::remove_all(path); }
+  // A helper that the test started may still be removing its own files, such as a socket, as the folder goes.
+  ~TemporaryFolder() {
+    std::error_code error;
+    for (int attempt = 0; attempt < 3 && std::filesystem::exists(path, error); ++attempt) {
+      std::filesystem::remove_all(path, error);
+    }
+  }
 
   std::string path = std::filesystem::temp_directory_path() / "tovake-XXXXXX";
 };

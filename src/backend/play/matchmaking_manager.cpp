@@ -172,7 +172,7 @@ void BackendMatchmakingManager::OnGetMatchmakingTicketSuccess(const wire::Ticket
     polling.Stop();
     StartMatch(ticket.matchId);
   } else if (ticket.status == wire::TicketStatus::kCanceled) {
-    FailSearch("Matchmakig cancelled!");
+    FailSearch(kCancelledReason);
   }
 }
 

@@ -33,6 +33,9 @@ class BackendMatchmakingManager : public Singleton<BackendMatchmakingManager> {
   bool IsSearching() const { return isSearching; }
   std::string QueueName() const { return EnumName(queueType); }
 
+  // The reason that a failed search gives when its ticket was cancelled, by a time limit or elsewhere.
+  static constexpr const char* kCancelledReason = "Matchmakig cancelled!";
+
   static inline AppLocal<Event<const std::string&>> OnCreatedMatchmakingTicketEvent;  // with its id
   static inline AppLocal<Event<>> OnJoinMatchmakingTicketSucessEvent;
   static inline AppLocal<Event<>> OnJoinMatchmakingTicketErrorEvent;

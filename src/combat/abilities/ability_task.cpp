@@ -10,6 +10,7 @@
 #include "combat/entities/stats/statuses.h"
 #include "framework/core/helpers/math_helpers.h"
 #include "platform/data/describe.h"
+#include "platform/net/network_transform.h"
 #include "platform/scene/timers.h"
 
 namespace tovake {
@@ -35,8 +36,10 @@ REGISTER_TYPE(AbilityActionTask_BlinkToTarget);
 void AbilityActionTask_BlinkToTarget::StartBlink() {
   const Transform* target = actionController->GetCurrentTarget();
   if (!target) return;
-  const Vec3 direction = Vector3Helper::GetPlanarDirection(owner->GetCenterPos(), target->Position());
-  Vec3 destination = target->Position() - direction * destinationOffset;
+  // Where the host has the target, which a client draws a little in the past.
+  const Vec3 targetPosition = NetworkTransform::SimulatedPositionOf(*target);
+  const Vec3 direction = Vector3Helper::GetPlanarDirection(owner->GetCenterPos(), targetPosition);
+  Vec3 destination = targetPosition - direction * destinationOffset;
   destination.y = owner->GetTransform().Position().y;
 
   EnableCharacterController(false);

@@ -7,6 +7,7 @@
 #include "framework/core/helpers/math_helpers.h"
 #include "framework/core/helpers/transform_helpers.h"
 #include "platform/data/describe.h"
+#include "platform/net/network_transform.h"
 #include "platform/physics/physics.h"
 
 namespace tovake {
@@ -44,7 +45,7 @@ void TargetDetector::FindNearestTarget() {
   float nearest = std::numeric_limits<float>::infinity();
   for (const Ref<Collider>& collider : std::span(targetsInRange).first(count)) {
     Transform& target = collider->GetTransform();
-    const Vec3 offset = target.Position() - from;
+    const Vec3 offset = NetworkTransform::SimulatedPositionOf(target) - from;
     if (ownerTransform == &target || !IsValidTarget(target)) continue;
     if (Angle(origin->Forward(), offset) > targetRangeAngle || !IsInLineOfSight(target)) continue;
 

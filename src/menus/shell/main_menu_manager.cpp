@@ -45,6 +45,7 @@ void MainMenuManager::OnTitleDataRetrivedSuccess(const wire::TitleData& result) 
 void MainMenuManager::OnTitleDataRetrivedFailed(const ServiceError& error) {
   LogInfo("Title data retrived failed.\n{}", error.Report());
   mainMenuUIManager->SetLoadingCircleDisplay(false);
+  Toast("Could not start the search. " + error.message);  // else the press seems to have done nothing
 }
 
 void MainMenuManager::OnClickCancelFindGame() { NetworkingManager::instance()->LeaveSession(); }

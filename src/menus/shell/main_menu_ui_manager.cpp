@@ -1,5 +1,6 @@
 #include "menus/shell/main_menu_ui_manager.h"
 
+#include "backend/play/matchmaking_manager.h"
 #include "framework/core/pooling/prefab_spawner.h"
 #include "menus/heroes/character_displayer.h"
 #include "menus/profile/profile_panels.h"
@@ -50,7 +51,18 @@ Routine MainMenuUIManager::StartMenu() {
     session->SessionStatusSetter.Subscribe(this, &MainMenuUIManager::SetStatusText);
   }
   NetworkSpawner::PrivateRoomStatusEvent->Subscribe(this, &MainMenuUIManager::ShowPromptMessage);
+  BackendModule::BackendMatchmakingManager::OnMatchmakingFailedEvent->Subscribe(this,
+                                                                                &MainMenuUIManager::OnSearchFailed);
   ShowMenu(true);
+}
+
+// A search that ends by itself says why, or its screen would seem to vanish for nothing. A member's search runs
+// without the screen, and its host tells the team.
+void MainMenuUIManager::OnSearchFailed(const std::string& reason) {
+  if (matchmakingPanel->viewState == ViewState::Closed && !IsMatchmakingOnItsWay()) return;
+  ShowPromptMessage(reason == BackendModule::BackendMatchmakingManager::kCancelledReason
+                        ? "No match was found. Please try again."
+                        : "The search stopped: the server did not answer. Please try again.");
 }
 
 Routine MainMenuUIManager::ShowMenuRoutine(bool showCharacter) {

@@ -86,6 +86,7 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager> {
   Routine StartMenu();
   Routine ShowMenuRoutine(bool showCharacter);
   Routine HideMenuRoutine(bool hideCharacter);
+  void OnSearchFailed(const std::string& reason);
 
   TimerHandle matchmakingDelay;
   float statusTextHidingCountdown = 0;  // at 0 the text stays

@@ -25,6 +25,8 @@ using Matchmaking = BackendModule::BackendMatchmakingManager;
 
 constexpr size_t kMaxMembers = 3;
 constexpr float kPatienceForHost = 12;
+constexpr float kFirstNameRetryDelay = 5;
+constexpr float kLongestNameRetryDelay = 30;
 
 BackendModule::BackendMessagesController& Mailbox() {
   return *Ref(BackendModule::BackendMessagesController::instance());
@@ -270,13 +272,24 @@ void TeamPanel::ShowTeammateNames() {
 
 // The team record carries ids only, so the names come from the players' public accounts.
 std::string TeamPanel::TeammateName(const std::string& id) {
-  if (const auto known = teammateNames.find(id); known != teammateNames.end()) return known->second;
-  teammateNames[id] = "";
-  BackendModule::BackendAccountManager::LoadPublicAccountData(id, {this, [this, id](const wire::AccountInfo& account) {
-                                                                     teammateNames[id] = account.displayName;
-                                                                     ShowTeammateNames();
-                                                                   }});
+  TeammateNameLookup& lookup = teammateNames[id];
+  if (lookup.name || lookup.isAsking || lookup.retry.IsPending()) return lookup.name.value_or("");
+  lookup.isAsking = true;
+  BackendModule::BackendAccountManager::LoadPublicAccountData(
+      id, {this,
+           [this, id](const wire::AccountInfo& account) {
+             teammateNames[id] = {.name = account.displayName};
+             ShowTeammateNames();
+           },
+           [this, id](const ServiceError&) { OnTeammateNameFailed(id); }});
   return "";
+}
+
+void TeamPanel::OnTeammateNameFailed(const std::string& id) {
+  TeammateNameLookup& lookup = teammateNames[id];
+  lookup.isAsking = false;
+  lookup.retryDelay = std::clamp(lookup.retryDelay * 2, kFirstNameRetryDelay, kLongestNameRetryDelay);
+  lookup.retry = StartTimer(this, lookup.retryDelay, [this] { ShowTeammateNames(); });
 }
 
 void TeamPanel::Host_CheckAllPlayersReady() {

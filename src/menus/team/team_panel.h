@@ -84,6 +84,7 @@ class TeamPanel : public MainMenu::MenuUIController {
   void ShowTeammateNames();
   // The display name, once the service has told it; a first ask starts the look-up.
   std::string TeammateName(const std::string& id);
+  void OnTeammateNameFailed(const std::string& id);
   void Host_CheckAllPlayersReady();
   void OnCreatedMatchmakingTicket(const std::string& ticketId);
   void TryJoinTicket();
@@ -93,8 +94,15 @@ class TeamPanel : public MainMenu::MenuUIController {
   bool isReady = false;
   bool joiningTicket = false;
   std::map<std::string, std::string> teammateTitleIdLookup;
-  std::map<std::string, std::string> teammateNames;  // empty while it is asked for, or could not be had
-  TimerHandle waitingForHost;                        // while the loading circle waits for a new member's first record
+  // A look-up that failed is tried again after a pause that grows while the service stays away.
+  struct TeammateNameLookup {
+    std::optional<std::string> name;  // none while it is asked for, or could not be had yet
+    bool isAsking = false;
+    float retryDelay = 0;
+    TimerHandle retry;
+  };
+  std::map<std::string, TeammateNameLookup> teammateNames;
+  TimerHandle waitingForHost;  // while the loading circle waits for a new member's first record
 };
 
 // The team of up to three that forms around a lobby, searches together, and forms again after the match.

@@ -39,11 +39,13 @@ void Desktop::PollEvents() {
   App().Get<Screen>().size = window.PixelSize();
 }
 
+// What the UI needs anew is made on other threads while the scene is drawn.
 void Desktop::DrawFrame() {
   window.MakeCurrent();
+  ui.Paint();
   device.DrawScene(App().Get<Screen>().size);
   drawCalls = device.Statistics().drawCalls;
-  drawCalls += ui.Draw();
+  drawCalls += ui.Submit();
 }
 
 void Desktop::Present() {

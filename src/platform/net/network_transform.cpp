@@ -8,6 +8,8 @@ namespace {
 
 constexpr size_t kKeptSamples = 8;
 constexpr float kCorrectionHalfLife = 0.06f;
+// How far ahead of its newest pose a proxy's simulated place is guessed at most.
+constexpr int kLongestGuess = 20;
 
 NetworkPose PoseOf(const Transform& transform) { return {transform.LocalPosition(), transform.LocalRotation()}; }
 
@@ -80,6 +82,28 @@ void NetworkTransform::Draw() {
   drawn = Between(previous, current, session.TickFraction());
   drawn->position += drawingOffset;
   Place(GetTransform(), *drawn);
+}
+
+Vec3 NetworkTransform::SimulatedPosition() const {
+  if (!IsProxy() || samples.empty()) return GetTransform().Position();
+  const Sample& newest = samples.back();
+  Vec3 position = newest.pose.position;
+  if (samples.size() >= 2) {
+    const Sample& before = samples[samples.size() - 2];
+    const Vec3 step = newest.pose.position - before.pose.position;
+    if (newest.tick > before.tick && Length(step) < teleportDistance) {
+      const int ahead = std::clamp(Runner().Tick() - newest.tick, 0, kLongestGuess);
+      position += step * (static_cast<float>(ahead) / static_cast<float>(newest.tick - before.tick));
+    }
+  }
+  const Transform* parent = GetTransform().Parent();
+  return parent ? parent->TransformPoint(position) : position;
+}
+
+Vec3 NetworkTransform::SimulatedPositionOf(const Transform& transform) {
+  const auto* mover = transform.GetComponentInParent<NetworkTransform>();
+  if (!mover) return transform.Position();
+  return transform.Position() + mover->SimulatedPosition() - mover->GetTransform().Position();
 }
 
 NetworkPose NetworkTransform::Between(const NetworkPose& from, const NetworkPose& to, float t) const {

@@ -11,6 +11,12 @@ class NetworkTransform : public NetworkMirror {
  public:
   static void Describe(Type<NetworkTransform>& type);
 
+  // Where the simulation has the object at the tick being run. A proxy is drawn a little in the past, so for one this
+  // is a guess at where its host has it: the newest pose that came, carried on at the pace between the two newest.
+  Vec3 SimulatedPosition() const;
+  // The same for anything that moves with a networked object, or else where it is.
+  static Vec3 SimulatedPositionOf(const Transform& transform);
+
   // A step at least this long is drawn as a jump.
   float teleportDistance = 3;
 

@@ -82,8 +82,10 @@ TEST_F(Controls, TheUltimateIsLitOnlyWhileItsChargeIsFull) {
   EXPECT_FALSE(IsShown("Controls/Ultimate/Lit"));
   duel.SetStat(Duel::kHero, EntityStatType::UltimateCharge, 1000);
   EXPECT_TRUE(IsShown("Controls/Ultimate/Lit"));
+  EXPECT_FALSE(IsShown("Controls/Ultimate/Percent"));
   duel.SetStat(Duel::kHero, EntityStatType::UltimateCharge, 400);
   EXPECT_FALSE(IsShown("Controls/Ultimate/Lit"));
+  EXPECT_TRUE(IsShown("Controls/Ultimate/Percent")) << "spent, the charge counts up again";
   EXPECT_THAT(duel.ui.TextOf("Controls/Ultimate/Percent"), testing::MatchesRegex("4[01] ?%"));
 }
 

@@ -37,6 +37,37 @@ TEST_F(Damage, PassesBothMultipliersThenTheShieldAndChargesUltimates) {
   EXPECT_THAT(numbers[0]->numberText->text, testing::EndsWith("45"));
 }
 
+TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
+  // A peer shows one hit of each state it hears of, so the hits come a little apart.
+  for (const int attacker : {kOwn, kAlly, 3, kOwn}) {
+    Hit(attacker, kEnemy, {.damage = 100});
+    match.RunFor(0.07);
+  }
+  match.RunFor(0.1);
+  const Application::Scope client(*match.Client(0).app);
+  const Transform& canvas = *Seen(kEnemy).GetTransform().Find("Numbers");
+  const Transform& name = *Seen(kEnemy).GetTransform().Find("Display/Head/Name");
+  const float nameTop = canvas.InverseTransformPoint(name.Position()).y + 9;  // the plate is 18 units tall
+
+  struct Box {
+    Vec3 middle;
+    float size;
+  };
+  std::vector<Box> boxes;
+  for (const DamageNumberDisplay* number : FindObjectsOfType<DamageNumberDisplay>()) {
+    boxes.push_back(
+        {canvas.InverseTransformPoint(number->numberText->GetTransform().Position()), number->numberText->size});
+  }
+  ASSERT_EQ(boxes.size(), 4u);
+  for (size_t a = 0; a < boxes.size(); ++a) {
+    EXPECT_GT(boxes[a].middle.y - boxes[a].size / 2, nameTop) << a;
+    for (size_t b = a + 1; b < boxes.size(); ++b) {
+      const Vec3 apart = boxes[a].middle - boxes[b].middle;
+      EXPECT_TRUE(std::abs(apart.x) >= 36 || std::abs(apart.y) >= boxes[a].size) << a << " and " << b << " overlap";
+    }
+  }
+}
+
 TEST_F(Damage, ACertainCriticalAddsItsBonusAndAnExpiredShieldTakesNothing) {
   Hero(kEnemy).GetComponent<EntityShieldController>()->AddShield(500, 0.5f);
   match.RunFor(0.6);

@@ -129,5 +129,22 @@ TEST_F(Drawing, ImageFilesAreDecodedAndDrawnAgainWhenChanged) {
   EXPECT_EQ(At(0, 0), saved.colors[0]);
 }
 
+// Drawn far smaller than it is, a texture shows the average of its texels, weighed by how opaque they are.
+TEST_F(Drawing, MipmappedTextureDrawnSmallShowsItsAverage) {
+  Texture texture({64, 64}, TextureFormat::RGBA32, true);
+  Pixels stripes{texture.size};
+  for (int i = 0; i < 64 * 64; ++i) stripes.colors.push_back(i % 2 ? Color32{255, 0, 0, 255} : Color32{0, 255, 0, 0});
+  texture.SetPixels(stripes);
+  app.Spawn(
+         "components: {MeshRenderer: {mesh: {shapes: [quad 0.2 0.2 turn -90 0 0]}, materials: [art/materials/flat]}}")
+      .GetComponent<Renderer>()
+      ->GetMaterial()
+      .mainTexture = texture;
+  const Color32 shown = At(0, 0);
+  EXPECT_NEAR(shown.r, 128, 3);
+  EXPECT_LE(shown.g, 3);
+  EXPECT_NEAR(shown.b, 127, 3);
+}
+
 }  // namespace
 }  // namespace tovake

@@ -3,6 +3,7 @@
 #include "platform/desktop/ui/sdl_input.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/screen.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "support/desktop/screenshots.h"
 #include "support/engine/canvas_test.h"
@@ -62,6 +63,25 @@ TEST_F(UiDrawing, AWorldCanvasIsDrawnWhereItsCameraSeesIt) {
   app.RunFrames(1);
   const auto onScreen = [&](Vec3 point) { return WorldToScreen(point, camera.GetComponent<Camera>()); };
   ExpectNear(BoundsOf(kRed), {onScreen({-1, -1, 0}), onScreen({1, 1, 0})}, 2);
+}
+
+// A camera's texture is made as the scene is drawn, which comes after the UI has been painted.
+TEST_F(UiDrawing, AnImageOfACameraShowsWhatItSawInTheSameFrame) {
+  Texture seen({64, 64});
+  app.Spawn("components: {Camera: {backgroundColor: '#ff0000'}}").GetComponent<Camera>()->targetTexture = seen;
+  Show("  View: {components: {RectTransform: {size: 100}, RawImage: {}}}");
+  The<RawImage>("View").texture = seen;
+  ExpectNear(BoundsOf(kRed), {{590, 310}, {690, 410}}, 1);
+}
+
+// Drawings are rasterised away from the main thread; one that the library cannot read is still reported there.
+TEST_F(UiDrawing, AnUnreadableDrawingIsReportedAndSeenThrough) {
+  app.AddFile("art/hidden.svg", R"(<!-- <svg width="40" height="40"> --><p/>)");
+  app.ExpectError("art/hidden: the drawing could not be read");
+  Show(R"(
+  Under: {components: {RectTransform: {size: 100}, Image: {color: '#f00'}}}
+  Over: {components: {RectTransform: {size: 100}, Image: {sprite: art/hidden}}})");
+  ExpectNear(BoundsOf(kRed), {{590, 310}, {690, 410}}, 1);
 }
 
 using WindowInput = EngineTest;

@@ -99,7 +99,7 @@ TEST_F(GraphicsData, LimbsFollowTheirObjectsInOneDraw) {
 
 TEST_F(GraphicsData, TileMapMergesItsMeshesAndItsSolidCells) {
   auto& graphics = RecordingGraphics::Install();
-  app.Spawn("{position: [0, 30, 0], rotation: [90, 0, 0], components: {Camera: {}}}");
+  GameObject& camera = app.Spawn("{position: [0, 30, 0], rotation: [90, 0, 0], components: {Camera: {}}}");
   const GameObject& map = app.Spawn(R"(
     components:
       TileMap:
@@ -119,6 +119,18 @@ TEST_F(GraphicsData, TileMapMergesItsMeshesAndItsSolidCells) {
   const DrawList& list = graphics.Capture();
   ASSERT_EQ(list.meshes.size(), 1u);
   EXPECT_NEAR(VolumeOf(list.meshes[0].mesh->GetGeometry()), 12, 0.01f);
+
+  // Low over one end, only the patches near it are drawn; past the end, none.
+  const size_t allParts = list.meshes[0].parts.size();
+  for (const float x : {-4.0f, 4.0f}) {
+    camera.GetTransform().SetPosition({x, 3, 0});
+    const DrawList& near = graphics.Capture();
+    ASSERT_EQ(near.meshes.size(), 1u) << x;
+    EXPECT_GT(near.meshes[0].parts.size(), 0u) << x;
+    EXPECT_LT(near.meshes[0].parts.size(), allParts) << x;
+  }
+  camera.GetTransform().SetPosition({6, 3, 0});
+  EXPECT_TRUE(graphics.Capture().meshes.empty());
 }
 
 }  // namespace

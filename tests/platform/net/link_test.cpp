@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <limits>
 
 #include "platform/net/link/bit_stream.h"
@@ -130,6 +131,85 @@ TEST_F(SecureChannelTest, ALongMessageArrivesWholeOrNotAtAll) {
   EXPECT_THAT(client.Open(wire.sent[4])->payload, testing::ElementsAreArray(message));
 }
 
+// What a host's socket would hear from strangers at made-up addresses, and what it says back to them.
+struct Mailbox : Socket {
+  uint16_t Port() const override { return 1; }
+  void Send(NetAddress to, ByteView bytes) override { sent.push_back({to, {bytes.begin(), bytes.end()}}); }
+  std::optional<Datagram> Receive() override {
+    if (inbox.empty()) return std::nullopt;
+    received = std::move(inbox.front());
+    inbox.pop_front();
+    return Datagram{received.first, received.second};
+  }
+
+  std::deque<std::pair<NetAddress, Bytes>> inbox;
+  std::pair<NetAddress, Bytes> received;
+  std::vector<std::pair<NetAddress, Bytes>> sent;
+};
+
+struct NobodyJoins : HostLink::Listener {
+  void OnJoinRequest(ConnectionId, const std::string&) override { ADD_FAILURE(); }
+  void OnMessage(ConnectionId, ByteView) override {}
+  void OnLost(ConnectionId) override {}
+};
+
+TEST(HostLink, OnlyAHelloWithAFreshCookieFromItsOwnAddressIsChallenged) {
+  auto owned = std::make_unique<Mailbox>();
+  Mailbox& mailbox = *owned;
+  HostLink host(std::move(owned), KeyPair::Generate());
+  NobodyJoins listener;
+  double now = 100;
+  const auto answer = [&](NetAddress from, const Bytes& hello) {
+    mailbox.sent.clear();
+    mailbox.inbox.push_back({from, hello});
+    host.Poll(now, listener);
+    if (mailbox.sent.size() != 1 || mailbox.sent[0].first != from) ADD_FAILURE() << "no single answer";
+    return mailbox.sent.empty() ? Bytes{} : mailbox.sent[0].second;
+  };
+
+  // A real joiner's hellos, the first without a cookie and the second with the one that the host gave it.
+  SimulatedNetwork network;
+  const std::unique_ptr<Socket> hostSide = network.Open(1);
+  ClientLink client(network.Open(2), {.address = {0, 1}}, now);
+  const auto nextHello = [&](const Bytes& reply) {
+    if (!reply.empty()) hostSide->Send({0, 2}, reply);
+    client.Receive(now);
+    const std::optional<Datagram> hello = hostSide->Receive();
+    return hello ? Bytes(hello->bytes.begin(), hello->bytes.end()) : Bytes{};
+  };
+  const NetAddress joiner{0x0A000001, 5000};
+  const Bytes firstHello = nextHello({});
+  const Bytes cookie = answer(joiner, firstHello);
+  ASSERT_EQ(cookie.size(), firstHello.size());
+  EXPECT_EQ(cookie[0], static_cast<uint8_t>(PacketKind::Cookie));
+  const Bytes secondHello = nextHello(cookie);
+  ASSERT_NE(secondHello, firstHello);
+
+  Bytes otherKey = secondHello;
+  otherKey[20] ^= 1;
+  const struct {
+    const char* what;
+    NetAddress from;
+    const Bytes& hello;
+    double later;
+    PacketKind answer;
+  } cases[] = {
+      {"no cookie", joiner, firstHello, 0, PacketKind::Cookie},
+      {"another host", {0x0A000002, 5000}, secondHello, 0, PacketKind::Cookie},
+      {"another port", {0x0A000001, 5001}, secondHello, 0, PacketKind::Cookie},
+      {"another key", joiner, otherKey, 0, PacketKind::Cookie},
+      {"in time", joiner, secondHello, 1.9, PacketKind::Challenge},
+      {"in the next slot", joiner, secondHello, 3.9, PacketKind::Challenge},
+      {"too late", joiner, secondHello, 4.1, PacketKind::Cookie},
+  };
+  for (const auto& test : cases) {
+    now = 100 + test.later;
+    const Bytes reply = answer(test.from, test.hello);
+    ASSERT_EQ(reply.size(), test.hello.size()) << test.what;
+    EXPECT_EQ(reply[0], static_cast<uint8_t>(test.answer)) << test.what;
+  }
+}
+
 class HostLinkTest : public testing::Test, public HostLink::Listener {
  protected:
   void OnJoinRequest(ConnectionId connection, const std::string&) override { host.Accept(connection, {++players}); }
@@ -161,6 +241,67 @@ TEST_F(HostLinkTest, GarbageKeepsNobodyOutAndAFloodEndsItsSender) {
   RunFrame();
   EXPECT_EQ(players, 0);
   EXPECT_EQ(client.ClosedFor(), ShutdownReason::ConnectionRefused);
+}
+
+// The host's socket, with a crowd of hellos from made-up addresses before each datagram that really comes.
+struct Crowd : Socket {
+  Crowd(std::unique_ptr<Socket> real, Bytes hello) : real(std::move(real)), hello(std::move(hello)) {}
+  uint16_t Port() const override { return real->Port(); }
+  void Send(NetAddress to, ByteView bytes) override {
+    if (to.host == 0) return real->Send(to, bytes);
+    answered += bytes.size();
+  }
+  std::optional<Datagram> Receive() override {
+    if (aheadOfNext-- == 0) {
+      aheadOfNext = kAhead;
+      return real->Receive();
+    }
+    ++said;
+    forger = forger % 5000 + 1;
+    return Datagram{{0x0A000000 + forger, static_cast<uint16_t>(1024 + forger)}, hello};
+  }
+
+  static constexpr int kAhead = 300;
+  std::unique_ptr<Socket> real;
+  Bytes hello;
+  int aheadOfNext = kAhead;
+  uint32_t forger = 0;
+  size_t said = 0;
+  size_t answered = 0;
+};
+
+TEST(HostLink, AFloodOfHellosFromForgedAddressesTakesNoSeat) {
+  SimulatedNetwork crowded;
+  Bytes hello;
+  {
+    auto tap = std::make_unique<Wiretap>();
+    Wiretap& taps = *tap;
+    ClientLink forger(std::move(tap), {.address = {0, 1}}, 0);
+    forger.Receive(0);
+    hello = taps.sent.at(0);
+  }
+  auto owned = std::make_unique<Crowd>(crowded.Open(1), hello);
+  Crowd& crowd = *owned;
+  HostLink flooded(std::move(owned), KeyPair::Generate());
+  struct : HostLink::Listener {
+    void OnJoinRequest(ConnectionId connection, const std::string&) override { link->Accept(connection, {++joins}); }
+    void OnMessage(ConnectionId, ByteView) override {}
+    void OnLost(ConnectionId) override {}
+    HostLink* link;
+    int joins = 0;
+  } seats;
+  seats.link = &flooded;
+  ClientLink joiner(crowded.Open(0), {.address = {0, 1}}, 0);
+  double time = 0;
+  while (joiner.Player().IsNone() && time < 1) {
+    time += 0.02;
+    flooded.Poll(time, seats);
+    while (joiner.Receive(time)) continue;
+  }
+  EXPECT_EQ(seats.joins, 1);
+  EXPECT_LT(time, 0.2);
+  EXPECT_GT(crowd.said, 1000u);
+  EXPECT_LE(crowd.answered, crowd.said * hello.size());
 }
 
 }  // namespace

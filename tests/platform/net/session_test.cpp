@@ -1,8 +1,10 @@
 #include <list>
+#include <map>
 #include <numeric>
 
 #include "platform/animation/animator.h"
 #include "platform/net/link/links.h"
+#include "platform/net/network_transform.h"
 #include "platform/scene/scenes.h"
 #include "support/engine/test_app.h"
 #include "test_peers.h"
@@ -269,6 +271,47 @@ TEST_F(SessionTest, OnACleanLinkMovementIsSmoothAndNeedsNoCorrection) {
   ASSERT_THAT(walker.GetDiary().corrections, Not(IsEmpty()));
   EXPECT_THAT(walker.GetDiary().corrections, Each(0.0f));
   EXPECT_NEAR(walker.runner->GetPlayerRtt(walker.runner->LocalPlayer()), 0.1, 0.035);
+}
+
+// A client draws others a little in the past; what its own prediction aims at must be where the host has them.
+TEST_F(SessionTest, APredictionFindsAProxyWhereItsHostHasIt) {
+  network->conditions.roundTrip = 0.1;
+  Peer& server = Join(SessionMode::Server);
+  Peer& walker = Join();
+  Peer& watcher = Join();
+  walker.GetDiary().pad.stick = {0, 1};
+  std::map<int, Vec3> hostHas;  // after each tick
+  server.HeroOf(walker)->onTick = [&] {
+    hostHas[server.runner->Tick() - 1] = server.HeroOf(walker)->GetTransform().Position();
+  };
+  struct Sight {
+    int tick;
+    Vec3 drawn;
+    Vec3 guessed;
+  };
+  std::vector<Sight> sights;
+  const Transform& proxy = watcher.HeroOf(walker)->GetTransform();
+  watcher.HeroOf(watcher)->onTick = [&] {
+    if (watcher.runner->IsForward())
+      sights.push_back({watcher.runner->Tick(), proxy.Position(), NetworkTransform::SimulatedPositionOf(proxy)});
+  };
+  Run(1);
+  const int teleportTick = server.runner->Tick();
+  server.In([&] { server.HeroOf(walker)->GetTransform().SetPosition({50, 0, 0}); });
+  Run(1);
+
+  const float startX = hostHas.begin()->second.x;
+  int compared = 0;
+  for (const Sight& sight : sights) {
+    const auto truth = hostHas.find(sight.tick);
+    if (sight.tick < sights.front().tick + 30 || truth == hostHas.end()) continue;
+    ++compared;
+    ASSERT_TRUE(sight.guessed.x == startX || sight.guessed.x == 50) << "a teleport is no motion to carry on";
+    if (sight.tick >= teleportTick) continue;
+    EXPECT_NEAR(sight.guessed.z, truth->second.z, 0.01) << sight.tick;
+    EXPECT_GT(truth->second.z - sight.drawn.z, 0.5) << sight.tick;
+  }
+  EXPECT_GT(compared, 60);
 }
 
 TEST_F(SessionTest, MovingATransformBetweenTicksTeleports) {

@@ -84,11 +84,21 @@ GLuint GlDevice::TextureName(const Texture& texture) {
 }
 
 Pixels GlDevice::Rasterize(const Texture& texture, Vec2Int size) {
+  if (const auto drawing = DrawingOf(texture, size)) return Drawn(texture.DebugName(), drawing(), size);
+  const auto* picture = dynamic_cast<const Picture*>(&texture);
+  if (!picture || picture->HoldsPixels()) return Resized(texture.Texture::GetPixels(), size);
+  return Render(*picture, size);
+}
+
+std::function<std::optional<Pixels>()> GlDevice::DrawingOf(const Texture& texture, Vec2Int size) {
   const auto* sprite = dynamic_cast<const Sprite*>(&texture);
-  if (!sprite || sprite->HoldsPixels()) return Resized(texture.Texture::GetPixels(), size);
-  if (const auto* picture = dynamic_cast<const Picture*>(sprite)) return Render(*picture, size);
-  if (std::optional<Pixels> pixels = DrawSvg(sprite->svg, size)) return std::move(*pixels);
-  LogError("{}: the drawing could not be read", sprite->DebugName());
+  if (!sprite || sprite->HoldsPixels() || dynamic_cast<const Picture*>(sprite)) return {};
+  return [svg = sprite->svg, size] { return DrawSvg(svg, size); };
+}
+
+Pixels GlDevice::Drawn(std::string_view name, std::optional<Pixels> drawing, Vec2Int size) {
+  if (drawing) return std::move(*drawing);
+  LogError("{}: the drawing could not be read", name);
   return Resized({}, size);
 }
 

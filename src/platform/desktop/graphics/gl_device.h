@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/desktop/graphics/render_target.h"
@@ -28,6 +29,10 @@ class GlDevice : public GraphicsDevice {
   void Draw(const DrawList& list) override;
   // May change any GL state but the framebuffer and the viewport.
   Pixels Rasterize(const Texture& texture, Vec2Int size) override;
+  // Rasterize in two halves, for a sprite drawn from .svg text: the drawing, which needs neither the device nor the
+  // running Application and so may run on any thread, and then Drawn. Empty for any other texture.
+  static std::function<std::optional<Pixels>()> DrawingOf(const Texture& texture, Vec2Int size);
+  static Pixels Drawn(std::string_view name, std::optional<Pixels> drawing, Vec2Int size);
   std::optional<Pixels> DecodeImage(std::span<const uint8_t> file) override;
 
   int samples = 4;  // for each pixel of the frame; 1 leaves edges jagged

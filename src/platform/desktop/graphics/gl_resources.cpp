@@ -1,5 +1,6 @@
 #include "platform/desktop/graphics/gl_resources.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace tovake {
@@ -14,6 +15,28 @@ GlMesh::Role RoleOf(const Geometry& geometry, size_t firstIndex) {
     raised |= vertex.position.y > kGroundHeight;
   }
   return raised ? GlMesh::kRaised : GlMesh::kOnGround;
+}
+
+// Each texel averages the two by two that it covers; a side of odd length leaves out its last row or column.
+std::vector<Color32> Halved(const std::vector<Color32>& texels, Vec2Int size, Vec2Int half) {
+  std::vector<Color32> result;
+  result.reserve(static_cast<size_t>(half.x) * half.y);
+  for (int y = 0; y < half.y; ++y) {
+    const int rows[] = {std::min(2 * y, size.y - 1) * size.x, std::min(2 * y + 1, size.y - 1) * size.x};
+    for (int x = 0; x < half.x; ++x) {
+      const int columns[] = {std::min(2 * x, size.x - 1), std::min(2 * x + 1, size.x - 1)};
+      std::array<int, 4> sums{};
+      for (const int row : rows) {
+        for (const int column : columns) {
+          const Color32 texel = texels[static_cast<size_t>(row) + static_cast<size_t>(column)];
+          sums[0] += texel.r, sums[1] += texel.g, sums[2] += texel.b, sums[3] += texel.a;
+        }
+      }
+      const auto mean = [](int sum) { return static_cast<uint8_t>((sum + 2) / 4); };
+      result.push_back({mean(sums[0]), mean(sums[1]), mean(sums[2]), mean(sums[3])});
+    }
+  }
+  return result;
 }
 
 }  // namespace
@@ -74,7 +97,15 @@ GlTexture Upload(const Pixels& pixels, bool mipmap, bool repeat) {
   GlTexture texture;
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.size.x, pixels.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  if (mipmap) glGenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here and not by the driver: a software driver would first build a program for that,
+  // which takes longer than the averaging itself.
+  Vec2Int size = pixels.size;
+  for (int level = 1; mipmap && (size.x > 1 || size.y > 1); ++level) {
+    const Vec2Int half(std::max(size.x / 2, 1), std::max(size.y / 2, 1));
+    rows = Halved(rows, size, half);
+    size = half;
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
     glTexParameteri(GL_TEXTURE_2D, axis, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);

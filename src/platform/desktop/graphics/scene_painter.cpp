@@ -80,6 +80,9 @@ void ScenePainter::Paint(const DrawList& list) {
   for (const MeshDraw& draw : list.meshes) {
     if (!draw.shading.IsBlended()) PaintMesh(list, draw, static_cast<Pass>(draw.shading.shader));
   }
+  // A software driver draws only once it is told to, and then on other threads: so the solid meshes are drawn while the
+  // rest is being prepared. Telling it more often costs more than it gains.
+  glFlush();
   for (const MeshDraw& draw : list.meshes) {
     if (!draw.shading.IsBlended() && draw.shading.shader == Shader::Toon) PaintMesh(list, draw, Pass::Outline);
   }

@@ -75,6 +75,11 @@ std::vector<uint8_t> DistanceField(const std::vector<uint8_t>& inked, Vec2Int si
 
 }  // namespace
 
+GlyphField GlyphInk::Field() const {
+  if (inked.empty()) return {};
+  return {size, DistanceField(inked, size * kOversampling, spread), bounds};
+}
+
 Fonts::Library::Library() {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("Cannot start the font library: ") + TTF_GetError());
 }
@@ -129,7 +134,7 @@ float Fonts::Kerning(Font font, char32_t previous, char32_t next) {
   return entry->second;
 }
 
-GlyphField Fonts::Render(Font font, char32_t code) {
+GlyphInk Fonts::Render(Font font, char32_t code) {
   const Face& face = FaceFor(font, code);
   const std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
       TTF_RenderGlyph32_Blended(face.handle.get(), code, {255, 255, 255, 255}), SDL_FreeSurface);
@@ -149,23 +154,22 @@ GlyphField Fonts::Render(Font font, char32_t code) {
   }
   if (high.x < 0) return {};
 
-  const float spread = GlyphField::kSpread * face.pixelsPerUnit;
-  const int margin = CeilToInt(spread);
-  GlyphField field;
-  field.size = (high - low + 2 * margin) / kOversampling + 1;
-  const Vec2Int size = field.size * kOversampling;
-  std::vector<uint8_t> inked(size.x * size.y);
+  GlyphInk ink;
+  ink.spread = GlyphField::kSpread * face.pixelsPerUnit;
+  const int margin = CeilToInt(ink.spread);
+  ink.size = (high - low + 2 * margin) / kOversampling + 1;
+  const Vec2Int size = ink.size * kOversampling;
+  ink.inked.resize(size.x * size.y);
   for (int y = low.y; y <= high.y; ++y) {
-    for (int x = low.x; x <= high.x; ++x) inked[(y - low.y + margin) * size.x + x - low.x + margin] = isInked(x, y);
+    for (int x = low.x; x <= high.x; ++x) ink.inked[(y - low.y + margin) * size.x + x - low.x + margin] = isInked(x, y);
   }
-  field.distances = DistanceField(inked, size, spread);
 
   int left = 0;
   int top = 0;
   TTF_GlyphMetrics32(face.handle.get(), code, &left, nullptr, nullptr, &top, nullptr);
   const Vec2 corner(left - margin, top + margin - size.y);
-  field.bounds = {corner / face.pixelsPerUnit, (corner + Vec2(size)) / face.pixelsPerUnit};
-  return field;
+  ink.bounds = {corner / face.pixelsPerUnit, (corner + Vec2(size)) / face.pixelsPerUnit};
+  return ink;
 }
 
 }  // namespace tovake

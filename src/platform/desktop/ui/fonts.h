@@ -21,6 +21,16 @@ struct GlyphField {
   Rect bounds;                     // around the pen, at size 1
 };
 
+// A glyph as the font draws it, before it becomes a field. That last step needs no font, so any thread may take it.
+struct GlyphInk {
+  GlyphField Field() const;
+
+  Vec2Int size;                // of the field; the ink has a few pixels for each of its texels
+  std::vector<uint8_t> inked;  // none for a glyph with nothing to draw
+  float spread = 0;            // in pixels of the ink
+  Rect bounds;
+};
+
 // The typefaces of the game, read from the system's font folder.
 class Fonts : public FontMetrics {
  public:
@@ -28,7 +38,7 @@ class Fonts : public FontMetrics {
 
   float Advance(Font font, char32_t code) override;
   float Kerning(Font font, char32_t previous, char32_t next) override;
-  GlyphField Render(Font font, char32_t code);
+  GlyphInk Render(Font font, char32_t code);
 
  private:
   struct Face {

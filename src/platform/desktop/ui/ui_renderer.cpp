@@ -45,10 +45,18 @@ Fonts& ProvideFonts() { return static_cast<Fonts&>(App().Provide<FontMetrics>(st
 
 Vec2 ScreenSize() { return App().Get<Screen>().size; }
 
+int CountWorkers() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3); }
+
+void Premultiply(Pixels& pixels) {
+  for (Color32& color : pixels.colors) {
+    for (uint8_t* channel : {&color.r, &color.g, &color.b}) *channel = *channel * color.a / 255;
+  }
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(GlDevice& device)
-    : device(device), fonts(ProvideFonts()), program(kVertexShader, kFragmentShader) {
+    : device(device), fonts(ProvideFonts()), program(kVertexShader, kFragmentShader), workers(CountWorkers()) {
   glBindVertexArray(layout);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   SetVertexAttribute(0, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
@@ -67,13 +75,8 @@ void UiRenderer::ResetAtlas() {
   white = atlas.Add({{2, 2}, std::vector(4, Color32::From(kWhite))});
 }
 
-int UiRenderer::Draw() {
-  Paint();
-  Submit();
-  return static_cast<int>(batches.size());
-}
-
 void UiRenderer::Paint() {
+  FinishMaking();
   if (atlas.CountTexels() > kAtlasBudget) ResetAtlas();
   vertices.clear();
   batches.clear();
@@ -113,20 +116,38 @@ const Atlas::Region& UiRenderer::RegionOf(const Texture& sprite, float pixelsPer
   if (found != sprites.end() && found->first <= key(resolution + 1)) return found->second;
 
   const float scale = std::min(std::exp2(1.0f * resolution / kResolutionsPerDoubling), kLargestSprite / longest);
-  Pixels pixels = device.Rasterize(sprite, {CeilToInt(sprite.size.x * scale), CeilToInt(sprite.size.y * scale)});
-  for (Color32& color : pixels.colors) {
-    for (uint8_t* channel : {&color.r, &color.g, &color.b}) *channel = *channel * color.a / 255;
+  const Vec2Int size(CeilToInt(sprite.size.x * scale), CeilToInt(sprite.size.y * scale));
+  Atlas::Region& region = sprites[key(resolution)];
+  if (auto drawing = GlDevice::DrawingOf(sprite, size)) {
+    making.push_back({&region, workers.Run([drawing = std::move(drawing)] {
+                        std::optional<Pixels> pixels = drawing();
+                        if (pixels) Premultiply(*pixels);
+                        return pixels;
+                      }),
+                      sprite.DebugName(), size});
+    return region;
   }
-  return sprites[key(resolution)] = pixels.colors.empty() ? white : atlas.Add(pixels);
+  Pixels pixels = device.Rasterize(sprite, size);
+  Premultiply(pixels);
+  return region = pixels.colors.empty() ? white : atlas.Add(pixels);
 }
 
+// A glyph in the making has its bounds already; its region has no texture until it is finished.
 const UiRenderer::Glyph& UiRenderer::GlyphOf(Font font, char32_t code) {
   const auto [entry, isNew] = glyphs.try_emplace({font, code});
-  if (const GlyphField field = isNew ? fonts.Render(font, code) : GlyphField(); !field.distances.empty()) {
-    Pixels pixels{field.size};
-    for (const uint8_t distance : field.distances) pixels.colors.push_back({.a = distance});
-    const Vec2 halfTexel = field.bounds.Size() / Vec2(field.size) / 2.0f;
-    entry->second = {atlas.Add(pixels), {field.bounds.min + halfTexel, field.bounds.max - halfTexel}};
+  if (GlyphInk ink = isNew ? fonts.Render(font, code) : GlyphInk(); !ink.inked.empty()) {
+    const Vec2 halfTexel = ink.bounds.Size() / Vec2(ink.size) / 2.0f;
+    entry->second.bounds = {ink.bounds.min + halfTexel, ink.bounds.max - halfTexel};
+    entry->second.hasInk = true;
+    making.push_back({&entry->second.region,
+                      workers.Run([ink = std::move(ink)] {
+                        const GlyphField field = ink.Field();
+                        Pixels pixels{field.size};
+                        for (const uint8_t distance : field.distances) pixels.colors.push_back({.a = distance});
+                        return std::optional(std::move(pixels));
+                      }),
+                      "",
+                      {}});
   }
   return entry->second;
 }
@@ -138,14 +159,15 @@ void UiRenderer::DrawSprite(Texture* sprite, float scale, std::span<const Quad> 
   for (const Quad& quad : quads) AddQuad(quad, region, color);
 }
 
+// Its name is looked up when it is submitted, after the scene has been drawn, which may have made it anew.
 void UiRenderer::DrawTexture(Texture& texture, const Quad& quad, Color color) {
-  AddQuad(quad, {device.TextureName(texture), {0, 0}, {1, 1}}, color);
+  AddQuad(quad, {0, {0, 0}, {1, 1}}, color, {}, &texture);
 }
 
 void UiRenderer::DrawGlyph(const PlacedGlyph& placed, Vec2 origin, float thickening, Color color) {
   if (placed.code <= ' ') return;
   const Glyph& glyph = GlyphOf(placed.font, placed.code);
-  if (!glyph.region.texture) return;
+  if (!glyph.hasInk) return;
 
   constexpr float kRange = 2 * GlyphField::kSpread;
   const float sharpness = std::max(2.0f, kRange * placed.size * pixelsPerUnit);
@@ -155,21 +177,51 @@ void UiRenderer::DrawGlyph(const PlacedGlyph& placed, Vec2 origin, float thicken
   AddQuad(Quad::Of(rect, {{0, 0}, {1, 1}}), glyph.region, color, {edge, sharpness});
 }
 
-void UiRenderer::AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge) {
-  if (batches.empty() || batches.back().texture != region.texture || batches.back().clip != state.clip) {
-    batches.push_back({region.texture, state.clip, vertices.size()});
+void UiRenderer::AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge, const Texture* whole) {
+  const Atlas::Region* inMaking = region.texture || whole ? nullptr : &region;
+  if (batches.empty() || batches.back().texture != region.texture || batches.back().whole != whole ||
+      batches.back().making != inMaking || batches.back().clip != state.clip) {
+    batches.push_back({region.texture, whole, inMaking, state.clip, vertices.size()});
   }
   color = color * state.tint;
   const Color32 premultiplied = Color32::From((color * color.a).WithAlpha(color.a));
   for (const int corner : {0, 1, 2, 0, 2, 3}) {
     Vec4 position = localToClip * Vec4(quad.corners[corner], 0, 1);
     position.z = 0;  // never cut by the camera's near or far plane
-    const Vec2 uv = region.bottomLeft + (region.topRight - region.bottomLeft) * quad.uvs[corner];
+    // One in the making keeps its own coordinates until it has a place in the atlas.
+    const Vec2 uv =
+        inMaking ? quad.uvs[corner] : region.bottomLeft + (region.topRight - region.bottomLeft) * quad.uvs[corner];
     vertices.push_back({position, uv, premultiplied, {edge, state.greyed ? 0.85f : 0}});
   }
 }
 
-void UiRenderer::Submit() {
+void UiRenderer::FinishMaking() {
+  for (Making& made : making) {
+    Pixels pixels = GlDevice::Drawn(made.name, made.pixels.get(), made.size);
+    *made.region = pixels.colors.empty() ? white : atlas.Add(pixels);
+  }
+  making.clear();
+}
+
+int UiRenderer::Submit() {
+  FinishMaking();
+  for (size_t i = 0; i < batches.size(); ++i) {
+    Batch& batch = batches[i];
+    if (batch.whole) batch.texture = device.TextureName(*batch.whole);
+    if (!batch.making) continue;
+    const Atlas::Region& region = *std::exchange(batch.making, nullptr);
+    batch.texture = region.texture;
+    const size_t end = i + 1 < batches.size() ? batches[i + 1].firstVertex : vertices.size();
+    for (size_t v = batch.firstVertex; v < end; ++v) {
+      vertices[v].uv = region.bottomLeft + (region.topRight - region.bottomLeft) * vertices[v].uv;
+    }
+  }
+  // What was made apart mostly went to the same page.
+  const auto joined = std::ranges::unique(batches, [](const Batch& earlier, const Batch& later) {
+    return earlier.texture == later.texture && earlier.clip == later.clip;
+  });
+  batches.erase(joined.begin(), joined.end());
+
   const Vec2Int screen = ScreenSize();
   glViewport(0, 0, screen.x, screen.y);
   glDisable(GL_DEPTH_TEST);
@@ -195,6 +247,7 @@ void UiRenderer::Submit() {
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
+  return static_cast<int>(batches.size());
 }
 
 }  // namespace tovake

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <tuple>
 #include <vector>
 
 #include "platform/desktop/ui/atlas.h"
+#include "platform/desktop/ui/workers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/painter.h"
 
@@ -18,10 +20,11 @@ class UiRenderer final : Painter {
  public:
   explicit UiRenderer(GlDevice& device);
 
-  // Over whatever the bound framebuffer holds. Gives the number of draw calls.
-  int Draw();
-  // The first half of Draw: turns the canvases into batches of quads.
+  // Turns the canvases into batches of quads. Images and glyphs that are new go on being made on other threads until
+  // Submit, so that the scene can be drawn in between.
   void Paint();
+  // Draws the batches of the last Paint over whatever the bound framebuffer holds. Gives the number of draw calls.
+  int Submit();
 
  private:
   struct Vertex {
@@ -31,13 +34,23 @@ class UiRenderer final : Painter {
     Vec3 shading;   // a glyph's edge and its sharpness, which is 0 for an image; and how grey
   };
   struct Batch {
-    GLuint texture;
+    GLuint texture;  // none while one of the next two stands for it
+    const Texture* whole;
+    const Atlas::Region* making;
     Rect clip;
     size_t firstVertex;
   };
   struct Glyph {
     Atlas::Region region;
     Rect bounds;
+    bool hasInk = false;
+  };
+  // A region whose pixels, premultiplied, are being made on another thread.
+  struct Making {
+    Atlas::Region* region;
+    std::future<std::optional<Pixels>> pixels;  // none when a drawing could not be read
+    std::string name;
+    Vec2Int size;
   };
 
   void DrawSprite(Texture* sprite, float scale, std::span<const Quad> quads, Color color) override;
@@ -49,8 +62,10 @@ class UiRenderer final : Painter {
   bool Begin(const CanvasSystem::Item& item);
   const Atlas::Region& RegionOf(const Texture& sprite, float pixelsPerTexel);
   const Glyph& GlyphOf(Font font, char32_t code);
-  void AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge = {});
-  void Submit();
+  void AddQuad(const Quad& quad, const Atlas::Region& region, Color color, Vec2 edge = {},
+               const Texture* whole = nullptr);
+  // Puts what was being made into the atlas, and points the batches that waited for it there.
+  void FinishMaking();
 
   GlDevice& device;
   Fonts& fonts;
@@ -65,6 +80,8 @@ class UiRenderer final : Painter {
 
   std::vector<Vertex> vertices;
   std::vector<Batch> batches;
+  std::vector<Making> making;
+  Workers workers;  // last, so that it stops before what its jobs fill
 
   // Of the item being painted.
   UiState state;

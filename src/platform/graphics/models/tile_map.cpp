@@ -76,13 +76,20 @@ void TileMap::AddColliders(Grid grid) {
   }
 }
 
+// The cells are gathered by patch first, so that the merged mesh is written once, into room of the right size.
 void TileMap::Merge(const Grid& grid) {
   constexpr float kPatchSize = 3;
-  std::map<std::pair<int, int>, Geometry> byPatch;
+  struct Piece {
+    const Geometry* geometry;
+    Mat4 matrix;
+    Color tint;
+  };
+  std::map<std::pair<int, int>, std::vector<Piece>> byPatch;
   Random random(grid.tiles.size());
   const auto eitherWay = [&](float most) { return random.Range(-most, most); };
   const auto anyOf = [&](const auto& choices) { return choices[random.Range(0, static_cast<int>(choices.size()))]; };
 
+  size_t vertexCount = 0, indexCount = 0;
   for (int row = 0; row < grid.size.y; ++row) {
     for (int column = 0; column < grid.size.x; ++column) {
       const Tile* tile = grid.At(column, row);
@@ -95,16 +102,23 @@ void TileMap::Merge(const Grid& grid) {
       const Vec3 place = grid.CenterOf(Vec2(column, row)) + Vec3{eitherWay(tile->shift), 0, eitherWay(tile->shift)};
       const Quat turn = AngleAxis(eitherWay(tile->turn), kUp);
       const Mat4 matrix = GetTransform().LocalToWorld() * ComposeMatrix(place, turn, Vec3(1 + eitherWay(tile->grow)));
-      byPatch[{RoundToInt(place.x / kPatchSize), RoundToInt(place.z / kPatchSize)}].Append(mesh->Coarse().GetGeometry(),
-                                                                                           matrix, tint);
+      const Geometry& geometry = mesh->Coarse().GetGeometry();
+      vertexCount += geometry.vertices.size();
+      indexCount += geometry.indices.size();
+      byPatch[{RoundToInt(place.x / kPatchSize), RoundToInt(place.z / kPatchSize)}].push_back(
+          {&geometry, matrix, tint});
     }
   }
 
   Geometry whole;
-  for (const auto& [place, patch] : byPatch) {
-    whole.Append(patch);
+  whole.vertices.reserve(vertexCount);
+  whole.indices.reserve(indexCount);
+  for (const auto& [place, pieces] : byPatch) {
+    const Bounds before = std::exchange(whole.bounds, {});
+    for (const Piece& piece : pieces) whole.Append(*piece.geometry, piece.matrix, piece.tint);
     whole.partEnds.push_back(static_cast<uint32_t>(whole.indices.size()));
-    partBounds.push_back(patch.bounds);
+    partBounds.push_back(whole.bounds);
+    if (!before.IsEmpty()) whole.bounds.Add(before.min), whole.bounds.Add(before.max);
   }
   merged = std::make_unique<Mesh>(std::move(whole));
 }

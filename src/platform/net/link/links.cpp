@@ -1,6 +1,7 @@
 #include "platform/net/link/links.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr uint32_t kProtocolMark = 0x544F564B;
 constexpr double kHandshakeInterval = 0.1;
+// A cookie is good for one to two of these.
+constexpr double kCookieSlot = 2;
 constexpr int kGoodbyeCopies = 4;
 
 // Bounds on what others can make us spend.
@@ -21,10 +24,12 @@ constexpr size_t kMaxConnections = 64;
 constexpr double kPacketsPerSecond = 200;
 constexpr double kPacketBurst = 600;
 
-// Hello and Challenge have one shape and size, so that a forged sender gets no more than was sent in its name.
+// Hello, Cookie and Challenge have one shape and size, so that a forged sender gets no more than was sent in its name.
+// Hello: the joiner's key and the host's cookie for it, if it has one. Cookie: that key again and a cookie for it.
+// Challenge: the host's key and the connection's salt.
 struct Introduction {
   PublicKey key{};
-  Salt salt{};
+  std::array<uint8_t, 16> stamp{};
 
   bool Serialize(BitStream& stream, PacketKind kind) {
     auto kindByte = static_cast<uint32_t>(kind);
@@ -32,7 +37,7 @@ struct Introduction {
     stream.Bits(kindByte, 8);
     stream.Bits(mark, 32);
     stream.Raw(key);
-    stream.Raw(salt);
+    stream.Raw(stamp);
     return stream.Require(kindByte == static_cast<uint32_t>(kind) && mark == kProtocolMark);
   }
 };
@@ -82,6 +87,10 @@ std::optional<Message> Decode(ByteView bytes, auto... arguments) {
   return message.Serialize(stream, arguments...) ? std::optional(message) : std::nullopt;
 }
 
+static_assert(sizeof(Cookie) == sizeof(Salt));
+
+int64_t CookieSlot(double now) { return static_cast<int64_t>(std::floor(now / kCookieSlot)); }
+
 bool IsKind(ByteView datagram, PacketKind kind) {
   return !datagram.empty() && datagram[0] == static_cast<uint8_t>(kind);
 }
@@ -116,9 +125,16 @@ void HostLink::Poll(double time, Listener& listener) {
   std::erase_if(connections, isSilent);
 }
 
+// A first hello only gets a cookie, and leaves nothing behind: a flood from forged addresses can take no seat from a
+// joiner, since only who receives at the address can say hello again with that cookie.
 void HostLink::OnHello(const Datagram& datagram) {
   const auto hello = Decode<Introduction>(datagram.bytes, PacketKind::Hello);
   if (!hello) return;
+  const int64_t slot = CookieSlot(now);
+  if (!cookies.Check(datagram.from, hello->key, hello->stamp, slot)) {
+    const Introduction cookie{hello->key, cookies.Make(datagram.from, hello->key, slot)};
+    return socket->Send(datagram.from, Encode(cookie, PacketKind::Cookie));
+  }
   auto greeting = std::ranges::find(greetings, datagram.from, &Greeting::address);
   if (greeting == greetings.end()) {
     if (greetings.size() == kMaxGreetings) greetings.erase(greetings.begin());
@@ -223,7 +239,7 @@ std::optional<ByteView> ClientLink::Receive(double now) {
     if (!datagram) break;
     // The sender's address is not checked: a host with several may answer from another, and the seal is the proof.
     if (!channel) {
-      OnChallenge(datagram->bytes);
+      OnIntroduction(datagram->bytes);
     } else if (const auto message = OnPacket(datagram->bytes, now)) {
       return message;
     }
@@ -233,10 +249,16 @@ std::optional<ByteView> ClientLink::Receive(double now) {
   return std::nullopt;
 }
 
-void ClientLink::OnChallenge(ByteView datagram) {
+void ClientLink::OnIntroduction(ByteView datagram) {
+  if (const auto answer = Decode<Introduction>(datagram, PacketKind::Cookie)) {
+    if (answer->key != keys.publicKey) return;
+    cookie = answer->stamp;
+    nextAttempt = 0;
+    return;
+  }
   const auto challenge = Decode<Introduction>(datagram, PacketKind::Challenge);
   if (!challenge || challenge->key != target.hostKey.value_or(challenge->key)) return;
-  channel = SecureChannel::Establish(SecureChannel::Side::Client, keys, challenge->key, challenge->salt);
+  channel = SecureChannel::Establish(SecureChannel::Side::Client, keys, challenge->key, challenge->stamp);
   nextAttempt = 0;
 }
 
@@ -259,7 +281,7 @@ void ClientLink::RepeatHandshake(double now) {
   if (channel) {
     channel->Send(*socket, target.address, PacketKind::Join, Encode(JoinMessage{TOVAKE_VERSION, target.joinToken}));
   } else {
-    socket->Send(target.address, Encode(Introduction{keys.publicKey}, PacketKind::Hello));
+    socket->Send(target.address, Encode(Introduction{keys.publicKey, cookie}, PacketKind::Hello));
   }
 }
 

@@ -35,7 +35,7 @@ class HostLink {
   void CloseAll(ShutdownReason reason);
 
  private:
-  // Somebody said hello, from an address that may be forged. That costs no key exchange and no seat.
+  // Somebody said hello with our cookie, so it receives at its address. That costs no key exchange and no seat.
   struct Greeting {
     NetAddress address;
     PublicKey clientKey;
@@ -62,6 +62,7 @@ class HostLink {
 
   std::unique_ptr<Socket> socket;
   KeyPair keys;
+  CookieMaker cookies;
   std::vector<Greeting> greetings;  // oldest first
   std::vector<Connection> connections;
   ConnectionId nextId = 1;
@@ -90,13 +91,14 @@ class ClientLink {
   float Loss() const { return channel ? channel->Loss() : 0; }
 
  private:
-  void OnChallenge(ByteView datagram);
+  void OnIntroduction(ByteView datagram);
   std::optional<ByteView> OnPacket(ByteView datagram, double now);
   void RepeatHandshake(double now);
 
   std::unique_ptr<Socket> socket;
   Target target;
   KeyPair keys = KeyPair::Generate();
+  Cookie cookie{};  // the host's newest for us; none yet is all zeros
   std::optional<SecureChannel> channel;
   PlayerRef player;
   std::optional<ShutdownReason> closedFor;

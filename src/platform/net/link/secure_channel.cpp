@@ -43,6 +43,31 @@ Salt GenerateSalt() {
   return salt;
 }
 
+CookieMaker::CookieMaker() {
+  InitializeSodium();
+  crypto_generichash_keygen(secret.data());
+}
+
+Cookie CookieMaker::Make(NetAddress address, const PublicKey& key, int64_t slot) const {
+  static_assert(sizeof(Cookie) >= crypto_generichash_BYTES_MIN);
+  std::array<uint8_t, 4 + 2 + sizeof(PublicKey) + 8> input{};
+  uint8_t* end = input.data();
+  for (int i = 0; i < 4; ++i) *end++ = static_cast<uint8_t>(address.host >> (8 * i));
+  for (int i = 0; i < 2; ++i) *end++ = static_cast<uint8_t>(address.port >> (8 * i));
+  end = std::copy(key.begin(), key.end(), end);
+  for (int i = 0; i < 8; ++i) *end++ = static_cast<uint8_t>(static_cast<uint64_t>(slot) >> (8 * i));
+  Cookie cookie;
+  crypto_generichash(cookie.data(), cookie.size(), input.data(), input.size(), secret.data(), secret.size());
+  return cookie;
+}
+
+bool CookieMaker::Check(NetAddress address, const PublicKey& key, const Cookie& cookie, int64_t slot) const {
+  const auto matches = [&](int64_t when) {
+    return sodium_memcmp(Make(address, key, when).data(), cookie.data(), cookie.size()) == 0;
+  };
+  return matches(slot) || matches(slot - 1);
+}
+
 std::string KeyToText(const PublicKey& key) {
   std::array<char, sizeof(PublicKey) * 2 + 1> text{};
   return sodium_bin2hex(text.data(), text.size(), key.data(), key.size());

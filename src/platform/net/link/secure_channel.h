@@ -18,11 +18,27 @@ struct KeyPair {
 };
 
 Salt GenerateSalt();
+
+// A host's proof that a joiner receives at the address it claims, at no cost in memory: a keyed hash of that address,
+// the joiner's key and a coarse time slot, under a secret drawn when the maker is made and never written down.
+using Cookie = std::array<uint8_t, 16>;
+
+class CookieMaker {
+ public:
+  CookieMaker();
+
+  Cookie Make(NetAddress address, const PublicKey& key, int64_t slot) const;
+  // Takes a cookie of this slot or of the one before.
+  bool Check(NetAddress address, const PublicKey& key, const Cookie& cookie, int64_t slot) const;
+
+ private:
+  std::array<uint8_t, 32> secret{};
+};
 std::string KeyToText(const PublicKey& key);
 std::optional<PublicKey> KeyFromText(const std::string& text);
 
-// The first byte of every datagram. All but the first two are sealed.
-enum class PacketKind : uint8_t { Hello, Challenge, Join, Accept, Goodbye, Data, Fragment };
+// The first byte of every datagram. All are sealed but Hello, Challenge and Cookie.
+enum class PacketKind : uint8_t { Hello, Challenge, Join, Accept, Goodbye, Data, Fragment, Cookie };
 
 // One end of an encrypted, authenticated connection. It drops forgeries and replays, and cuts long messages into
 // datagrams; a message arrives whole and at most once, or not at all.
