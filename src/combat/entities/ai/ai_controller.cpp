@@ -145,11 +145,9 @@ void AiController::UpdateDataPointValues() {
     if (isGone) LogInfo("Removed an invalid character");
     return isGone;
   });
-  dataGrid->ResetPointValues(*this);
-  dataGrid->UpdateEnemyValues(*this, aiEnemyInfo, enemyCharacters);
-  dataGrid->UpdateZoneValues(*this, *owner, zonePointInfo);
-  dataGrid->UpdateGemValues(*this, gemInfo, enemyCharacters);
-  if (const std::optional<Vec3> target = dataGrid->GetHighestValuePoint(*this)) mover->SetTargetPoint(*target);
+  if (const std::optional<Vec3> target = dataGrid->ChoosePoint(*this, *owner, enemyCharacters)) {
+    mover->SetTargetPoint(*target);
+  }
 }
 
 void AiController::OnTick() {

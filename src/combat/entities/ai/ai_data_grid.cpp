@@ -49,27 +49,25 @@ Vec3 AiDataPoint::GetPointPos() const {
   return GetTransform().Position() + Vec3(offset.x, 0, offset.y);
 }
 
-void AiDataPoint::SetEnemyValue(AiController& ai, const AiEnemyInfo& info, std::span<const Vec3> enemies) {
+float AiDataPoint::GetEnemyValue(Vec3 position, const AiEnemyInfo& info, std::span<const Vec3> enemies) {
   float value = 0;
   for (const Vec3& enemy : enemies) {
-    const float distance = Distance(enemy, GetTransform().Position());
+    const float distance = Distance(enemy, position);
     const FloatMapper& mapper =
         distance <= info.desiredRange ? info.closeDistanceMultiplierMapper : info.farDistanceMultiplierMapper;
     value += mapper.GetMappedValue(distance) * info.baseValue;
   }
-  GetData(ai).enemyValue = value;
+  return value;
 }
 
-void AiDataPoint::SetZoneValue(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info) {
-  float& value = GetData(ai).zoneValue = 0;
-  if (!zone || (zone->CapturedTeamId != kNeutralTeam && zone->CapturedTeamId == owner.teamId)) return;
+float AiDataPoint::GetZoneValue(const GameCharacter& owner, const AiZonePointInfo& info) const {
+  if (!zone || (zone->CapturedTeamId != kNeutralTeam && zone->CapturedTeamId == owner.teamId)) return 0;
   const float distance = Distance(owner.GetTransform().Position(), zone->GetTransform().Position());
-  value = info.baseValue * info.multiplierMapperByDistance.GetMappedValue(distance);
+  return info.baseValue * info.multiplierMapperByDistance.GetMappedValue(distance);
 }
 
-void AiDataPoint::SetGemValue(AiController& ai, const AiGemInfo& info, std::span<const Vec3> floorGems,
-                              std::span<const Vec3> carriers) {
-  const Vec3 position = GetTransform().Position();
+float AiDataPoint::GetGemValue(Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
+                               std::span<const Vec3> carriers) {
   float value = 0;
   float nearestFloorGemDistance = kGemReach;
   nearFloorGemPos.reset();
@@ -84,7 +82,7 @@ void AiDataPoint::SetGemValue(AiController& ai, const AiGemInfo& info, std::span
   for (const Vec3& carrier : carriers) {
     value += info.baseOnEnemyValue * info.onEnemyMultiplierMapperByDistance.GetMappedValue(Distance(carrier, position));
   }
-  GetData(ai).gemValue = value;
+  return value;
 }
 
 void AiDataPoint::ShowDebugValue() {
@@ -121,41 +119,38 @@ bool AiDataGridController::IsBlocked(Vec3 position) const {
   return App().Get<Physics>().OverlapSphere(position + kUp * 0.5f, clearance, found, blockedLayers) > 0;
 }
 
-void AiDataGridController::ResetPointValues(AiController& ai) {
-  for (const auto& [key, point] : points) point->ResetValues(ai);
-}
-
-void AiDataGridController::UpdateEnemyValues(AiController& ai, const AiEnemyInfo& info, const Characters& enemies) {
+std::optional<Vec3> AiDataGridController::ChoosePoint(AiController& ai, const GameCharacter& owner,
+                                                      const Characters& enemies) {
   enemyPositions.clear();
+  carrierPositions.clear();
   for (const Ref<GameCharacter>& enemy : enemies) {
     if (enemy->CanTargeted()) enemyPositions.push_back(enemy->GetTransform().Position());
   }
-  for (const auto& [key, point] : points) point->SetEnemyValue(ai, info, enemyPositions);
-}
-
-void AiDataGridController::UpdateZoneValues(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info) {
-  for (const Ref<AiDataPoint>& point : zonePoints) point->SetZoneValue(ai, owner, info);
-}
-
-void AiDataGridController::UpdateGemValues(AiController& ai, const AiGemInfo& info, const Characters& enemies) {
   gemPositions.clear();
   for (const NetworkGem* gem : GameCore::Current().gameplayManager->activeGems) {
     if (gem) gemPositions.push_back(gem->GetTransform().Position());
   }
-  enemyPositions.clear();
   for (const Ref<GameCharacter>& enemy : enemies) {
     const PlayerController* player = enemy->GetComponent<PlayerController>();
-    if (player && player->GemCount > 0) enemyPositions.push_back(enemy->GetTransform().Position());
+    if (player && player->GemCount > 0) carrierPositions.push_back(enemy->GetTransform().Position());
   }
-  for (const auto& [key, point] : points) point->SetGemValue(ai, info, gemPositions, enemyPositions);
-}
 
-std::optional<Vec3> AiDataGridController::GetHighestValuePoint(AiController& ai) {
+  scores.clear();
+  for (const auto& [key, point] : points) {
+    const Vec3 position = point->GetTransform().Position();
+    AiDataPoint::PointData& score = *scores.emplace_back(&point->GetData(ai));
+    score = {.enemyValue = AiDataPoint::GetEnemyValue(position, ai.aiEnemyInfo, enemyPositions),
+             .gemValue = point->GetGemValue(position, ai.gemInfo, gemPositions, carrierPositions)};
+  }
+  for (const Ref<AiDataPoint>& point : zonePoints)
+    point->GetData(ai).zoneValue = point->GetZoneValue(owner, ai.zonePointInfo);
+
   const AiDataPoint* best = nullptr;
   float bestValue = std::numeric_limits<float>::lowest();
+  auto score = scores.begin();
   for (const auto& [key, point] : points) {
     point->ShowDebugValue();
-    if (const float value = point->GetMoveValue(ai); value > bestValue) {
+    if (const float value = (*score++)->MoveValue(); value > bestValue) {
       best = point;
       bestValue = value;
     }
