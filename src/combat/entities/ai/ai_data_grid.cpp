@@ -41,8 +41,6 @@ void AiDataPoint::Describe(Type<AiDataPoint>& type) {
 }
 REGISTER_TYPE(AiDataPoint);
 
-AiDataPoint::PointData& AiDataPoint::GetData(AiController& ai) { return pointDataLookup[ai]; }
-
 Vec3 AiDataPoint::GetPointPos() const {
   if (nearFloorGemPos) return *nearFloorGemPos;
   const Vec2 offset = App().random.InsideUnitCircle() * (zone ? kZoneScatter : kScatter);
@@ -85,10 +83,10 @@ float AiDataPoint::GetGemValue(Vec3 position, const AiGemInfo& info, std::span<c
   return value;
 }
 
-void AiDataPoint::ShowDebugValue() {
-  if (!shouldDisplayDebugValue || !debugValueText || pointDataLookup.empty()) return;
+void AiDataPoint::ShowDebugValue(const PointData& data) {
+  if (!shouldDisplayDebugValue || !debugValueText) return;
   debugValueText->GetGameObject().SetActive(true);
-  debugValueText->text = ToText(pointDataLookup.begin()->second.MoveValue(), "F0");
+  debugValueText->text = ToText(data.MoveValue(), "F0");
 }
 
 void AiDataGridController::Describe(Type<AiDataGridController>& type) {
@@ -135,22 +133,27 @@ std::optional<Vec3> AiDataGridController::ChoosePoint(AiController& ai, const Ga
     if (player && player->GemCount > 0) carrierPositions.push_back(enemy->GetTransform().Position());
   }
 
-  scores.clear();
-  for (const auto& [key, point] : points) {
-    const Vec3 position = point->GetTransform().Position();
-    AiDataPoint::PointData& score = *scores.emplace_back(&point->GetData(ai));
-    score = {.enemyValue = AiDataPoint::GetEnemyValue(position, ai.aiEnemyInfo, enemyPositions),
-             .gemValue = point->GetGemValue(position, ai.gemInfo, gemPositions, carrierPositions)};
-  }
-  for (const Ref<AiDataPoint>& point : zonePoints)
-    point->GetData(ai).zoneValue = point->GetZoneValue(owner, ai.zonePointInfo);
-
-  const AiDataPoint* best = nullptr;
-  float bestValue = std::numeric_limits<float>::lowest();
+  // Points are only ever added before the first retarget, so each bot's list matches `points` one to one.
+  std::vector<AiDataPoint::PointData>& scores = scoresByBot[ai];
+  scores.resize(points.size());
   auto score = scores.begin();
   for (const auto& [key, point] : points) {
-    point->ShowDebugValue();
-    if (const float value = (*score++)->MoveValue(); value > bestValue) {
+    const Vec3 position = point->GetTransform().Position();
+    *score++ = {.enemyValue = AiDataPoint::GetEnemyValue(position, ai.aiEnemyInfo, enemyPositions),
+                .gemValue = point->GetGemValue(position, ai.gemInfo, gemPositions, carrierPositions)};
+  }
+  for (const size_t zonePoint : zonePoints) {
+    scores[zonePoint].zoneValue = (points.begin() + zonePoint)->second->GetZoneValue(owner, ai.zonePointInfo);
+  }
+
+  // The first bot's scores are the ones shown.
+  const std::vector<AiDataPoint::PointData>& shown = scoresByBot.begin()->second;
+  const AiDataPoint* best = nullptr;
+  float bestValue = std::numeric_limits<float>::lowest();
+  size_t index = 0;
+  for (const auto& [key, point] : points) {
+    point->ShowDebugValue(shown[index]);
+    if (const float value = scores[index++].MoveValue(); value > bestValue) {
       best = point;
       bestValue = value;
     }
@@ -161,11 +164,13 @@ std::optional<Vec3> AiDataGridController::ChoosePoint(AiController& ai, const Ga
 void AiDataGridController::SetZonePoints(const std::vector<Ref<CapturableZone>>& zones) {
   zonePoints.clear();
   for (const Ref<CapturableZone>& zone : zones) {
-    for (const auto& [key, point] : points) {
+    for (size_t index = 0; const auto& [key, point] : points) {
       const Vec3 offset = point->GetTransform().Position() - zone->GetTransform().Position();
-      if (std::max(std::abs(offset.x), std::abs(offset.z)) >= zone->sizeLength / 2) continue;
-      point->zone = zone;
-      zonePoints.push_back(point);
+      if (std::max(std::abs(offset.x), std::abs(offset.z)) < zone->sizeLength / 2) {
+        point->zone = zone;
+        zonePoints.push_back(index);
+      }
+      ++index;
     }
   }
 }

@@ -59,7 +59,6 @@ class AiDataPoint : public Component {
 
   static void Describe(Type<AiDataPoint>& type);
 
-  PointData& GetData(AiController& ai);
   // Where to walk for this point: a gem lying beside it, else somewhere near it.
   Vec3 GetPointPos() const;
 
@@ -69,7 +68,7 @@ class AiDataPoint : public Component {
   // Also notes the floor gem within reach, if any.
   float GetGemValue(Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
                     std::span<const Vec3> carriers);
-  void ShowDebugValue();
+  void ShowDebugValue(const PointData& data);
 
   Ref<CapturableZone> zone;
   bool shouldDisplayDebugValue = false;
@@ -77,7 +76,6 @@ class AiDataPoint : public Component {
 
  private:
   std::optional<Vec3> nearFloorGemPos;
-  Dictionary<Ref<AiController>, PointData> pointDataLookup;
 };
 
 // Lives in the arena. It lays out `pointCount` anchors when its placer has none, and leaves out those inside walls.
@@ -107,12 +105,13 @@ class AiDataGridController : public Singleton<AiDataGridController> {
   bool IsBlocked(Vec3 position) const;
 
   Dictionary<Vec2Int, Ref<AiDataPoint>> points;
-  std::vector<Ref<AiDataPoint>> zonePoints;
+  std::vector<size_t> zonePoints;  // indices into `points`
   // Scratch lists of one retarget.
   std::vector<Vec3> enemyPositions;
   std::vector<Vec3> gemPositions;
   std::vector<Vec3> carrierPositions;
-  std::vector<AiDataPoint::PointData*> scores;  // by point, in the order of `points`
+  // Each bot's last scores, by point in the order of `points`.
+  Dictionary<Ref<AiController>, std::vector<AiDataPoint::PointData>> scoresByBot;
 };
 
 }  // namespace Entity::Ai
