@@ -151,6 +151,17 @@ TEST_F(LifeCycle, ApplicationsShareNothing) {
   EXPECT_FALSE(FindObjectOfType<Probe>());
 }
 
+TEST_F(LifeCycle, AProvidedSystemReplacesOneAlreadyFound) {
+  struct System {
+    int number = 0;
+  };
+  EXPECT_EQ(app.Get<System>().number, 0);
+  EXPECT_EQ(app.Find<System>(), &app.Get<System>());
+  app.Provide<System>(std::make_shared<System>(System{1}));
+  EXPECT_EQ(app.Get<System>().number, 1);
+  EXPECT_EQ(app.Find<System>()->number, 1);
+}
+
 TEST_F(LifeCycle, ReparentingKeepsThePlaceInTheWorld) {
   Transform& parent = app.Spawn("{position: [1, 2, 3], rotation: [0, 90, 0], scale: 2}").GetTransform();
   Transform& child = GameObject::Create("Child", &parent).GetTransform();
