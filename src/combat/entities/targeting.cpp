@@ -4,6 +4,7 @@
 
 #include "combat/abilities/hud/aiming.h"
 #include "combat/entities/game_entity.h"
+#include "combat/entities/heroes/player_input.h"
 #include "framework/core/helpers/math_helpers.h"
 #include "framework/core/helpers/transform_helpers.h"
 #include "platform/data/describe.h"
@@ -104,9 +105,13 @@ void TargetingController::ToggleTargetDetector(bool active) {
 void TargetingController::OnUpdate() {
   Transform* target = GetCurrentTarget();
   if (showCrosshairOnTarget && crosshairController) crosshairController->SetTarget(target);
-  currentAutoAimDirection = target ? Vector3Helper::GetScreenDirectionFromWorldDirectionUpwardAngle(
-                                         target->Position() - GetTransform().Position(), ownerEntity->CamAngle())
-                                   : Vec2();
+  // Only the local hero's controls aim with it, and the host has a hero of everyone's.
+  const InputReceiver* input = InputReceiver::instance();
+  const bool isAimedWith = input && input->targetingController == this;
+  currentAutoAimDirection = target && isAimedWith
+                                ? Vector3Helper::GetScreenDirectionFromWorldDirectionUpwardAngle(
+                                      target->Position() - GetTransform().Position(), ownerEntity->CamAngle())
+                                : Vec2();
 }
 
 void FacingToTarget::Describe(Type<FacingToTarget>& type) {

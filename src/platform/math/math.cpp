@@ -22,11 +22,6 @@ V Shortened(V v, float maxLength) {
 
 }  // namespace
 
-bool Approximately(float a, float b) {
-  const float tolerance = 1e-6f * std::max(std::abs(a), std::abs(b));
-  return std::abs(b - a) < std::max(tolerance, 8 * std::numeric_limits<float>::denorm_min());
-}
-
 float MoveTowards(float current, float target, float maxDelta) {
   return std::abs(target - current) <= maxDelta ? target : current + (target > current ? maxDelta : -maxDelta);
 }

@@ -10,6 +10,7 @@
 #include <glm/ext/vector_float4.hpp>
 #include <glm/ext/vector_int2.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 
 namespace tovake {
 
@@ -51,7 +52,10 @@ inline int FloorToInt(float value) { return static_cast<int>(std::floor(value));
 inline int CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
 
 // Equal but for the last few bits.
-bool Approximately(float a, float b);
+inline bool Approximately(float a, float b) {
+  const float tolerance = 1e-6f * std::max(std::abs(a), std::abs(b));
+  return std::abs(b - a) < std::max(tolerance, 8 * std::numeric_limits<float>::denorm_min());
+}
 float MoveTowards(float current, float target, float maxDelta);
 // Wraps `value` into [0, length].
 float Repeat(float value, float length);

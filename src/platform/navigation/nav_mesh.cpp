@@ -16,6 +16,7 @@ namespace {
 constexpr float kCellSize = 0.1f;
 constexpr int kAgentHeightCells = 20;
 constexpr int kClimbCells = 3;
+constexpr float kClimb = kClimbCells * kCellSize;
 constexpr int kMaxEdgeCells = 80;
 constexpr float kMaxEdgeErrorCells = 1.1f;
 constexpr int kSmallestIslandCells = 64;
@@ -77,11 +78,24 @@ struct Location {
   Vec3 point;
 };
 
+// The nearest polygon counts a point that stands on one, no higher or lower than a climb, as at no distance at all, and
+// of equals takes the first in the order of the mesh. Every polygon that a point stands on lies within any box round
+// the point, in the same order, so a search of a small box finds the same polygon whenever it finds one stood on; only
+// otherwise does the whole reach have to be searched.
 Location Locate(const dtNavMeshQuery& query, Vec3 point, float reach) {
+  constexpr float kNearReach = 0.25f;
   const dtQueryFilter filter;
-  const Vec3 extents(reach, kVerticalReach, reach);
   Location location;
-  if (IsFinite(point)) query.findNearestPoly(&point.x, &extents.x, &filter, &location.polygon, &location.point.x);
+  if (!IsFinite(point)) return location;
+  if (reach > kNearReach) {
+    const Vec3 near(kNearReach, kVerticalReach, kNearReach);
+    bool standsOn = false;
+    query.findNearestPoly(&point.x, &near.x, &filter, &location.polygon, &location.point.x, &standsOn);
+    if (location.polygon && standsOn && std::abs(point.y - location.point.y) - kClimb <= 0) return location;
+    location = {};
+  }
+  const Vec3 extents(reach, kVerticalReach, reach);
+  query.findNearestPoly(&point.x, &extents.x, &filter, &location.polygon, &location.point.x);
   return location;
 }
 
@@ -102,7 +116,7 @@ NavMesh::NavMesh(std::span<const Footprint> floors, std::span<const Footprint> o
   params.nvp = polygons->nvp;
   params.walkableHeight = kAgentHeightCells * kCellSize;
   params.walkableRadius = agentRadius;
-  params.walkableClimb = kClimbCells * kCellSize;
+  params.walkableClimb = kClimb;
   std::copy_n(polygons->bmin, 3, params.bmin);
   std::copy_n(polygons->bmax, 3, params.bmax);
   params.cs = params.ch = kCellSize;

@@ -139,18 +139,21 @@ std::span<Collider* const> Physics::FindNear(Vec3 center, Vec3 extents, LayerMas
   CatchUp();
   near.clear();
   const btDbvtVolume volume = VolumeOf(center, extents);
-  const auto visit = [&](const auto& self, const btDbvtNode* node) -> void {
-    if (!node || !Intersect(node->volume, volume)) return;
+  // The order of the visit does not matter, since the result is sorted.
+  for (uint32_t bits = layers.bits & usedLayers.bits; bits != 0; bits &= bits - 1) {
+    pending.push_back(trees[static_cast<size_t>(std::countr_zero(bits))]->m_root);
+  }
+  while (!pending.empty()) {
+    const btDbvtNode* node = pending.back();
+    pending.pop_back();
+    if (!node || !Intersect(node->volume, volume)) continue;
     if (node->isinternal()) {
-      self(self, node->childs[0]);
-      self(self, node->childs[1]);
+      pending.push_back(node->childs[1]);
+      pending.push_back(node->childs[0]);
     } else if (auto* collider = static_cast<Collider*>(node->data);
                triggers == Triggers::Include || !collider->isTrigger) {
       near.push_back(collider);
     }
-  };
-  for (uint32_t bits = layers.bits & usedLayers.bits; bits != 0; bits &= bits - 1) {
-    visit(visit, trees[static_cast<size_t>(std::countr_zero(bits))]->m_root);
   }
   std::sort(near.begin(), near.end(), [](Collider* a, Collider* b) { return a->body.order < b->body.order; });
   return near;

@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 
 struct btDbvt;
+struct btDbvtNode;
 
 namespace tovake {
 
@@ -84,6 +85,7 @@ class Physics : public Object {
   std::vector<Collider*> moved;
   std::vector<Collider*> triggerColliders;
   std::vector<Collider*> near;
+  std::vector<const btDbvtNode*> pending;  // of a search in the trees
   std::vector<Contact> contacts;
   std::vector<Contact> earlierContacts;
   uint32_t lastOrder = 0;

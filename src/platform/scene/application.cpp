@@ -1,5 +1,6 @@
 #include "platform/scene/application.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <random>
@@ -17,6 +18,10 @@ constexpr double kLongestScaledFrame = 1.0 / 3;
 ApplicationSettings WithAssets(ApplicationSettings settings) {
   if (!settings.assets) settings.assets = AssetFolder::Installed();
   return settings;
+}
+
+size_t FoundLocalSlot(const void* key, size_t slots) {
+  return static_cast<size_t>(reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15u >> 32) % slots;
 }
 
 }  // namespace
@@ -53,6 +58,7 @@ Application::~Application() {
     const auto [key, value] = std::move(localsByAge.back());
     localsByAge.pop_back();
     locals.erase(key);
+    foundLocals[FoundLocalSlot(key, foundLocals.size())] = {};
   }
   world.reset();
 }
@@ -99,8 +105,12 @@ void Application::RunPhase(FramePhase phase) {
 size_t Application::CountObjects() const { return slots->CountLive(); }
 
 void* Application::FindLocal(const void* key) const {
+  FoundLocal& known = foundLocals[FoundLocalSlot(key, foundLocals.size())];
+  if (known.key == key) return known.value;
   const auto found = locals.find(key);
-  return found == locals.end() ? nullptr : found->second;
+  if (found == locals.end()) return nullptr;
+  known = {key, found->second};
+  return found->second;
 }
 
 void* Application::MakeLocal(const void* key, const std::function<std::shared_ptr<void>()>& make) {
@@ -109,6 +119,7 @@ void* Application::MakeLocal(const void* key, const std::function<std::shared_pt
 }
 
 void* Application::StoreLocal(const void* key, std::shared_ptr<void> value) {
+  foundLocals[FoundLocalSlot(key, foundLocals.size())] = {};
   return locals[key] = localsByAge.emplace_back(key, std::move(value)).second.get();
 }
 

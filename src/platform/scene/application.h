@@ -148,6 +148,12 @@ class Application {
   std::array<Event<>, static_cast<size_t>(FramePhase::EndOfFrame) + 1> phases;
   std::unordered_map<const void*, void*> locals;
   std::vector<std::pair<const void*, std::shared_ptr<void>>> localsByAge;
+  // Systems are looked up many times a frame, so the last one found for each slot is kept here.
+  struct FoundLocal {
+    const void* key = nullptr;
+    void* value = nullptr;
+  };
+  mutable std::array<FoundLocal, 64> foundLocals{};
   std::unique_ptr<World> world;
   double fixedTimeOwed = 0;
   bool quitRequested = false;

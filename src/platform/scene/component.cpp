@@ -8,10 +8,12 @@ namespace tovake {
 
 Component* ComponentSearch::Search(Matcher matches, Reach reach, bool includeInactive,
                                    std::vector<Component*>* all) const {
-  for (const auto& component : gameObject->Components()) {
-    if (!matches(*component)) continue;
-    if (!all) return component.get();
-    all->push_back(component.get());
+  if (!all) {
+    if (Component* found = gameObject->FirstMatch(matches)) return found;
+  } else {
+    for (const auto& component : gameObject->Components()) {
+      if (matches(*component)) all->push_back(component.get());
+    }
   }
 
   const Transform& transform = gameObject->GetTransform();

@@ -1,5 +1,6 @@
 #include "platform/scene/game_object.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -78,11 +79,20 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+  ForgetMatches();
   Component& added = *components.emplace_back(std::move(component));
   added.gameObject = this;
   App().GetWorld().Index(added);
   added.CatchUp();
   return added;
+}
+
+Component* GameObject::FirstMatch(Matcher matches) const {
+  for (const MatchFound& known : matchesFound) {
+    if (known.matches == matches) return known.found;
+  }
+  const auto found = std::ranges::find_if(components, [&](const auto& component) { return matches(*component); });
+  return matchesFound.emplace_back(matches, found == components.end() ? nullptr : found->get()).found;
 }
 
 void GameObject::SetActive(bool value) {

@@ -43,10 +43,22 @@ class GameObject final : public Object, public ComponentSearch {
   int layer = 0;
 
  private:
+  friend class ComponentSearch;
   friend class World;
   GameObject() { gameObject = this; }
 
+  // The first component that a matcher accepts, or null. Heroes carry dozens of components and look each other up
+  // every tick, so each answer is kept until the list of components changes.
+  Component* FirstMatch(Matcher matches) const;
+  void ForgetMatches() { matchesFound.clear(); }
+
+  struct MatchFound {
+    Matcher matches;
+    Component* found;
+  };
+
   std::vector<std::unique_ptr<Component>> components;
+  mutable std::vector<MatchFound> matchesFound;
   Transform* transform = nullptr;
   size_t positionInWorld = 0;
   bool activeSelf = true;

@@ -156,7 +156,9 @@ void World::FinishDestruction() {
         std::erase(object->transform->Siblings(), object->transform);
         Free(*object);
       } else if (auto* component = static_cast<Component*>(gone)) {
-        std::erase_if(component->gameObject->components, [&](const auto& other) { return other.get() == component; });
+        GameObject& owner = *component->gameObject;
+        std::erase_if(owner.components, [&](const auto& other) { return other.get() == component; });
+        owner.ForgetMatches();
       }
     }
   }

@@ -123,11 +123,43 @@ TEST_F(LifeCycle, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(updates, 3);
 }
 
+TEST_F(LifeCycle, LookupsByTypeFollowTheComponentsThatComeAndGo) {
+  GameObject& parent = GameObject::Create("Parent");
+  GameObject& child = GameObject::Create("Child", &parent.GetTransform());
+  EXPECT_FALSE(child.GetComponent<Probe>());
+  EXPECT_FALSE(parent.GetComponentInChildren<Probe>());
+
+  Probe& first = child.AddComponent<Probe>();
+  Probe& second = child.AddComponent<Probe>();
+  EXPECT_EQ(child.GetComponent<Probe>(), &first);
+  EXPECT_EQ(parent.GetComponentInChildren<Probe>(), &first);
+
+  Destroy(first);
+  app.RunFrames(1);
+  EXPECT_EQ(child.GetComponent<Probe>(), &second);
+  EXPECT_EQ(parent.GetComponentInChildren<Probe>(), &second);
+  EXPECT_THAT(child.GetComponents<Probe>(), ElementsAre(&second));
+  Destroy(second);
+  app.RunFrames(1);
+  EXPECT_FALSE(child.GetTransform().GetComponentInParent<Probe>());
+}
+
 TEST_F(LifeCycle, ApplicationsShareNothing) {
   TestApp other;
   const Application::Scope inOther(other);
   EXPECT_THAT(*hooks, IsEmpty());
   EXPECT_FALSE(FindObjectOfType<Probe>());
+}
+
+TEST_F(LifeCycle, AProvidedSystemReplacesOneAlreadyFound) {
+  struct System {
+    int number = 0;
+  };
+  EXPECT_EQ(app.Get<System>().number, 0);
+  EXPECT_EQ(app.Find<System>(), &app.Get<System>());
+  app.Provide<System>(std::make_shared<System>(System{1}));
+  EXPECT_EQ(app.Get<System>().number, 1);
+  EXPECT_EQ(app.Find<System>()->number, 1);
 }
 
 TEST_F(LifeCycle, ReparentingKeepsThePlaceInTheWorld) {

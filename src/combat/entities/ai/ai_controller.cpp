@@ -145,11 +145,9 @@ void AiController::UpdateDataPointValues() {
     if (isGone) LogInfo("Removed an invalid character");
     return isGone;
   });
-  dataGrid->ResetPointValues(*this);
-  dataGrid->UpdateEnemyValues(*this, aiEnemyInfo, enemyCharacters);
-  dataGrid->UpdateZoneValues(*this, *owner, zonePointInfo);
-  dataGrid->UpdateGemValues(*this, gemInfo, enemyCharacters);
-  if (const std::optional<Vec3> target = dataGrid->GetHighestValuePoint(*this)) mover->SetTargetPoint(*target);
+  if (const std::optional<Vec3> target = dataGrid->ChoosePoint(*this, *owner, enemyCharacters)) {
+    mover->SetTargetPoint(*target);
+  }
 }
 
 void AiController::OnTick() {
@@ -166,17 +164,25 @@ NetworkInputData AiController::GetAiInput() {
   return {.movement = mover->GetMoveValue()};
 }
 
-std::optional<NetworkInputData> AiController::ChooseAbility() const {
+std::optional<NetworkInputData> AiController::ChooseAbility() {
+  // Where the enemies that can be aimed at are, found once for all abilities, and only when one is ready.
+  bool isAimingKnown = false;
   for (const AiAbilityInfo& info : abilityInfos) {
     if (enemyCharacters.empty() || !info.ability->CanExecute()) continue;
-    for (const GameCharacter* enemy : enemyCharacters) {
-      if (!enemy || !enemy->CanTargeted()) continue;
-      const Vec3 offset = enemy->GetTransform().Position() - owner->GetTransform().Position();
-      if (const float distance = Length(offset); distance < info.minRange || distance > info.maxRange) continue;
-      return NetworkInputData{
-          .buttons = ButtonBit(info.inputButtonType),
-          .isAutoAim = true,
-          .aimDirection = Vector3Helper::GetScreenDirectionFromWorldDirectionUpwardAngle(offset, owner->CamAngle())};
+    if (!std::exchange(isAimingKnown, true)) {
+      aims.clear();
+      for (const GameCharacter* enemy : enemyCharacters) {
+        if (!enemy || !enemy->CanTargeted()) continue;
+        const Vec3 offset = enemy->GetTransform().Position() - owner->GetTransform().Position();
+        aims.push_back({offset, Length(offset)});
+      }
+    }
+    for (const Aim& aim : aims) {
+      if (aim.distance < info.minRange || aim.distance > info.maxRange) continue;
+      return NetworkInputData{.buttons = ButtonBit(info.inputButtonType),
+                              .isAutoAim = true,
+                              .aimDirection = Vector3Helper::GetScreenDirectionFromWorldDirectionUpwardAngle(
+                                  aim.offset, owner->CamAngle())};
     }
   }
   return std::nullopt;

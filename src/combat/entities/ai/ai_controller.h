@@ -85,11 +85,17 @@ class AiController : public NetworkBehaviour {
   void StartThinking();
   void InitGameplayValues();
   void UpdateDataPointValues();
-  std::optional<NetworkInputData> ChooseAbility() const;
+  std::optional<NetworkInputData> ChooseAbility();
 
   bool activatedAsBotAi = false;
   bool isThinking = false;
+  struct Aim {
+    Vec3 offset;  // from the owner to an enemy
+    float distance = 0;
+  };
+
   AiDataGridController::Characters enemyCharacters;
+  std::vector<Aim> aims;  // scratch list of one choice
   float currentUpdateCountdown = 0;
   float currentExecuteAbilityCountdown = 0;
 };

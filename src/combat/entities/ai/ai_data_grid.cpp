@@ -41,35 +41,31 @@ void AiDataPoint::Describe(Type<AiDataPoint>& type) {
 }
 REGISTER_TYPE(AiDataPoint);
 
-AiDataPoint::PointData& AiDataPoint::GetData(AiController& ai) { return pointDataLookup[ai]; }
-
 Vec3 AiDataPoint::GetPointPos() const {
   if (nearFloorGemPos) return *nearFloorGemPos;
   const Vec2 offset = App().random.InsideUnitCircle() * (zone ? kZoneScatter : kScatter);
   return GetTransform().Position() + Vec3(offset.x, 0, offset.y);
 }
 
-void AiDataPoint::SetEnemyValue(AiController& ai, const AiEnemyInfo& info, std::span<const Vec3> enemies) {
+float AiDataPoint::GetEnemyValue(Vec3 position, const AiEnemyInfo& info, std::span<const Vec3> enemies) {
   float value = 0;
   for (const Vec3& enemy : enemies) {
-    const float distance = Distance(enemy, GetTransform().Position());
+    const float distance = Distance(enemy, position);
     const FloatMapper& mapper =
         distance <= info.desiredRange ? info.closeDistanceMultiplierMapper : info.farDistanceMultiplierMapper;
     value += mapper.GetMappedValue(distance) * info.baseValue;
   }
-  GetData(ai).enemyValue = value;
+  return value;
 }
 
-void AiDataPoint::SetZoneValue(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info) {
-  float& value = GetData(ai).zoneValue = 0;
-  if (!zone || (zone->CapturedTeamId != kNeutralTeam && zone->CapturedTeamId == owner.teamId)) return;
+float AiDataPoint::GetZoneValue(const GameCharacter& owner, const AiZonePointInfo& info) const {
+  if (!zone || (zone->CapturedTeamId != kNeutralTeam && zone->CapturedTeamId == owner.teamId)) return 0;
   const float distance = Distance(owner.GetTransform().Position(), zone->GetTransform().Position());
-  value = info.baseValue * info.multiplierMapperByDistance.GetMappedValue(distance);
+  return info.baseValue * info.multiplierMapperByDistance.GetMappedValue(distance);
 }
 
-void AiDataPoint::SetGemValue(AiController& ai, const AiGemInfo& info, std::span<const Vec3> floorGems,
-                              std::span<const Vec3> carriers) {
-  const Vec3 position = GetTransform().Position();
+float AiDataPoint::GetGemValue(Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
+                               std::span<const Vec3> carriers) {
   float value = 0;
   float nearestFloorGemDistance = kGemReach;
   nearFloorGemPos.reset();
@@ -84,13 +80,13 @@ void AiDataPoint::SetGemValue(AiController& ai, const AiGemInfo& info, std::span
   for (const Vec3& carrier : carriers) {
     value += info.baseOnEnemyValue * info.onEnemyMultiplierMapperByDistance.GetMappedValue(Distance(carrier, position));
   }
-  GetData(ai).gemValue = value;
+  return value;
 }
 
-void AiDataPoint::ShowDebugValue() {
-  if (!shouldDisplayDebugValue || !debugValueText || pointDataLookup.empty()) return;
+void AiDataPoint::ShowDebugValue(const PointData& data) {
+  if (!shouldDisplayDebugValue || !debugValueText) return;
   debugValueText->GetGameObject().SetActive(true);
-  debugValueText->text = ToText(pointDataLookup.begin()->second.MoveValue(), "F0");
+  debugValueText->text = ToText(data.MoveValue(), "F0");
 }
 
 void AiDataGridController::Describe(Type<AiDataGridController>& type) {
@@ -121,41 +117,43 @@ bool AiDataGridController::IsBlocked(Vec3 position) const {
   return App().Get<Physics>().OverlapSphere(position + kUp * 0.5f, clearance, found, blockedLayers) > 0;
 }
 
-void AiDataGridController::ResetPointValues(AiController& ai) {
-  for (const auto& [key, point] : points) point->ResetValues(ai);
-}
-
-void AiDataGridController::UpdateEnemyValues(AiController& ai, const AiEnemyInfo& info, const Characters& enemies) {
+std::optional<Vec3> AiDataGridController::ChoosePoint(AiController& ai, const GameCharacter& owner,
+                                                      const Characters& enemies) {
   enemyPositions.clear();
+  carrierPositions.clear();
   for (const Ref<GameCharacter>& enemy : enemies) {
     if (enemy->CanTargeted()) enemyPositions.push_back(enemy->GetTransform().Position());
   }
-  for (const auto& [key, point] : points) point->SetEnemyValue(ai, info, enemyPositions);
-}
-
-void AiDataGridController::UpdateZoneValues(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info) {
-  for (const Ref<AiDataPoint>& point : zonePoints) point->SetZoneValue(ai, owner, info);
-}
-
-void AiDataGridController::UpdateGemValues(AiController& ai, const AiGemInfo& info, const Characters& enemies) {
   gemPositions.clear();
   for (const NetworkGem* gem : GameCore::Current().gameplayManager->activeGems) {
     if (gem) gemPositions.push_back(gem->GetTransform().Position());
   }
-  enemyPositions.clear();
   for (const Ref<GameCharacter>& enemy : enemies) {
     const PlayerController* player = enemy->GetComponent<PlayerController>();
-    if (player && player->GemCount > 0) enemyPositions.push_back(enemy->GetTransform().Position());
+    if (player && player->GemCount > 0) carrierPositions.push_back(enemy->GetTransform().Position());
   }
-  for (const auto& [key, point] : points) point->SetGemValue(ai, info, gemPositions, enemyPositions);
-}
 
-std::optional<Vec3> AiDataGridController::GetHighestValuePoint(AiController& ai) {
+  // Points are only ever added before the first retarget, so each bot's list matches `points` one to one.
+  std::vector<AiDataPoint::PointData>& scores = scoresByBot[ai];
+  scores.resize(points.size());
+  auto score = scores.begin();
+  for (const auto& [key, point] : points) {
+    const Vec3 position = point->GetTransform().Position();
+    *score++ = {.enemyValue = AiDataPoint::GetEnemyValue(position, ai.aiEnemyInfo, enemyPositions),
+                .gemValue = point->GetGemValue(position, ai.gemInfo, gemPositions, carrierPositions)};
+  }
+  for (const size_t zonePoint : zonePoints) {
+    scores[zonePoint].zoneValue = (points.begin() + zonePoint)->second->GetZoneValue(owner, ai.zonePointInfo);
+  }
+
+  // The first bot's scores are the ones shown.
+  const std::vector<AiDataPoint::PointData>& shown = scoresByBot.begin()->second;
   const AiDataPoint* best = nullptr;
   float bestValue = std::numeric_limits<float>::lowest();
+  size_t index = 0;
   for (const auto& [key, point] : points) {
-    point->ShowDebugValue();
-    if (const float value = point->GetMoveValue(ai); value > bestValue) {
+    point->ShowDebugValue(shown[index]);
+    if (const float value = scores[index++].MoveValue(); value > bestValue) {
       best = point;
       bestValue = value;
     }
@@ -166,11 +164,13 @@ std::optional<Vec3> AiDataGridController::GetHighestValuePoint(AiController& ai)
 void AiDataGridController::SetZonePoints(const std::vector<Ref<CapturableZone>>& zones) {
   zonePoints.clear();
   for (const Ref<CapturableZone>& zone : zones) {
-    for (const auto& [key, point] : points) {
+    for (size_t index = 0; const auto& [key, point] : points) {
       const Vec3 offset = point->GetTransform().Position() - zone->GetTransform().Position();
-      if (std::max(std::abs(offset.x), std::abs(offset.z)) >= zone->sizeLength / 2) continue;
-      point->zone = zone;
-      zonePoints.push_back(point);
+      if (std::max(std::abs(offset.x), std::abs(offset.z)) < zone->sizeLength / 2) {
+        point->zone = zone;
+        zonePoints.push_back(index);
+      }
+      ++index;
     }
   }
 }

@@ -59,17 +59,16 @@ class AiDataPoint : public Component {
 
   static void Describe(Type<AiDataPoint>& type);
 
-  PointData& GetData(AiController& ai);
-  void ResetValues(AiController& ai) { GetData(ai) = {}; }
-  float GetMoveValue(AiController& ai) { return GetData(ai).MoveValue(); }
   // Where to walk for this point: a gem lying beside it, else somewhere near it.
   Vec3 GetPointPos() const;
 
-  void SetEnemyValue(AiController& ai, const AiEnemyInfo& info, std::span<const Vec3> enemies);
-  void SetZoneValue(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info);
-  void SetGemValue(AiController& ai, const AiGemInfo& info, std::span<const Vec3> floorGems,
-                   std::span<const Vec3> carriers);
-  void ShowDebugValue();
+  // Each takes the point's own position, which the grid reads once for all of them.
+  static float GetEnemyValue(Vec3 position, const AiEnemyInfo& info, std::span<const Vec3> enemies);
+  float GetZoneValue(const GameCharacter& owner, const AiZonePointInfo& info) const;
+  // Also notes the floor gem within reach, if any.
+  float GetGemValue(Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
+                    std::span<const Vec3> carriers);
+  void ShowDebugValue(const PointData& data);
 
   Ref<CapturableZone> zone;
   bool shouldDisplayDebugValue = false;
@@ -77,7 +76,6 @@ class AiDataPoint : public Component {
 
  private:
   std::optional<Vec3> nearFloorGemPos;
-  Dictionary<Ref<AiController>, PointData> pointDataLookup;
 };
 
 // Lives in the arena. It lays out `pointCount` anchors when its placer has none, and leaves out those inside walls.
@@ -87,13 +85,9 @@ class AiDataGridController : public Singleton<AiDataGridController> {
 
   static void Describe(Type<AiDataGridController>& type);
 
-  // One retarget calls these five in this order.
-  void ResetPointValues(AiController& ai);
-  void UpdateEnemyValues(AiController& ai, const AiEnemyInfo& info, const Characters& enemies);
-  void UpdateZoneValues(AiController& ai, const GameCharacter& owner, const AiZonePointInfo& info);
-  void UpdateGemValues(AiController& ai, const AiGemInfo& info, const Characters& enemies);
-  // The earliest of equals wins. None for an empty grid.
-  std::optional<Vec3> GetHighestValuePoint(AiController& ai);
+  // Scores every point anew for one bot, and gives where to go: near the best point, where the earliest of equals
+  // wins. None for an empty grid.
+  std::optional<Vec3> ChoosePoint(AiController& ai, const GameCharacter& owner, const Characters& enemies);
 
   void SetZonePoints(const std::vector<Ref<CapturableZone>>& zones);
   static Vec2Int GetCoordinate(Vec3 position) { return {RoundToInt(position.z), RoundToInt(position.x)}; }
@@ -111,9 +105,13 @@ class AiDataGridController : public Singleton<AiDataGridController> {
   bool IsBlocked(Vec3 position) const;
 
   Dictionary<Vec2Int, Ref<AiDataPoint>> points;
-  std::vector<Ref<AiDataPoint>> zonePoints;
-  std::vector<Vec3> enemyPositions;  // scratch lists of one retarget
+  std::vector<size_t> zonePoints;  // indices into `points`
+  // Scratch lists of one retarget.
+  std::vector<Vec3> enemyPositions;
   std::vector<Vec3> gemPositions;
+  std::vector<Vec3> carrierPositions;
+  // Each bot's last scores, by point in the order of `points`.
+  Dictionary<Ref<AiController>, std::vector<AiDataPoint::PointData>> scoresByBot;
 };
 
 }  // namespace Entity::Ai

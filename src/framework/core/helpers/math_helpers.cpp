@@ -48,12 +48,9 @@ float MathHelper::InverseLerpAngle(float from, float to, float value) {
 
 float MathHelper::Map01(float value, float min, float max) { return min == max ? 0 : (value - min) / (max - min); }
 
-float MathHelper::Map(float value, float leftMin, float leftMax, float rightMin, float rightMax) {
-  if (Approximately(leftMin, leftMax)) {
-    LogInfo("Left min and Left max are equal. This result in Nan, Returning rightMax");
-    return rightMax;
-  }
-  return (value - leftMin) * (rightMax - rightMin) / (leftMax - leftMin) + rightMin;
+float MathHelper::MapFromEmptyRange(float rightMax) {
+  LogInfo("Left min and Left max are equal. This result in Nan, Returning rightMax");
+  return rightMax;
 }
 
 bool Vector3Helper::IsWithinDistance(const GameObject* start, const GameObject* end, float distance) {

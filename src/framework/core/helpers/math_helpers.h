@@ -23,7 +23,12 @@ float InverseLerpAngle(float from, float to, float value);
 
 // Neither clamps.
 float Map01(float value, float min, float max);
-float Map(float value, float leftMin, float leftMax, float rightMin, float rightMax);
+// Gives rightMax for an empty left range.
+float MapFromEmptyRange(float rightMax);
+inline float Map(float value, float leftMin, float leftMax, float rightMin, float rightMax) {
+  if (Approximately(leftMin, leftMax)) return MapFromEmptyRange(rightMax);
+  return (value - leftMin) * (rightMax - rightMin) / (leftMax - leftMin) + rightMin;
+}
 
 }  // namespace MathHelper
 
