@@ -8,6 +8,7 @@
 #include "combat/entities/heroes/entity_animation.h"
 #include "combat/entities/targeting.h"
 #include "match/modes/capturable_zone.h"
+#include "match/modes/spawn_points.h"
 #include "support/engine/ui_driver.h"
 
 namespace tovake {
@@ -182,6 +183,33 @@ TEST_F(Bots, FindTheirEnemiesUseEveryAbilityAndAreSeenToAct) {
   EXPECT_FALSE(seenDead.empty());
   EXPECT_FALSE(seenBack.empty()) << "nobody was seen to respawn";
   for (int seat = kAlly; seat <= 6; ++seat) EXPECT_GT(seenWalking[seat], 10) << "seat " << seat;
+}
+
+using RespawnProtection = ArenaTest;
+
+TEST_F(RespawnProtection, NobodyAimsAtARevivedHeroUntilItsProtectionEnds) {
+  Hit(kOwn, kEnemy, {.damage = 9000});
+  ASSERT_TRUE(match.RunUntil([&] { return Hero(kEnemy).IsAlive(); }, 10));
+  EXPECT_TRUE(Has(Hero(kEnemy), EntityStatusType::InvulnerableFlash));
+  EXPECT_FALSE(Hero(kEnemy).CanTargeted());
+  match.RunFor(3.1);
+  EXPECT_TRUE(Hero(kEnemy).CanTargeted());
+}
+
+// A bot that beat a team waits nowhere near where that team comes back.
+TEST(BotGrid, NoPointLiesOnASpawn) {
+  for (const GameModeType mode : kOnlineGameModes) {
+    TestMatch match({.mode = mode});
+    match.StartRound();
+    match.Server().In([&] {
+      const auto* grid = Entity::Ai::AiDataGridController::instance();
+      ASSERT_TRUE(grid) << EnumName(mode);
+      EXPECT_FALSE(grid->GetDataPointsInRange({}, 30).empty()) << EnumName(mode);
+      for (const Ref<Transform>& spawn : EnvironmentQuerySystem::instance()->spawnPointsByPlayerIndex) {
+        EXPECT_THAT(grid->GetDataPointsInRange(spawn->Position(), 3), testing::IsEmpty()) << EnumName(mode);
+      }
+    });
+  }
 }
 
 using BotMover = ArenaTest;
