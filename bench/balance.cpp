@@ -37,7 +37,8 @@ constexpr size_t kSeats = 6;
 constexpr float kZoneSeconds = 10;
 // A hero that dies this soon after coming back had no fair start.
 constexpr double kFairStartSeconds = 5;
-// The spawn points of a team lie within this of their middle, and a hero who dies within the larger one has not left.
+// Measured from the middle of a team's spawn points, which lie 3 apart: an enemy within the first stands on the spawn,
+// and a hero who dies within the second has not yet left its own.
 constexpr float kSpawnRadius = 4;
 constexpr float kNearSpawn = 7;
 
