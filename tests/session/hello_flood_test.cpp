@@ -54,10 +54,11 @@ class FloodedMatch : public testing::Test {
 // What one address at the host's loopback sends: hellos from 600 ports, each said again with the cookie that its port
 // was given, and junk. It loses only its own greetings, and is still answered.
 constexpr HelloFlood::Setup kFlood{.ports = 600, .hellosPerSecond = 13000, .junkPerSecond = 26000};
+constexpr const char* kSmallBuffer = "Did the system grant the host's socket its receive buffer? See net.core.rmem_max";
 
 TEST_F(FloodedMatch, SixPlayersJoinAndPlayThroughAFloodOfHellos) {
   StartFlood(kFlood);
-  ASSERT_TRUE(RunUntil([&] { return EveryoneHasControl(); }, 60));
+  ASSERT_TRUE(RunUntil([&] { return EveryoneHasControl(); }, 60)) << kSmallBuffer;
   ASSERT_TRUE(RunUntil([&] { return match.IsRoundRunning(); }, 30));
   ASSERT_FALSE(RunUntil([&] { return match.IsGameFinished(); }, 20));
   EXPECT_GT(flood->Sent().hellos, 100'000u);
@@ -70,7 +71,7 @@ TEST_F(FloodedMatch, SixPlayersJoinAndPlayThroughAFloodOfHellos) {
 // --gtest_also_run_disabled_tests.
 TEST_F(FloodedMatch, DISABLED_SixPlayersPlayAWholeMatchUnderAFloodOfHellos) {
   StartFlood(kFlood);
-  ASSERT_TRUE(RunUntil([&] { return EveryoneHasControl(); }, 60));
+  ASSERT_TRUE(RunUntil([&] { return EveryoneHasControl(); }, 60)) << kSmallBuffer;
   PlayToTheEnd();
   EXPECT_GT(flood->Sent().challenges, flood->Sent().hellos / 2);
 }

@@ -21,16 +21,16 @@ void EnlargeReceiveBuffer(ENetSocket socket) {
   if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBufferSize, sizeof(kReceiveBufferSize)) == 0) return;
 #endif
   enet_socket_set_option(socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferSize);
-  // Linux reports twice what it grants, the other half being for its bookkeeping; either way, less is too little.
+  // Linux doubles what it is asked for, the other half being for its bookkeeping, and reports that.
   int granted = 0;
   socklen_t size = sizeof(granted);
-  if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &size) != 0 || granted >= kReceiveBufferSize) return;
+  if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &size) != 0 || granted / 2 >= kReceiveBufferSize) return;
   static std::atomic<bool> hasWarned = false;
   if (hasWarned.exchange(true)) return;
   LogWarning(
       "A UDP socket got a receive buffer of {} KiB, under the {} KiB asked for, so that a flood can crowd "
       "players out of it. Raise the system's limit: sysctl -w net.core.rmem_max={}",
-      granted / 1024, kReceiveBufferSize / 1024, kReceiveBufferSize);
+      granted / 2 / 1024, kReceiveBufferSize / 1024, kReceiveBufferSize);
 }
 
 class UdpSocket final : public Socket {
