@@ -1,10 +1,14 @@
 #include "rig/hello_flood.h"
 
 #include <arpa/inet.h>
+#include <fmt/core.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -48,18 +52,20 @@ HelloFlood::HelloFlood(uint16_t hostPort, Setup chosen)
   const sockaddr_in own = LoopbackAddress(setup.lastByteOfAddress, 0);
   for (int i = 0; i <= setup.ports; ++i) {
     const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    if (socket < 0) throw std::runtime_error("A flood cannot open its sockets");
-    sockets.push_back(socket);
-    if (bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0) {
-      throw std::runtime_error("A flood cannot bind to its address");
+    if (socket >= 0) sockets.push_back(socket);
+    if (socket < 0 || bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0) {
+      CloseAll();
+      throw std::runtime_error(fmt::format("A flood cannot open and bind socket {}: {}", i, std::strerror(errno)));
     }
   }
   hellos.assign(setup.ports, firstHello);
   for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
 }
 
-HelloFlood::~HelloFlood() {
-  for (const int socket : sockets) close(socket);
+HelloFlood::~HelloFlood() { CloseAll(); }
+
+void HelloFlood::CloseAll() {
+  for (const int socket : std::exchange(sockets, {})) close(socket);
 }
 
 void HelloFlood::SendUntil(double now) {

@@ -4,7 +4,6 @@
 
 #include <netinet/in.h>
 
-#include <array>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -43,6 +42,7 @@ class HelloFlood {
   void SendHello();
   void SendJunk();
   void TakeAnswers(size_t port);
+  void CloseAll();
 
   Setup setup;
   sockaddr_in host{};
