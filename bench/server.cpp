@@ -165,7 +165,7 @@ void Measure() {
         usleep(1000);
       }
     });
-    fmt::print("six clients' join time under a 20,000 datagram/s hello flood | {:.0f} ms | at most 1000 ms\n",
+    fmt::print("six clients' join time under a 20,000 datagram/s hello flood | {:.0f} ms | at most 300 ms\n",
                players.Join() * 1000);
     flooding.request_stop();
     flooding.join();
