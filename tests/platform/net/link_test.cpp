@@ -330,7 +330,7 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
       }
     }
     EXPECT_EQ(seats.joins, 6);
-    EXPECT_LT(time, 0.3);
+    EXPECT_LT(time, 0.2);
     EXPECT_GT(crowd.said, 5000u);
     EXPECT_LE(crowd.answered, crowd.said * hello.size());
     // The crowd is still answered: it loses only its own older greetings.
