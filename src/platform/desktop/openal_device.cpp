@@ -19,7 +19,8 @@ constexpr size_t kChannelCount = 64;
 constexpr float kLongestImmediateClip = 4;
 
 std::shared_ptr<OpenAlDevice> Adopt(ALCdevice* device, std::vector<ALCint> attributes) {
-  attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0});  // so that a big fight does not clip
+  attributes.insert(attributes.end(),
+                    {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0});  // for what the mix's headroom cannot hold
   ALCcontext* context = device ? alcCreateContext(device, attributes.data()) : nullptr;
   if (context) return std::make_shared<OpenAlDevice>(device, context);
   if (device) alcCloseDevice(device);
@@ -71,6 +72,7 @@ OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context)
     : device(device), context(context), channels(kChannelCount) {
   alcMakeContextCurrent(context);
   alDistanceModel(AL_NONE);  // sources work out their own fall-off
+  alListenerf(AL_GAIN, kMixGain);
   for (Channel& channel : channels) alGenSources(1, &channel.source);
 }
 
