@@ -34,6 +34,8 @@ class AudioDevice {
   // False once the voice has ended.
   virtual bool Update(VoiceId voice, const VoiceSettings& settings) = 0;
   virtual void Stop(VoiceId voice) = 0;
+  // Frees what the device made of a clip, as soon as no voice plays it. Starting the clip again makes it anew.
+  virtual void Release(const AudioClip& clip) = 0;
 };
 
 }  // namespace tovake

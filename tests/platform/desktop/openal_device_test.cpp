@@ -56,6 +56,18 @@ TEST_F(MixedOutput, FollowsPitchVolumeAndPauseAndEndsWithTheClip) {
   EXPECT_FALSE(source.IsPlaying()) << "it went on from the pause, and did not start again";
 }
 
+TEST_F(MixedOutput, AReleasedClipPlaysOutAndIsMadeAgainWhenPlayedAgain) {
+  source.Play();
+  const float full = Listen(0.2f).left;
+  device->Release(*source.clip);
+  EXPECT_NEAR(Listen(0.2f).left, full, 0.02f);
+  Listen(1);
+  app.RunFrames(1);
+  ASSERT_FALSE(source.IsPlaying());
+  source.Play();
+  EXPECT_NEAR(Listen(0.2f).left, full, 0.02f);
+}
+
 TEST_F(MixedOutput, ALoopIsHeardFromItsSideUntilItIsOutOfReachOrDestroyed) {
   app.Spawn("components: {AudioListener: {}}");
   source.positional = source.loop = true;
