@@ -1,8 +1,8 @@
 // Changes the signed-in player's state on the service by hand.
 #pragma once
 
-#include "framework/core/base/singleton.h"
 #include "backend/reply.h"
+#include "framework/core/base/singleton.h"
 #include "platform/online/wire/progress.h"
 
 namespace tovake {

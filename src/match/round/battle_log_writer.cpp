@@ -102,6 +102,12 @@ bool IsWorthRetrying(const ServiceError& error) {
   return error.code == Unreachable || error.code == TimedOut || error.code == Unavailable || error.code == Internal;
 }
 
+// Only a dedicated server that the service has signed in was given a match by it.
+bool HasAMatchToReport() {
+  const ServiceClient* client = App().Find<ServiceClient>();
+  return *HeadlessManager::IsHeadless && client && client->IsSignedIn();
+}
+
 template <class Report>
 void SendReport(const Report& report, int attemptsLeft = kReportAttempts) {
   App().Get<ServiceClient>().Call(Owner::WholeRun(), report, {}, [report, attemptsLeft](const ServiceError& error) {
@@ -116,12 +122,12 @@ void SendReport(const Report& report, int attemptsLeft = kReportAttempts) {
 }  // namespace
 
 void SaveLogDataToAllPlayers(Component& host, const RoundOutcome& outcome) {
-  if (*HeadlessManager::IsHeadless) SendReport(wire::ReportMatchEnd{SeatedPlayers(), outcome.winnerTeamId});
+  if (HasAMatchToReport()) SendReport(wire::ReportMatchEnd{SeatedPlayers(), outcome.winnerTeamId});
   host.StartRoutine(Server_SaveLogRoutine(BuildRecord(outcome)));
 }
 
 void ReportRoundStart() {
-  if (*HeadlessManager::IsHeadless) SendReport(wire::ReportMatchStart{SeatedPlayers()});
+  if (HasAMatchToReport()) SendReport(wire::ReportMatchStart{SeatedPlayers()});
 }
 
 }  // namespace tovake
