@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <list>
+#include <set>
 #include <thread>
 
 #include "backend/account/account_manager.h"
@@ -208,11 +209,36 @@ int RunFleet(const std::string& database) {
   return paid == kMatches ? 0 : 1;
 }
 
+// For the tests: two players queue at once, so that they meet in one match on opposite teams, which a real match
+// server plays through a service with its default settings. Both must end holding what the rules give, one as the
+// winner and one as the loser, or both after a draw.
+int RunPair() {
+  const std::string key = service::RandomSecret(service::SystemRandom);
+  BackendProcess backend({{"TOVAKE_SERVER_KEY", key}});
+  backend.Start();
+  ChildProcess server(
+      std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"},
+      {{"TOVAKE_BACKEND_URL", backend.url}, {"TOVAKE_SERVER_KEY", key}, {"TOVAKE_PORT", "0"}});
+  const TemporaryFolder playing;
+  std::list<ChildProcess> players;
+  for (int number = 0; number < 2; ++number) {
+    players.emplace_back(std::vector<std::string>{ProgramFolder() + "/tovake-fleet-bench", "0",
+                                                  fmt::format("{}/{}", playing.path, number)},
+                         std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
+  }
+  std::multiset<int> outcomes;
+  for (ChildProcess& player : players) outcomes.insert(player.Wait());
+  fmt::print("players who hold exactly what the rules give (won, lost, drawn) | {}, {}, {} | 1, 1, 0 or 0, 0, 2\n",
+             outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
+  return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace tovake
 
 int main(int count, char** arguments) {
   if (count == 3) return tovake::Player().Play(std::stoi(arguments[1]), arguments[2]);
+  if (count == 2 && std::string_view(arguments[1]) == "--pair") return tovake::RunPair();
   const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
   if (database) return tovake::RunFleet(database);
   std::fputs("Run it with bench/fleet\n", stderr);
