@@ -126,6 +126,7 @@ TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
     int winner;  // by ann's team: 1 for ann, 2 for bob
     bool bobLeaves, writesComeFirst;
     int annAfter, bobAfter, annCoins, bobCoins;
+    bool bobStakes = true;
   } matches[] = {
       {"winner and loser", 100, 10, kWinner, false, false, 125, 0, 250, 50},
       {"winner and loser, writes first", 100, 10, kWinner, false, true, 125, 0, 250, 50},
@@ -134,6 +135,7 @@ TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
       {"a draw, writes first", 10, 0, kDraw, false, true, 10, 0, 100, 100},
       {"a leaver loses the stake", 100, 100, kWinner, true, false, 125, 85, 250, 0},
       {"a leaver, writes first", 100, 10, kWinner, true, true, 125, 0, 250, 0},
+      {"a leaver who wrote not even the stake", 100, 100, kWinner, true, false, 125, 85, 250, 0, false},
   };
   for (const auto& match : matches) {
     SCOPED_TRACE(match.name);
@@ -149,7 +151,7 @@ TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
 
     if (!match.writesComeFirst) ReportStart(both);
     TakeStake(ann, match.annScore);
-    TakeStake(bob, match.bobScore);
+    if (match.bobStakes) TakeStake(bob, match.bobScore);
     if (match.writesComeFirst) {
       Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
       if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
@@ -232,11 +234,12 @@ TEST_P(Results, ForgedWritesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Holdings(cat), before[2]);
 }
 
-// Neither a private room nor a development launcher's session is a match that a match server was given.
+// Neither a private room (named by its code) nor a development launcher's session (by its fixed name) is a match that a
+// match server was given.
 TEST_P(Results, RoomsThatPlayersHostSettleNothing) {
   Seed(ann, 100);
   const std::string before = Holdings(ann);
-  for (const char* name : {"123456", "Launcher"}) {
+  for (const char* name : {"123456", "Development"}) {
     local->Call(bob, wire::EnterSession{name, true, true, {"", 7777, "key"}});
     const wire::SessionEntry entry = local->Call(ann, wire::EnterSession{name, true, true});
     local->Call(bob, wire::RedeemJoinToken{name, entry.joinToken});

@@ -1,7 +1,8 @@
 // A ranked match's outcome. The game has each player's client write its own stake, rank score, coins and counters;
 // the service takes such a write only when it is exactly what the match rules give for a match that its match server
 // has reported the player in, and only once per match. A write that comes before the report it needs is held, and is
-// taken or dropped when the report comes.
+// taken or dropped when the report comes. The stake it takes itself, so that leaving, or saying nothing, cannot save
+// it.
 #include <algorithm>
 
 #include "platform/text/strings.h"
@@ -35,8 +36,8 @@ struct Seat {
   std::string match;
   bool isReported = false;  // its match server has named the caller in it
   int64_t result = kNotEnded;
-  bool isStaked = false;
-  int scoreAtStart = 0;  // before the stake
+  bool isStaked = false;  // the player's own stake write has come
+  int scoreAtStart = 0;   // before the stake, which the service takes when it first hears of the player in the match
   bool isRanked = false;
   bool isPaid = false;
   bool isCounted = false;
@@ -109,27 +110,26 @@ bool IsPossible(const Seat& seat, const Value& claimed, const Outcome& outcomeOf
 
 // Each takes a write, holds it, or refuses it having changed nothing.
 
+// The player's own stake comes first of their rank writes. Once the match is reported the service has taken the stake
+// itself, so that a player who says nothing loses it all the same, and the write only has to agree.
 void TakeStake(Call& call, const Seat& seat, int score) {
   Require(!HeldValue(call, seat, Claim::Stake), ErrorCode::Conflict, "The stake of this match has been taken.");
-  Require(!seat.Result(), ErrorCode::Conflict, "This match has ended.");
-  const int stored = StoredScore(call, call.caller, RankStatistic(call));
-  Require(score == stored - RulesOf(call).Stake(stored), ErrorCode::Forbidden,
+  const int atStart = seat.isReported ? seat.scoreAtStart : StoredScore(call, call.caller, RankStatistic(call));
+  Require(score == atStart - RulesOf(call).Stake(atStart), ErrorCode::Forbidden,
           "That is not what this match puts at stake.");
   if (!seat.isReported) return Hold(call, seat, Claim::Stake, std::to_string(score));
-  call.db.Run("UPDATE match_players SET is_staked = 1, score_at_start = $3 WHERE match_id = $1 AND player = $2",
-              seat.match, call.caller, stored);
-  StoreScore(call, call.caller, {RankStatistic(call), score});
+  Mark(call, seat, "UPDATE match_players SET is_staked = 1 WHERE match_id = $1 AND player = $2");
 }
 
 void TakeRankScore(Call& call, const Seat& seat, int score) {
-  const std::optional<std::string> heldStake = HeldValue(call, seat, Claim::Stake);
-  if (!seat.isStaked && !heldStake) return TakeStake(call, seat, score);
+  const bool hasStaked = seat.isStaked || HeldValue(call, seat, Claim::Stake);
+  if (!hasStaked) return TakeStake(call, seat, score);
   Require(!seat.isRanked && !HeldValue(call, seat, Claim::RankScore), ErrorCode::Conflict, kSettled);
-  // A held stake has not been taken from the stored score yet.
-  const int atStart = seat.isStaked ? seat.scoreAtStart : StoredScore(call, call.caller, RankStatistic(call));
+  // Before the report the stake has not been taken from the stored score yet.
+  const int atStart = seat.isReported ? seat.scoreAtStart : StoredScore(call, call.caller, RankStatistic(call));
   Require(IsPossible(seat, score, [&](MatchResult result) { return RulesOf(call).RankScoreAfter(atStart, result); }),
           ErrorCode::Forbidden, "That is not what this match gives.");
-  if (!seat.Result() || !seat.isStaked) return Hold(call, seat, Claim::RankScore, std::to_string(score));
+  if (!seat.Result()) return Hold(call, seat, Claim::RankScore, std::to_string(score));
   Mark(call, seat, "UPDATE match_players SET is_ranked = 1 WHERE match_id = $1 AND player = $2");
   StoreScore(call, call.caller, {RankStatistic(call), score});
 }
@@ -205,10 +205,15 @@ void Record(Call& call, const std::string& match, const std::vector<wire::MatchS
   for (const wire::MatchSeat& seat : players) {
     Require(Contains(members, seat.playerId), ErrorCode::Forbidden, "That player is not in your match.");
     Require(seat.teamId == 1 || seat.teamId == 2, ErrorCode::BadRequest, "A team is 1 or 2.");
-    call.db.Run(
-        "INSERT INTO match_players (match_id, player, team, recorded_at) VALUES ($1, $2, $3, $4) "
-        "ON CONFLICT DO NOTHING",
-        match, seat.playerId, int64_t{seat.teamId}, call.now);
+    const int score = StoredScore(call, seat.playerId, RankStatistic(call));
+    const bool isNew = call.db
+                           .First(
+                               "INSERT INTO match_players (match_id, player, team, recorded_at, score_at_start) VALUES "
+                               "($1, $2, $3, $4, $5) "
+                               "ON CONFLICT DO NOTHING RETURNING 1",
+                               match, seat.playerId, int64_t{seat.teamId}, call.now, int64_t{score})
+                           .has_value();
+    if (isNew) StoreScore(call, seat.playerId, {RankStatistic(call), score - RulesOf(call).Stake(score)});
   }
 }
 
