@@ -37,7 +37,10 @@ void Authenticate(Call& call, Access access, std::string_view ticket) {
 
 void Sweep(Call& call) {
   call.db.Run("DELETE FROM session_tickets WHERE expires_at < $1", call.now);
-  call.db.Run("DELETE FROM failed_sign_ins WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM sign_in_failures WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM trusted_sign_ins WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM queue_penalties WHERE until < $1", call.now);
+  call.db.Run("DELETE FROM former_teammates WHERE until < $1", call.now);
   call.db.Run("DELETE FROM mail WHERE expires_at < $1", call.now);
   call.db.Run("DELETE FROM lobbies WHERE expires_at < $1", call.now);
   // These stop counting much sooner, but their rows outlast an outage so that a running match can carry on.
@@ -128,8 +131,13 @@ std::set<int> Service::BusyChildren() {
 void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {
   Passwords passwords(settings.cheapPasswords);
   const auto transaction = [&](Database& db) {
-    Call call{db, settings, passwords, settings.clock()};
-    work(call);
+    Call call{db, settings, passwords, allowances, settings.clock()};
+    try {
+      work(call);
+    } catch (const DatabaseError&) {
+      call.GiveBackSpent();  // the attempt is undone, and perhaps run again
+      throw;
+    }
   };
   onlyReading ? store.TransactIfItOnlyReads(transaction) : store.Transact(transaction);
 }

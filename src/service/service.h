@@ -3,6 +3,7 @@
 #include <set>
 
 #include "service/content.h"
+#include "service/guard/allowances.h"
 #include "service/secrets.h"
 #include "service/store/database.h"
 
@@ -71,6 +72,7 @@ class Service {
 
   Settings settings;
   Store store;
+  Allowances allowances;
   int64_t nextSweep = 0;
 };
 

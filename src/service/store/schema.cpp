@@ -110,6 +110,23 @@ CREATE TABLE join_tokens (
 CREATE TABLE session_players (
   session TEXT REFERENCES sessions ON DELETE CASCADE, player TEXT,
   PRIMARY KEY (session, player));
+)",
+                          // Limits on what one caller may do to others.
+                          R"(
+DROP TABLE failed_sign_ins;
+CREATE TABLE sign_in_failures (
+  key TEXT PRIMARY KEY, failures BIGINT NOT NULL, last_at BIGINT NOT NULL, expires_at BIGINT NOT NULL);
+CREATE INDEX sign_in_failures_by_expiry ON sign_in_failures (expires_at);
+CREATE TABLE trusted_sign_ins (key TEXT PRIMARY KEY, expires_at BIGINT NOT NULL);
+CREATE INDEX trusted_sign_ins_by_expiry ON trusted_sign_ins (expires_at);
+CREATE TABLE queue_penalties (player TEXT PRIMARY KEY, until BIGINT NOT NULL);
+ALTER TABLE tickets ADD COLUMN judged BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX tickets_to_judge ON tickets (judged, status);
+ALTER TABLE ticket_members ADD COLUMN reached BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE friend_requests ADD COLUMN source TEXT NOT NULL DEFAULT '';
+CREATE TABLE former_teammates (
+  player TEXT, teammate TEXT, until BIGINT NOT NULL, PRIMARY KEY (player, teammate));
+CREATE INDEX former_teammates_by_expiry ON former_teammates (until);
 )"};
 
 }  // namespace
