@@ -87,8 +87,8 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
   const auto [failuresEverywhere, lastFailure] = failures(fromAnywhere);
   const bool isSlowed =
       failuresEverywhere >= limits::kFailuresBeforeSlowing && call.now - lastFailure < limits::kSlowedInterval;
-  Require(!isSlowed || call.db.First("SELECT 1 FROM trusted_sign_ins WHERE key = $1 AND expires_at > $2", fromHere,
-                                     call.now),
+  Require(!isSlowed ||
+              call.db.First("SELECT 1 FROM trusted_sign_ins WHERE key = $1 AND expires_at > $2", fromHere, call.now),
           ErrorCode::TooManyAttempts, "Too many attempts on this account. Try again in a few seconds.");
 
   const auto login = call.db.First("SELECT player, password_hash FROM logins WHERE email = $1", email);
@@ -96,9 +96,8 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
     call.passwords.Hash(request.password);  // so that an unknown address takes as long as a wrong password
   } else if (call.passwords.Verify(login->Text(1), request.password)) {
     call.db.Run("DELETE FROM sign_in_failures WHERE key = $1", fromHere);
-    call.db.Run(
-        "INSERT INTO trusted_sign_ins VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET expires_at = $2", fromHere,
-        call.now + limits::kTrustedAddressMemory);
+    call.db.Run("INSERT INTO trusted_sign_ins VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET expires_at = $2",
+                fromHere, call.now + limits::kTrustedAddressMemory);
     return IssueTicket(call, login->Text(0));
   }
   for (const std::string& key : {fromHere, fromAnywhere}) {

@@ -22,8 +22,8 @@ bool MayWrite(Call& call, const std::string& receiver) {
              "SELECT 1 FROM lobby_members AS mine JOIN lobby_members AS theirs ON theirs.lobby = mine.lobby "
              "WHERE mine.player = $1 AND theirs.player = $2",
              call.caller, receiver) ||
-         call.db.First("SELECT 1 FROM former_teammates WHERE player = $1 AND teammate = $2 AND until > $3",
-                       call.caller, receiver, call.now);
+         call.db.First("SELECT 1 FROM former_teammates WHERE player = $1 AND teammate = $2 AND until > $3", call.caller,
+                       receiver, call.now);
 }
 
 // A full mailbox loses its oldest message, and so does one sender's share of it: team messages carry the whole

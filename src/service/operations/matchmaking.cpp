@@ -42,6 +42,13 @@ wire::Ticket ReadOwnTicket(Call& call, const std::string& queue, const std::stri
 void Enter(Call& call, const std::string& ticket, const wire::MatchPlayer& member) {
   Require(!call.db.First("SELECT 1 FROM queue_penalties WHERE player = $1 AND until > $2", call.caller, call.now),
           ErrorCode::TooManyAttempts, "You did not join your last match, so you cannot search for a few minutes.");
+  // Else one who never comes could be matched again and again while the first server still waits.
+  Require(!call.db.First(
+              "SELECT 1 FROM ticket_members JOIN tickets ON tickets.id = ticket "
+              "JOIN servers ON servers.match_id = tickets.match_id WHERE player = $1 AND status = $2 AND judged = 0 "
+              "AND reached = 0 AND assigned_at > $3",
+              call.caller, kMatched, call.now - kPatienceForPlayers - kServerSilentAfter),
+          ErrorCode::TooManyAttempts, "Your last match is waiting for you. Join it, or search again in a minute.");
   const std::string attributes = member.attributes.Dump();
   Require(attributes.size() <= kMaxAttributeBytes, ErrorCode::TooLarge, "Attributes have at most 2 KiB.");
   for (const Row& other : OwnLiveTickets(call)) {
@@ -67,11 +74,10 @@ void CancelExpiredTickets(Call& call) {
 // again for a while: otherwise a few accounts that queue and stay away hold every server. Nobody is blamed for a server
 // that has fallen silent, since it may never have let them in.
 void PenaliseNoShows(Call& call) {
-  for (const Row& row : call.db.Run(
-           "SELECT tickets.id, servers.seen_at FROM tickets "
-           "JOIN servers ON servers.match_id = tickets.match_id "
-           "WHERE tickets.judged = 0 AND tickets.status = $1 AND servers.assigned_at <= $2",
-           kMatched, call.now - kPatienceForPlayers)) {
+  for (const Row& row : call.db.Run("SELECT tickets.id, servers.seen_at FROM tickets "
+                                    "JOIN servers ON servers.match_id = tickets.match_id "
+                                    "WHERE tickets.judged = 0 AND tickets.status = $1 AND servers.assigned_at <= $2",
+                                    kMatched, call.now - kPatienceForPlayers)) {
     if (row.Integer(1) > call.now - kServerSilentAfter) {
       call.db.Run(
           "INSERT INTO queue_penalties SELECT player, $2 FROM ticket_members WHERE ticket = $1 AND reached = 0 "
@@ -147,7 +153,8 @@ void CancelAllTickets(Call& call, const wire::CancelAllTickets& request) {
 
 void NoteArrival(Call& call, const std::string& matchId, const std::string& player) {
   call.db.Run(
-      "UPDATE ticket_members SET reached = 1 WHERE player = $2 AND ticket IN (SELECT id FROM tickets WHERE match_id = $1)",
+      "UPDATE ticket_members SET reached = 1 WHERE player = $2 AND ticket IN (SELECT id FROM tickets WHERE match_id = "
+      "$1)",
       matchId, player);
 }
 
