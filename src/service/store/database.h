@@ -98,6 +98,7 @@ struct SqliteTurns {
   std::atomic<uint64_t> synced = 0;
   int nextCheckpoint = 0;  // pages in the log
   std::atomic<bool> checkpointDue = false;
+  std::atomic<bool> restartDue = false;
 };
 
 std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns);

@@ -28,7 +28,7 @@ class SqliteConnection {
     sqlite3_busy_timeout(handle.get(), 5000);
     Check(sqlite3_exec(handle.get(),
                        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"
-                       "PRAGMA temp_store = MEMORY; PRAGMA mmap_size = 1073741824",
+                       "PRAGMA temp_store = MEMORY; PRAGMA mmap_size = 1073741824; PRAGMA journal_size_limit = 16777216",
                        nullptr, nullptr, nullptr));
   }
 
@@ -118,6 +118,7 @@ class Sqlite final : public Database {
     uint64_t seen = turns.committed;
     if (writing) {
       seen = ++turns.committed;
+      if (turns.restartDue.exchange(false)) RestartLog();
       writing.unlock();
     }
     SyncLog(seen);
@@ -127,10 +128,22 @@ class Sqlite final : public Database {
     }
   }
 
+  // The log starts again from its beginning only when no reader is using it. Readers that never pause would keep
+  // that from ever happening, so once the log is large, the writer holds its turn until readers have moved on.
+  // Readers that start meanwhile find every page in the database and do not hold it up.
+  void RestartLog() {
+    if (sqlite3_wal_checkpoint_v2(active->Get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+      turns.nextCheckpoint = kCheckpointPages;
+    }
+  }
+
+  static constexpr int kCheckpointPages = 1000;
+  static constexpr int kRestartPages = 4000;  // 16 MB of 4 KB pages
+
   // Called by the writer as it commits, in place of SQLite's own checkpoints, which it would make while everyone waits.
   static int NoteLogSize(void* data, sqlite3*, const char*, int pages) {
-    constexpr int kCheckpointPages = 1000;
     SqliteTurns& turns = *static_cast<SqliteTurns*>(data);
+    if (pages >= kRestartPages) turns.restartDue = true;
     // The log starts again from its beginning once a checkpoint has caught up with it and nobody reads the old pages.
     if (pages < turns.nextCheckpoint - kCheckpointPages) turns.nextCheckpoint = kCheckpointPages;
     if (pages >= turns.nextCheckpoint) {
