@@ -194,8 +194,8 @@ class HttpServer::Daemon {
   // False when the answer will come later.
   bool Route(MHD_Connection* connection, std::string_view method, std::string_view path, Exchange& exchange) {
     if (method == "GET" && path == "/healthz") {
-      exchange.response = service.IsHealthy() ? Response{.body = "{}"}
-                                              : Response::Of({ErrorCode::Unavailable, "The database does not answer."});
+      const std::string problem = service.Problem();
+      exchange.response = problem.empty() ? Response{.body = "{}"} : Response::Of({ErrorCode::Unavailable, problem});
       return true;
     }
     if (method != "POST" || !path.starts_with(wire::kOperationPath)) {

@@ -54,7 +54,8 @@ class Service {
   std::optional<Response> HandleIfItOnlyReads(const Request& request);
   // Whether the operation hashes a password, and so should stay off an event thread.
   static bool IsSlow(std::string_view operation);
-  bool IsHealthy();
+  // What keeps the service from working, fit for an operator; empty while nothing does.
+  std::string Problem();
 
   // Forms matches and clears out what has expired. Call it several times a second, from one thread.
   void Maintain();
@@ -72,6 +73,8 @@ class Service {
 
   Settings settings;
   Store store;
+  std::atomic<bool> isDamaged = false;
+  std::atomic<int64_t> lastFullAt = 0;
   Allowances allowances;
   int64_t nextSweep = 0;
 };
