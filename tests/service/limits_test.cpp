@@ -1,6 +1,7 @@
 // Attacks on the service by players with free accounts, each beside an honest player whom it must not touch.
 #include <fmt/core.h>
 
+#include "no_show_drill.h"
 #include "platform/online/wire/lobbies.h"
 #include "service_test.h"
 
@@ -184,110 +185,11 @@ TEST_P(Limits, NamesNeedSomethingToSeeAndStrangersDoNotSeeWhenOthersPlay) {
 // Throwaway accounts that queue and never join a match: the servers they take are soon released, they cannot queue
 // again at once, and an honest player still finds a match within 20 seconds.
 TEST_P(Limits, PlayersWhoNeverComeCannotHoldTheMatchServers) {
-  constexpr int kNoShows = 40;
-  constexpr int kStandingBy = 2;
-  constexpr int kMostServers = 16;
-  constexpr double kServerStart = 1;
-  constexpr double kStep = 0.2;
-  std::vector<Caller> noShows;
-  for (int number = 0; number < kNoShows; ++number)
-    noShows.push_back(local->SignIn("no-show " + std::to_string(number)));
-
-  // A pool like the service's own: a few standing by, each replaced once it has a match, after its start-up time, up
-  // to a most.
-  struct Server {
-    Caller caller;
-    std::string match;
-    bool ended = false;
-  };
-  std::vector<Server> servers;
-  std::vector<double> starting;
-  const auto runServers = [&](double now) {
-    int idle = 0;
-    int running = 0;
-    for (Server& server : servers) {
-      if (server.ended) continue;
-      const wire::ServerOrders orders = local->Call(server.caller, wire::ServerHeartbeat{true});
-      if (!orders.sessionId.empty() && server.match.empty()) {
-        server.match = orders.sessionId;
-        local->Call(server.caller, wire::EnterSession{server.match, true, false, {"", 8500, "key"}});
-      }
-      if (orders.shouldEnd) {
-        local->Call(server.caller, wire::ReleaseSession{{server.match}});
-        server.ended = true;
-      }
-      idle += server.match.empty() && !server.ended;
-      running += !server.ended;
-    }
-    std::erase_if(starting, [&](double readyAt) {
-      if (readyAt > now) return false;
-      servers.push_back({local->StartServer()});
-      return true;
-    });
-    const int missing = std::min(kStandingBy - idle, kMostServers - running) - std::ssize(starting);
-    for (int count = 0; count < missing; ++count) {
-      starting.push_back(now + kServerStart);
-    }
-  };
-
-  // Each keeps a ticket alive, and queues again whenever it may.
-  std::map<std::string, std::string> tickets;
-  int refusals = 0;
-  const auto runNoShows = [&](int step) {
-    for (const Caller& player : noShows) {
-      std::string& ticket = tickets[player.id];
-      if (ticket.empty() ? step % 5 != 0 : step % 30 != 0) continue;
-      if (!ticket.empty()) {
-        const std::string status = Poll(player, ticket).status;
-        if (status != "Matched" && status != "Canceled") continue;
-      }
-      const wire::CreateTicket create{kQueue, {player.entity}, {}, 120};
-      const service::Response answer =
-          local->service.Handle({create.kOperation, player.ticket, ToJsonText(create), "127.0.0.1"});
-      refusals += answer.status == 429;
-      ticket = answer.status == 200 ? FromJsonText<wire::Ticket>(answer.body).value().ticketId : "";
-    }
-  };
-
-  std::vector<double> honestWaits;
-  std::set<std::string> honestMatches;
-  double now = 0;
-  for (int step = 0; now < 240; ++step, now += kStep) {
-    runServers(now);
-    runNoShows(step);
-    if (step % 150 == 10) {  // an honest player every 30 seconds, who joins the match found
-      const std::string ticket = Search({ann});
-      const double since = now;
-      int polls = 0;
-      for (std::string match; match.empty() && now - since < 60; ++polls) {
-        for (int wait = 0; wait < 30 && polls > 0; ++wait, ++step, now += kStep) {
-          runServers(now);
-          runNoShows(step);
-          local->Advance(kStep);
-        }
-        match = Poll(ann, ticket).matchId;
-        if (!match.empty()) {
-          honestWaits.push_back(now - since);
-          honestMatches.insert(match);
-          runServers(now);
-          const auto entry = local->Call(ann, wire::EnterSession{match, false, true});
-          const auto host = std::ranges::find(servers, match, &Server::match);
-          local->Call(host->caller, wire::RedeemJoinToken{match, entry.joinToken});
-        }
-      }
-    }
-    local->Advance(kStep);
-  }
-  ASSERT_EQ(honestWaits.size(), 8u);
-  EXPECT_THAT(honestWaits, testing::Each(testing::Lt(20)));
-  EXPECT_GT(refusals, kNoShows);
-  // The servers that nobody reached were told to end soon.
-  EXPECT_LT(std::ranges::count_if(servers,
-                                  [&](const Server& server) {
-                                    return !server.match.empty() && !server.ended &&
-                                           !honestMatches.contains(server.match);
-                                  }),
-            8);
+  const NoShowDrill::Outcome outcome = NoShowDrill::Run(*local, ann);
+  ASSERT_EQ(outcome.honestWaits.size(), 8u);
+  EXPECT_THAT(outcome.honestWaits, testing::Each(testing::Lt(20)));
+  EXPECT_GT(outcome.refusals, NoShowDrill::kNoShows);
+  EXPECT_LT(outcome.deserted, 8);
   // The honest player, who came, may search again at once.
   EXPECT_EQ(local->Status(ann, wire::CreateTicket{kQueue, {ann.entity}, {}, 60}), 200);
 }
