@@ -195,9 +195,9 @@ off_t SizeOf(const std::string& path) {
   return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
 }
 
-// For a minute, bots on ever new addresses make accounts, one address guesses passwords, and one holds all the
-// connections it can, dribbling a header line on each now and then. Meanwhile an honest player signs in with a password
-// twice a second.
+// For a minute, bots on ever new addresses make accounts, one address tries passwords on unknown e-mail addresses, and
+// one holds all the connections it can, dribbling a header line on each now and then. Meanwhile an honest player signs
+// in with a password twice a second.
 void MeasureAbuse() {
   constexpr double kFloodSeconds = 60;
   constexpr double kHonestFrom = 5;
@@ -233,10 +233,10 @@ void MeasureAbuse() {
   }
   for (int guesser = 0; guesser < kPasswordGuessers; ++guesser) {
     floods.emplace_back([&] {
-      const std::string guess = Post(wire::SignInWithEmail{"owner@example.org", "a guess"});
       int socket = -1;
-      while (Now() < end) {
+      for (int number = 0; Now() < end; ++number) {
         if (socket < 0) socket = ConnectFrom("127.3.0.1", backend.port);
+        const auto guess = Post(wire::SignInWithEmail{fmt::format("someone{}@example.org", number), "a guess"});
         if (Exchange(socket, guess).empty()) socket = (close(socket), -1);
       }
       if (socket >= 0) close(socket);
@@ -245,8 +245,14 @@ void MeasureAbuse() {
   std::atomic<int> heldAtOnce = 0;
   floods.emplace_back([&] {
     std::vector<int> held;
+    // As many as this process may open, up to the count.
     for (int count = 0; count < kIdleConnections; ++count) {
-      const int socket = ConnectFrom("127.4.0.1", backend.port);
+      int socket = -1;
+      try {
+        socket = ConnectFrom("127.4.0.1", backend.port);
+      } catch (const std::runtime_error&) {
+        break;
+      }
       held.push_back(socket);
       (void)!write(socket, "POST /v1/GetNews HTTP/1.1\r\n", 27);
     }
@@ -273,8 +279,11 @@ void MeasureAbuse() {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
+    // Each time from another network, as a player on the move would.
     const double start = std::exchange(nextSignIn, nextSignIn + 0.5);
-    refused += !Exchange(honest, signIn).starts_with("HTTP/1.1 200");
+    const int socket = ConnectFrom(AddressOf(5, static_cast<int>(latencies.size())), backend.port);
+    refused += !Exchange(socket, signIn).starts_with("HTTP/1.1 200");
+    close(socket);
     latencies.push_back(Now() - start);
   }
   floods.clear();
