@@ -316,7 +316,7 @@ class HttpServer::Daemon {
   static MHD_Result OnRequest(void* data, MHD_Connection* connection, const char* path, const char* method, const char*,
                               const char* piece, size_t* pieceSize, void** state) {
     Daemon& self = *static_cast<Daemon*>(data);
-    if (!*state) *state = new Exchange;  // the first line has always been seen by now, and made one
+    if (!*state) *state = new Exchange;  // made as the first line arrived, unless the library skipped that
     Exchange& exchange = *static_cast<Exchange*>(*state);
     if (!std::exchange(exchange.hasHeaders, true)) {
       if (!HasConflictingLengths(connection)) return MHD_YES;

@@ -146,7 +146,7 @@ wire::AccountInfo GetAccount(Call& call, const wire::GetAccount& request) {
 
 wire::AccountInfo SetDisplayName(Call& call, const wire::SetDisplayName& request) {
   Require(IsLine(request.displayName, 1, 16) && !std::ranges::all_of(DecodeUtf8(request.displayName), IsInvisible),
-          ErrorCode::BadRequest, "A name has 1 to 16 characters, and no control characters.");
+          ErrorCode::BadRequest, "A name has 1 to 16 characters, one of them visible, and no control characters.");
   call.db.Run("UPDATE accounts SET display_name = $2 WHERE id = $1", call.caller, Trim(request.displayName));
   return ReadAccount(call, call.caller);
 }

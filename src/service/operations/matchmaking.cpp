@@ -153,8 +153,8 @@ void CancelAllTickets(Call& call, const wire::CancelAllTickets& request) {
 
 void NoteArrival(Call& call, const std::string& matchId, const std::string& player) {
   call.db.Run(
-      "UPDATE ticket_members SET reached = 1 WHERE player = $2 AND ticket IN (SELECT id FROM tickets WHERE match_id = "
-      "$1)",
+      "UPDATE ticket_members SET reached = 1 "
+      "WHERE player = $2 AND ticket IN (SELECT id FROM tickets WHERE match_id = $1)",
       matchId, player);
 }
 
