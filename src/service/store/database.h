@@ -110,6 +110,9 @@ struct SqliteTurns {
   std::atomic<uint64_t> synced = 0;
   int nextCheckpoint = 0;  // pages in the log
   std::atomic<bool> checkpointDue = false;
+  static constexpr int kRestartPages = 4000;  // 16 MB of 4 KB pages
+  int logPages = 0;
+  int nextRestart = kRestartPages;
   std::atomic<bool> restartDue = false;
 };
 

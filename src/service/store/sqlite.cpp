@@ -18,6 +18,8 @@ namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
+constexpr int kBusyTimeoutMs = 5000;
+
 }  // namespace
 
 // One open database file, and its prepared statements.
@@ -30,7 +32,7 @@ class SqliteConnection {
     handle.reset(opened);
     if (code != SQLITE_OK) throw DatabaseError("Cannot open " + path + ": " + sqlite3_errstr(code));
     sqlite3_extended_result_codes(handle.get(), 1);
-    sqlite3_busy_timeout(handle.get(), 5000);
+    sqlite3_busy_timeout(handle.get(), kBusyTimeoutMs);
     Check(
         sqlite3_exec(handle.get(),
                      "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"
@@ -147,19 +149,24 @@ class Sqlite final : public Database {
   // The log starts again from its beginning only when no reader is using it. Readers that never pause would keep
   // that from ever happening, so once the log is large, the writer holds its turn until readers have moved on.
   // Readers that start meanwhile find every page in the database and do not hold it up.
+  // A reader that takes long is not waited for: the log grows a little more before the next try.
   void RestartLog() {
-    if (sqlite3_wal_checkpoint_v2(active->Get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
-      turns.nextCheckpoint = kCheckpointPages;
-    }
+    constexpr int kPatienceMs = 200;
+    sqlite3_busy_timeout(active->Get(), kPatienceMs);
+    const bool restarted =
+        sqlite3_wal_checkpoint_v2(active->Get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(active->Get(), kBusyTimeoutMs);
+    turns.nextCheckpoint = restarted ? kCheckpointPages : turns.nextCheckpoint;
+    turns.nextRestart = restarted ? SqliteTurns::kRestartPages : turns.logPages + kCheckpointPages;
   }
 
   static constexpr int kCheckpointPages = 1000;
-  static constexpr int kRestartPages = 4000;  // 16 MB of 4 KB pages
 
   // Called by the writer as it commits, in place of SQLite's own checkpoints, which it would make while everyone waits.
   static int NoteLogSize(void* data, sqlite3*, const char*, int pages) {
     SqliteTurns& turns = *static_cast<SqliteTurns*>(data);
-    if (pages >= kRestartPages) turns.restartDue = true;
+    turns.logPages = pages;
+    if (pages >= turns.nextRestart) turns.restartDue = true;
     // The log starts again from its beginning once a checkpoint has caught up with it and nobody reads the old pages.
     if (pages < turns.nextCheckpoint - kCheckpointPages) turns.nextCheckpoint = kCheckpointPages;
     if (pages >= turns.nextCheckpoint) {
