@@ -187,9 +187,10 @@ class Watchdog {
       const Clock::time_point now = Clock::now();
       const std::lock_guard guard(lock);
       for (auto& [connection, watch] : watched) {
+        if (watch.deadline > now) continue;
         // The library sees the connection end, and closes it on its own thread.
-        if (watch.deadline <= now) shutdown(watch.socket, SHUT_RDWR);
-        if (watch.deadline <= now) watch.deadline = Clock::time_point::max();
+        shutdown(watch.socket, SHUT_RDWR);
+        watch.deadline = Clock::time_point::max();
       }
     }
   }
@@ -201,18 +202,19 @@ class Watchdog {
 
 // Two lengths that differ leave the end of the body to whoever reads it: a proxy and the service could disagree.
 bool HasConflictingLengths(MHD_Connection* connection) {
-  std::optional<std::string> length;
-  bool conflicts = false;
+  struct Lengths {
+    std::optional<std::string> first;
+    bool differ = false;
+  } lengths;
   const auto check = [](void* data, MHD_ValueKind, const char* key, const char* value) {
-    auto& [first, differs] = *static_cast<std::pair<std::optional<std::string>*, bool*>*>(data);
+    Lengths& seen = *static_cast<Lengths*>(data);
     if (strcasecmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) != 0) return MHD_YES;
-    if (!*first) *first = value;
-    *differs = *differs || **first != value;
+    if (!seen.first) seen.first = value;
+    seen.differ = seen.differ || *seen.first != value;
     return MHD_YES;
   };
-  std::pair<std::optional<std::string>*, bool*> state{&length, &conflicts};
-  MHD_get_connection_values(connection, MHD_HEADER_KIND, check, &state);
-  return conflicts;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, check, &lengths);
+  return lengths.differ;
 }
 
 std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> Resolve(const std::string& address) {
