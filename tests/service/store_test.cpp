@@ -138,5 +138,22 @@ TEST(Store, ADamagedFileIsRefusedAtStartWithWhereItIsDamaged) {
   }
 }
 
+// Damage that happens while the service runs is reported by every call that meets it, and by the health check.
+TEST(Store, DamageFoundWhileRunningIsSaidPlainly) {
+  const TemporaryFolder folder;
+  const std::string database = folder.path + "/service.db";
+  std::vector<Caller> players;
+  {
+    LocalService local(database);
+    for (int number = 0; number < 50; ++number) players.push_back(local.SignIn(std::to_string(number)));
+  }
+  LocalService local(database);
+  EXPECT_EQ(local.service.Problem(), "");
+  Damage(database, "accounts");
+  const int status = local.Status(players[0], wire::GetAccount{players[1].id});
+  EXPECT_EQ(status, 500);
+  EXPECT_EQ(local.service.Problem(), "The database is damaged.");
+}
+
 }  // namespace
 }  // namespace tovake
