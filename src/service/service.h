@@ -20,6 +20,9 @@ struct Settings {
   Rules rules;
   std::string serverKey;    // admits match servers started elsewhere; empty admits none
   std::string childrenKey;  // admits those that this instance starts
+  // Players may set their own scores, balances, counters and heroes, as the development tools do. Only for a service
+  // that a developer runs for themselves.
+  bool developmentMode = false;
 
   // Tests replace these.
   std::function<int64_t()> clock = SystemClock;  // milliseconds since 1970
@@ -56,6 +59,7 @@ class Service {
   static bool IsSlow(std::string_view operation);
   // What keeps the service from working, fit for an operator; empty while nothing does.
   std::string Problem();
+  bool IsInDevelopmentMode() const { return settings.developmentMode; }
 
   // Forms matches and clears out what has expired. Call it several times a second, from one thread.
   void Maintain();
