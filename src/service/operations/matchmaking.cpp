@@ -46,7 +46,8 @@ void Enter(Call& call, const std::string& ticket, const wire::MatchPlayer& membe
   Require(!call.db.First(
               "SELECT 1 FROM ticket_members JOIN tickets ON tickets.id = ticket "
               "JOIN servers ON servers.match_id = tickets.match_id WHERE player = $1 AND status = $2 AND judged = 0 "
-              "AND reached = 0 AND assigned_at > $3",
+              "AND reached = 0 AND assigned_at > $3 AND player NOT IN "
+              "(SELECT player FROM match_players WHERE match_players.match_id = tickets.match_id)",
               call.caller, kMatched, call.now - kPatienceForPlayers - kServerSilentAfter),
           ErrorCode::TooManyAttempts, "Your last match is waiting for you. Join it, or search again in a minute.");
   const std::string attributes = member.attributes.Dump();
@@ -71,18 +72,20 @@ void CancelExpiredTickets(Call& call) {
 }
 
 // Once its server has waited for its players as long as it does, a match's members who never came may not search
-// again for a while: otherwise a few accounts that queue and stay away hold every server. Nobody is blamed for a server
-// that has fallen silent, since it may never have let them in.
+// again for a while: otherwise a few accounts that queue and stay away hold every server. A member came who redeemed a
+// join token or whom the server reported in its match. Nobody is blamed for a server that has fallen silent, since it
+// may never have let them in.
 void PenaliseNoShows(Call& call) {
-  for (const Row& row : call.db.Run("SELECT tickets.id, servers.seen_at FROM tickets "
+  for (const Row& row : call.db.Run("SELECT tickets.id, servers.seen_at, tickets.match_id FROM tickets "
                                     "JOIN servers ON servers.match_id = tickets.match_id "
                                     "WHERE tickets.judged = 0 AND tickets.status = $1 AND servers.assigned_at <= $2",
                                     kMatched, call.now - kPatienceForPlayers)) {
     if (row.Integer(1) > call.now - kServerSilentAfter) {
       call.db.Run(
           "INSERT INTO queue_penalties SELECT player, $2 FROM ticket_members WHERE ticket = $1 AND reached = 0 "
+          "AND player NOT IN (SELECT player FROM match_players WHERE match_id = $3) "
           "ON CONFLICT (player) DO UPDATE SET until = excluded.until",
-          row.Text(0), call.now + limits::kNoShowPenalty);
+          row.Text(0), call.now + limits::kNoShowPenalty, row.Text(2));
     }
     call.db.Run("UPDATE tickets SET judged = 1 WHERE id = $1", row.Text(0));
   }
