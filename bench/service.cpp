@@ -1,14 +1,21 @@
 // Measures the real tovake-backend over loopback HTTP, and prints each figure beside its target.
+#include <arpa/inet.h>
 #include <fmt/core.h>
+#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "platform/online/wire/accounts.h"
 #include "platform/online/wire/progress.h"
+#include "service/no_show_drill.h"
 #include "service/store/database.h"
 #include "support/service/backend_process.h"
 
@@ -17,9 +24,48 @@ namespace {
 
 constexpr int kPlayers = 10'000;
 constexpr int kBusyConnections = 64;
+// Players come from many networks, and the service limits what one network does.
+constexpr int kSigningInConnections = 500;
 constexpr double kPollInterval = 2;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The address of 127.0.0.0/8 that a numbered player calls from, in the block of one kind of caller.
+std::string AddressOf(int block, int number) {
+  return fmt::format("127.{}.{}.{}", block, number / 250 % 250, number % 250 + 1);
+}
+
+// A connection to the service from `source`. Throws when none is made.
+int ConnectFrom(const std::string& source, uint16_t port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{.sin_family = AF_INET};
+  inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+  const sockaddr_in service{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  if (bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+      connect(socket, reinterpret_cast<const sockaddr*>(&service), sizeof service) != 0) {
+    close(socket);
+    throw std::runtime_error("Cannot connect from " + source);
+  }
+  return socket;
+}
+
+// Sends one request on a connection and waits for its whole answer. Empty when the service closed the connection.
+std::string Exchange(int socket, const std::string& request) {
+  if (write(socket, request.data(), request.size()) != std::ssize(request)) return "";
+  std::string answer;
+  char piece[4096];
+  while (true) {
+    const size_t blank = answer.find("\r\n\r\n");
+    const size_t length = answer.find("Content-Length: ");
+    if (blank != std::string::npos && length != std::string::npos &&
+        answer.size() >= blank + 4 + std::stoul(answer.substr(length + 16))) {
+      return answer;
+    }
+    const ssize_t size = read(socket, piece, sizeof piece);
+    if (size <= 0) return "";
+    answer.append(piece, size);
+  }
+}
 
 template <class Request>
 std::string Post(const Request& request, const std::string& ticket = "") {
@@ -35,7 +81,7 @@ class Load {
 
   Load(uint16_t port, int count) : connections(count) {
     for (uint32_t index = 0; Connection & connection : connections) {
-      connection.socket = ConnectToLoopback(port);
+      connection.socket = ConnectFrom(AddressOf(1, static_cast<int>(index)), port);
       epoll_event event{.events = EPOLLIN, .data = {.u32 = index++}};
       if (epoll_ctl(poller, EPOLL_CTL_ADD, connection.socket, &event) != 0) throw std::runtime_error("Cannot connect");
     }
@@ -144,17 +190,140 @@ void Print(const char* what, double figure, const char* unit, const char* target
   fmt::print("{} | {:.1f}{} | {}\n", what, figure, unit, target);
 }
 
-void Run() {
+off_t SizeOf(const std::string& path) {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
+}
+
+// For a minute, bots on ever new addresses make accounts, one address tries passwords on unknown e-mail addresses, and
+// one holds all the connections it can, dribbling a header line on each now and then. Meanwhile an honest player signs
+// in with a password twice a second.
+void MeasureAbuse() {
+  constexpr double kFloodSeconds = 60;
+  constexpr double kHonestFrom = 5;
+  constexpr int kAccountBots = 64;
+  constexpr int kAccountsPerAddress = 60;
+  constexpr int kPasswordGuessers = 32;
+  constexpr int kIdleConnections = 20'000;
+  constexpr double kDribbleInterval = 3;
+
+  BackendProcess backend;
+  backend.Start();
+  const std::string honestAddress = "127.0.0.3";
+  const int honest = ConnectFrom(honestAddress, backend.port);
+  const std::string created = Exchange(honest, Post(wire::SignInWithCustomId{"the owner", true}));
+  const auto account = FromJsonText<wire::SignInResult>(created.substr(created.find("\r\n\r\n") + 4)).value();
+  Exchange(honest, Post(wire::BindEmail{"owner", "owner@example.org", "the owner's secret"}, account.sessionTicket));
+
+  const double end = Now() + kFloodSeconds;
+  std::atomic<int> nextAddress = 0;
+  std::atomic<int64_t> accounts = 0;
+  std::vector<std::jthread> floods;
+  for (int bot = 0; bot < kAccountBots; ++bot) {
+    floods.emplace_back([&, bot] {
+      for (int round = 0; Now() < end; ++round) {
+        const int socket = ConnectFrom(AddressOf(2, nextAddress++), backend.port);
+        for (int number = 0; number < kAccountsPerAddress && Now() < end; ++number) {
+          const std::string id = fmt::format("bot {} {} {}", bot, round, number);
+          accounts += Exchange(socket, Post(wire::SignInWithCustomId{id, true})).starts_with("HTTP/1.1 200");
+        }
+        close(socket);
+      }
+    });
+  }
+  for (int guesser = 0; guesser < kPasswordGuessers; ++guesser) {
+    floods.emplace_back([&] {
+      int socket = -1;
+      for (int number = 0; Now() < end; ++number) {
+        if (socket < 0) socket = ConnectFrom("127.3.0.1", backend.port);
+        const auto guess = Post(wire::SignInWithEmail{fmt::format("someone{}@example.org", number), "a guess"});
+        if (Exchange(socket, guess).empty()) socket = (close(socket), -1);
+      }
+      if (socket >= 0) close(socket);
+    });
+  }
+  std::atomic<int> heldAtOnce = 0;
+  floods.emplace_back([&] {
+    std::vector<int> held;
+    // As many as this process may open, up to the count.
+    for (int count = 0; count < kIdleConnections; ++count) {
+      int socket = -1;
+      try {
+        socket = ConnectFrom("127.4.0.1", backend.port);
+      } catch (const std::runtime_error&) {
+        break;
+      }
+      held.push_back(socket);
+      (void)!write(socket, "POST /v1/GetNews HTTP/1.1\r\n", 27);
+    }
+    for (double nextDribble = Now(); Now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+      if (Now() < nextDribble) continue;
+      nextDribble += kDribbleInterval;
+      std::erase_if(held, [](int socket) {
+        const bool isOpen = write(socket, "X-Slow: 1\r\n", 11) == 11;
+        if (!isOpen) close(socket);
+        return !isOpen;
+      });
+      heldAtOnce = std::max(heldAtOnce.load(), static_cast<int>(held.size()));
+    }
+    for (const int socket : held) close(socket);
+  });
+
+  off_t largestLog = 0;
+  std::vector<double> latencies;
+  const std::string signIn = Post(wire::SignInWithEmail{"owner@example.org", "the owner's secret"});
+  int refused = 0;
+  for (double nextSignIn = Now() + kHonestFrom; Now() < end;) {
+    largestLog = std::max(largestLog, SizeOf(backend.settings.at("TOVAKE_DATABASE") + "-wal"));
+    if (Now() < nextSignIn) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    // Each time from another network, as a player on the move would.
+    const double start = std::exchange(nextSignIn, nextSignIn + 0.5);
+    const int socket = ConnectFrom(AddressOf(5, static_cast<int>(latencies.size())), backend.port);
+    refused += !Exchange(socket, signIn).starts_with("HTTP/1.1 200");
+    close(socket);
+    latencies.push_back(Now() - start);
+  }
+  floods.clear();
+  close(honest);
+  std::ranges::sort(latencies);
+  Print("largest SQLite log during a minute of account floods", static_cast<double>(largestLog) / (1 << 20), " MB",
+        "tens of MB at most");
+  fmt::print("accounts made by bots on {} addresses in that minute | {} | -\n", nextAddress.load(), accounts.load());
+  Print("honest password sign-in during floods of accounts, passwords and idle connections, p99",
+        1000 * latencies[latencies.size() * 99 / 100], " ms", "under 1,000 ms");
+  fmt::print("honest sign-ins refused during the floods | {} of {} | 0\n", refused, latencies.size());
+  fmt::print("connections that the idle flood held at once | {} | at most 512\n", heldAtOnce.load());
+}
+
+void MeasureNoShows() {
+  const TemporaryFolder folder;
+  LocalService local(folder.path + "/service.db");
+  const NoShowDrill::Outcome outcome = NoShowDrill::Run(local, local.SignIn("an honest player"));
+  Print("honest time to a match with 40 no-show accounts queueing, longest of 8", std::ranges::max(outcome.honestWaits),
+        " s", "under 20 s");
+}
+
+// All figures, or with "abuse" only those of the service under abuse.
+void Run(bool onlyAbuse) {
+  std::signal(SIGPIPE, SIG_IGN);  // the service closes the connections that it refuses
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
   files.rlim_cur = files.rlim_max;
   setrlimit(RLIMIT_NOFILE, &files);
+  if (onlyAbuse) {
+    MeasureAbuse();
+    MeasureNoShows();
+    return;
+  }
   BackendProcess backend;
   backend.Start();
 
   std::vector<wire::SignInResult> players;
   {
-    Load load(backend.port, kBusyConnections);
+    Load load(backend.port, kSigningInConnections);
     load.onAnswer = [&](std::string_view body) { players.push_back(FromJsonText<wire::SignInResult>(body).value()); };
     const auto signIn = [](int number) { return Post(wire::SignInWithCustomId{std::to_string(number), true}); };
     Print("New-account sign-ins", load.Flood(kPlayers, signIn), "/s", "at least 2,000/s");
@@ -180,9 +349,13 @@ void Run() {
   load.Flood(
       2000, [&](int number) { return Post(wire::GetOwnLeaderboardEntry{"RankScore"}, players[number].sessionTicket); });
   Print("Own leaderboard entry among a million accounts, p99", load.P99Milliseconds(), " ms", "under 5 ms");
+  backend.process.reset();
+
+  MeasureAbuse();
+  MeasureNoShows();
 }
 
 }  // namespace
 }  // namespace tovake
 
-int main() { tovake::Run(); }
+int main(int count, char** arguments) { tovake::Run(count == 2 && arguments[1] == std::string_view("abuse")); }

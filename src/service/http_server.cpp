@@ -4,11 +4,16 @@
 #include <netdb.h>
 #include <sys/resource.h>
 
+#include <strings.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/text/strings.h"
 #include "service/service.h"
@@ -18,17 +23,23 @@ namespace {
 
 using wire::ErrorCode;
 
+using Clock = std::chrono::steady_clock;
+
 constexpr unsigned kMaxConnections = 30000;
-constexpr unsigned kIdleSeconds = 30;
 constexpr size_t kHeaderBytes = 8 * 1024;
 constexpr size_t kMaxDiscardedBytes = 8 * kMaxBodyBytes;
 constexpr unsigned kEventThreads = 8;
-constexpr unsigned kSlowThreads = 2;
-constexpr size_t kMaxSlowBacklog = 64;
+// Hashing a password takes a core for a tenth of a second, so a few waiting from each address are plenty.
+constexpr size_t kMaxSlowWaitingPerAddress = 8;
+constexpr size_t kMaxSlowWaiting = 4096;
+// Answering a request that has fully arrived: an operation may wait its turn, and its sender read slowly.
+constexpr auto kAnswerDeadline = std::chrono::seconds(60);
+constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 
-// One request, from its headers to its answer.
+// One request, from its first line to its answer.
 struct Exchange {
   Request request;
+  bool hasHeaders = false;
   size_t bytesReceived = 0;
   std::optional<Response> response;
 };
@@ -79,6 +90,133 @@ class Lane {
   std::vector<std::jthread> threads;
 };
 
+// The same, for the operations that hash a password: each address waits in a line of its own, and the lines take
+// turns, so that a flood from one address holds up only itself.
+class FairLane {
+ public:
+  explicit FairLane(unsigned threadCount) {
+    for (unsigned count = 0; count < threadCount; ++count) threads.emplace_back([this] { Work(); });
+  }
+  ~FairLane() { Drain(); }
+
+  enum class Outcome { Added, AddressBusy, Busy };
+
+  Outcome TryAdd(const std::string& address, std::function<void()> job) {
+    const std::lock_guard guard(lock);
+    if (closed || waiting >= kMaxSlowWaiting) return Outcome::Busy;
+    std::deque<std::function<void()>>& line = lines[address];
+    if (line.size() >= kMaxSlowWaitingPerAddress) return Outcome::AddressBusy;
+    if (line.empty()) turns.push_back(address);
+    line.push_back(std::move(job));
+    ++waiting;
+    changed.notify_one();
+    return Outcome::Added;
+  }
+
+  void Drain() {
+    std::unique_lock guard(lock);
+    closed = true;
+    guard.unlock();
+    changed.notify_all();
+    threads.clear();
+  }
+
+ private:
+  void Work() {
+    while (true) {
+      std::unique_lock guard(lock);
+      changed.wait(guard, [this] { return closed || !turns.empty(); });
+      if (turns.empty()) return;
+      const std::string address = std::move(turns.front());
+      turns.pop_front();
+      std::deque<std::function<void()>>& line = lines[address];
+      const std::function<void()> job = std::move(line.front());
+      line.pop_front();
+      --waiting;
+      if (line.empty()) {
+        lines.erase(address);
+      } else {
+        turns.push_back(address);
+      }
+      guard.unlock();
+      job();
+    }
+  }
+
+  std::mutex lock;
+  std::condition_variable changed;
+  std::unordered_map<std::string, std::deque<std::function<void()>>> lines;
+  std::deque<std::string> turns;  // the addresses with jobs waiting, next first
+  size_t waiting = 0;
+  bool closed = false;
+  std::vector<std::jthread> threads;
+};
+
+// Closes the connections that have run past their deadline. The library's own time-out counts from the last byte,
+// so a sender that dribbles a header line now and then would keep a connection for ever.
+class Watchdog {
+ public:
+  Watchdog() : thread([this](std::stop_token stop) { Watch(stop); }) {}
+
+  // Each is called on the connection's own event thread.
+  void Started(MHD_Connection* connection, Clock::duration allowed) {
+    const int socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)->connect_fd;
+    const std::lock_guard guard(lock);
+    watched[connection] = {socket, Clock::now() + allowed};
+  }
+  void Extend(MHD_Connection* connection, Clock::duration allowed) {
+    const std::lock_guard guard(lock);
+    if (const auto found = watched.find(connection); found != watched.end())
+      found->second.deadline = Clock::now() + allowed;
+  }
+  // Before the library closes the socket, so that no other connection's socket can be mistaken for it.
+  void Closed(MHD_Connection* connection) {
+    const std::lock_guard guard(lock);
+    watched.erase(connection);
+  }
+
+ private:
+  struct Watched {
+    int socket;
+    Clock::time_point deadline;
+  };
+
+  void Watch(const std::stop_token& stop) {
+    while (!stop.stop_requested()) {
+      std::this_thread::sleep_for(kWatchInterval);
+      const Clock::time_point now = Clock::now();
+      const std::lock_guard guard(lock);
+      for (auto& [connection, watch] : watched) {
+        if (watch.deadline > now) continue;
+        // The library sees the connection end, and closes it on its own thread.
+        shutdown(watch.socket, SHUT_RDWR);
+        watch.deadline = Clock::time_point::max();
+      }
+    }
+  }
+
+  std::mutex lock;
+  std::unordered_map<MHD_Connection*, Watched> watched;
+  std::jthread thread;  // last, so that it stops before the rest goes
+};
+
+// Two lengths that differ leave the end of the body to whoever reads it: a proxy and the service could disagree.
+bool HasConflictingLengths(MHD_Connection* connection) {
+  struct Lengths {
+    std::optional<std::string> first;
+    bool differ = false;
+  } lengths;
+  const auto check = [](void* data, MHD_ValueKind, const char* key, const char* value) {
+    Lengths& seen = *static_cast<Lengths*>(data);
+    if (strcasecmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) != 0) return MHD_YES;
+    if (!seen.first) seen.first = value;
+    seen.differ = seen.differ || *seen.first != value;
+    return MHD_YES;
+  };
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, check, &lengths);
+  return lengths.differ;
+}
+
 std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> Resolve(const std::string& address) {
   const size_t colon = address.rfind(':');
   const int port = colon == std::string::npos ? -1 : ParseInt(address.substr(colon + 1)).value_or(-1);
@@ -128,16 +266,23 @@ MHD_Result Send(MHD_Connection* connection, Response& response) {
 class HttpServer::Daemon {
  public:
   Daemon(Service& service, const HttpOptions& options)
-      : service(service), lane(options.threads, kMaxConnections), slowLane(kSlowThreads, kMaxSlowBacklog) {
+      : service(service),
+        requestTime(std::chrono::seconds(options.requestSeconds)),
+        idleTime(std::chrono::seconds(options.idleSeconds)),
+        lane(options.threads, kMaxConnections),
+        slowLane(std::max(2u, std::thread::hardware_concurrency())) {
     const auto address = Resolve(options.address);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     const auto pointer = [](const void* data) { return const_cast<void*>(data); };
     std::vector<MHD_OptionItem> items{
         {MHD_OPTION_SOCK_ADDR, 0, address->ai_addr},
         {MHD_OPTION_CONNECTION_LIMIT, RaiseConnectionLimit(), nullptr},
-        {MHD_OPTION_CONNECTION_TIMEOUT, kIdleSeconds, nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, options.connectionsPerAddress, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, options.idleSeconds, nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, kHeaderBytes, nullptr},
-        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&OnCompleted), nullptr},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&OnCompleted), this},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&OnConnection), this},
+        {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&OnFirstLine), this},
     };
     if (const unsigned events = std::min(options.threads, kEventThreads); events > 1) {
       items.push_back({MHD_OPTION_THREAD_POOL_SIZE, events, nullptr});
@@ -170,32 +315,52 @@ class HttpServer::Daemon {
 
  private:
   // Called once with the headers, once for each piece of the body, and then until an answer is queued.
-  static MHD_Result OnRequest(void* self, MHD_Connection* connection, const char* path, const char* method, const char*,
+  static MHD_Result OnRequest(void* data, MHD_Connection* connection, const char* path, const char* method, const char*,
                               const char* piece, size_t* pieceSize, void** state) {
-    if (!*state) {
-      *state = new Exchange;
-      return MHD_YES;
-    }
+    Daemon& self = *static_cast<Daemon*>(data);
+    if (!*state) *state = new Exchange;  // made as the first line arrived, unless the library skipped that
     Exchange& exchange = *static_cast<Exchange*>(*state);
+    if (!std::exchange(exchange.hasHeaders, true)) {
+      if (!HasConflictingLengths(connection)) return MHD_YES;
+      exchange.response = Response::Of({ErrorCode::BadRequest, "The request has two different lengths."});
+      return Send(connection, *exchange.response);
+    }
     if (const size_t size = std::exchange(*pieceSize, 0)) {
       // A body that is too large is read on for a while, so that its sender gets to see the refusal.
       if (exchange.bytesReceived <= kMaxBodyBytes) exchange.request.body.append(piece, size);
       exchange.bytesReceived += size;
       return exchange.bytesReceived <= kMaxDiscardedBytes ? MHD_YES : MHD_NO;
     }
-    if (!exchange.response && !static_cast<Daemon*>(self)->Route(connection, method, path, exchange)) return MHD_YES;
+    if (!exchange.response) {
+      self.watchdog.Extend(connection, kAnswerDeadline);
+      if (!self.Route(connection, method, path, exchange)) return MHD_YES;
+    }
     return Send(connection, *exchange.response);
   }
 
-  static void OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
+  static void* OnFirstLine(void* data, const char*, MHD_Connection* connection) {
+    Daemon& self = *static_cast<Daemon*>(data);
+    self.watchdog.Extend(connection, self.requestTime);
+    return new Exchange;
+  }
+
+  static void OnCompleted(void* data, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
     delete static_cast<Exchange*>(std::exchange(*state, nullptr));
+    Daemon& self = *static_cast<Daemon*>(data);
+    self.watchdog.Extend(connection, self.idleTime);
+  }
+
+  static void OnConnection(void* data, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode event) {
+    Daemon& self = *static_cast<Daemon*>(data);
+    if (event == MHD_CONNECTION_NOTIFY_STARTED) self.watchdog.Started(connection, self.idleTime);
+    if (event == MHD_CONNECTION_NOTIFY_CLOSED) self.watchdog.Closed(connection);
   }
 
   // False when the answer will come later.
   bool Route(MHD_Connection* connection, std::string_view method, std::string_view path, Exchange& exchange) {
     if (method == "GET" && path == "/healthz") {
-      exchange.response = service.IsHealthy() ? Response{.body = "{}"}
-                                              : Response::Of({ErrorCode::Unavailable, "The database does not answer."});
+      const std::string problem = service.Problem();
+      exchange.response = problem.empty() ? Response{.body = "{}"} : Response::Of({ErrorCode::Unavailable, problem});
       return true;
     }
     if (method != "POST" || !path.starts_with(wire::kOperationPath)) {
@@ -206,7 +371,7 @@ class HttpServer::Daemon {
     exchange.request.ticket = BearerTicket(connection);
     exchange.request.peerAddress = PeerAddress(connection);
     if (Service::IsSlow(exchange.request.operation)) {
-      Defer(connection, exchange, slowLane);
+      DeferSlow(connection, exchange);
       return false;
     }
     // Most calls only read, and are quicker answered at once than handed on.
@@ -214,6 +379,22 @@ class HttpServer::Daemon {
     if (exchange.response) return true;
     Defer(connection, exchange, lane);
     return false;
+  }
+
+  void DeferSlow(MHD_Connection* connection, Exchange& exchange) {
+    MHD_suspend_connection(connection);
+    const auto answer = [connection, &exchange](Response response) {
+      exchange.response = std::move(response);
+      MHD_resume_connection(connection);
+    };
+    switch (slowLane.TryAdd(exchange.request.peerAddress,
+                            [this, answer, &exchange] { answer(service.Handle(exchange.request)); })) {
+      case FairLane::Outcome::Added: return;
+      case FairLane::Outcome::AddressBusy:
+        return answer(Response::Of({ErrorCode::TooManyAttempts, "Too many sign-ins from your network at once."}));
+      case FairLane::Outcome::Busy:
+        return answer(Response::Of({ErrorCode::Unavailable, "The service is busy. Please try again."}));
+    }
   }
 
   void Defer(MHD_Connection* connection, Exchange& exchange, Lane& chosen) {
@@ -228,8 +409,11 @@ class HttpServer::Daemon {
   }
 
   Service& service;
+  const Clock::duration requestTime;
+  const Clock::duration idleTime;
+  Watchdog watchdog;
   Lane lane;
-  Lane slowLane;
+  FairLane slowLane;
   MHD_Daemon* daemon = nullptr;
 };
 

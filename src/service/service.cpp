@@ -1,5 +1,7 @@
 #include "service/service.h"
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -37,7 +39,10 @@ void Authenticate(Call& call, Access access, std::string_view ticket) {
 
 void Sweep(Call& call) {
   call.db.Run("DELETE FROM session_tickets WHERE expires_at < $1", call.now);
-  call.db.Run("DELETE FROM failed_sign_ins WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM sign_in_failures WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM trusted_sign_ins WHERE expires_at < $1", call.now);
+  call.db.Run("DELETE FROM queue_penalties WHERE until < $1", call.now);
+  call.db.Run("DELETE FROM former_teammates WHERE until < $1", call.now);
   call.db.Run("DELETE FROM mail WHERE expires_at < $1", call.now);
   call.db.Run("DELETE FROM lobbies WHERE expires_at < $1", call.now);
   // These stop counting much sooner, but their rows outlast an outage so that a running match can carry on.
@@ -86,6 +91,12 @@ std::optional<Response> Service::Answer(const Request& request, bool onlyReading
     return Response::Of(refusal.error);
   } catch (const JsonError& error) {
     return Response::Of({ErrorCode::BadRequest, std::string("The request is malformed: ") + error.what()});
+  } catch (const DatabaseDamaged& error) {
+    if (!isDamaged.exchange(true)) Log("{}", error.what());
+    return Response::Of({ErrorCode::Internal, "The service's database is damaged."});
+  } catch (const DatabaseFull& error) {
+    if (const int64_t now = settings.clock(); now - lastFullAt.exchange(now) > kMinute) Log("{}", error.what());
+    return Response::Of({ErrorCode::Unavailable, "The service cannot store anything just now. Please try later."});
   } catch (const DatabaseError& error) {
     Log("{} failed in the database: {}", request.operation, error.what());
     return Response::Of({ErrorCode::Unavailable, "The service is unavailable. Please try again."});
@@ -99,12 +110,28 @@ bool Service::IsSlow(std::string_view operation) {
   return operation == wire::SignInWithEmail::kOperation || operation == wire::BindEmail::kOperation;
 }
 
-bool Service::IsHealthy() {
+std::string Service::Problem() {
+  // SQLite needs room for its log as well as for the change itself.
+  constexpr uint64_t kLeastFreeBytes = 32 << 20;
+  constexpr int64_t kFullFor = kMinute;
+  if (isDamaged) return "The database is damaged.";
+  if (settings.clock() - lastFullAt < kFullFor) return "The database's disk is full.";
+  if (const size_t slash = settings.database.rfind('/');
+      slash != std::string::npos && settings.database.find("://") == std::string::npos) {
+    struct statvfs disk{};
+    const std::string folder = settings.database.substr(0, slash + 1);
+    if (statvfs(folder.c_str(), &disk) == 0 && uint64_t{disk.f_bavail} * disk.f_frsize < kLeastFreeBytes) {
+      return "The database's disk is full.";
+    }
+  }
   try {
     Transact([](Call& call) { call.db.Run("SELECT step FROM schema_steps"); });
-    return true;
+    return "";
+  } catch (const DatabaseDamaged&) {
+    isDamaged = true;
+    return "The database is damaged.";
   } catch (const DatabaseError&) {
-    return false;
+    return "The database does not answer.";
   }
 }
 
@@ -129,8 +156,13 @@ std::set<int> Service::BusyChildren() {
 void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {
   Passwords passwords(settings.cheapPasswords);
   const auto transaction = [&](Database& db) {
-    Call call{db, settings, passwords, settings.clock()};
-    work(call);
+    Call call{db, settings, passwords, allowances, settings.clock()};
+    try {
+      work(call);
+    } catch (const DatabaseError&) {
+      call.GiveBackSpent();  // the attempt is undone, and perhaps run again
+      throw;
+    }
   };
   onlyReading ? store.TransactIfItOnlyReads(transaction) : store.Transact(transaction);
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "service/content.h"
+#include "service/guard/allowances.h"
 #include "service/secrets.h"
 #include "service/store/database.h"
 
@@ -56,7 +57,8 @@ class Service {
   std::optional<Response> HandleIfItOnlyReads(const Request& request);
   // Whether the operation hashes a password, and so should stay off an event thread.
   static bool IsSlow(std::string_view operation);
-  bool IsHealthy();
+  // What keeps the service from working, fit for an operator; empty while nothing does.
+  std::string Problem();
   bool IsInDevelopmentMode() const { return settings.developmentMode; }
 
   // Forms matches and clears out what has expired. Call it several times a second, from one thread.
@@ -75,6 +77,9 @@ class Service {
 
   Settings settings;
   Store store;
+  std::atomic<bool> isDamaged = false;
+  std::atomic<int64_t> lastFullAt = 0;
+  Allowances allowances;
   int64_t nextSweep = 0;
 };
 

@@ -77,6 +77,7 @@ TEST_F(Social, APublicProfileIsLoadedOnceAndAFailureNotRemembered) {
 }
 
 TEST_F(Social, TheMailboxIsPolledWhileAnyPanelAsks) {
+  local.MakeFriends(ann, bob);  // the service takes mail only from friends and teammates
   app.Spawn("components: {BackendMessagesController: {initialGetMessagesDelay: 2, getMessagesInterval: 3}}");
   BackendMessagesController& mailbox = *BackendMessagesController::instance();
   mailbox.MessagesReceivedEvent.Subscribe(&mailbox, [&](const std::vector<PlayerMessage>& batch) {

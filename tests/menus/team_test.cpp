@@ -21,7 +21,9 @@ class Team : public testing::Test {
     world.service.MakeFriends(ann.account, bob);
   }
 
+  // The service takes mail only from friends and teammates, so whoever writes to Ann is made her friend first.
   void Mail(const Caller& from, int type, const std::string& content) {
+    if (from.id != bob.id && writers.insert(from.id).second) world.service.MakeFriends(ann.account, from);
     world.service.Run(
         from, "AddMessage",
         {{"FriendBackendId", ann.account.id}, {"MessageType", std::to_string(type)}, {"Content", content}});
@@ -85,6 +87,7 @@ class Team : public testing::Test {
   Caller cat = world.service.SignIn("cat");
   Caller dan = world.service.SignIn("dan");
   std::string lobbyId;
+  std::set<std::string> writers;
 };
 
 TEST_F(Team, TheHostKeepsTheRecordFromItsMembersUpdates) {

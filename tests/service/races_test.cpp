@@ -43,6 +43,7 @@ TEST_P(Races, NoRewardIsGrantedTwice) {
 
 TEST_P(Races, NoMessageIsLostOrDeliveredTwice) {
   constexpr int kEach = 25;
+  local->MakeFriends(ann, bob);
   std::array<std::vector<std::string>, kThreads> received;
   Race([&](LocalService& instance, int thread) {
     for (int number = 0; number < kEach; ++number) {

@@ -42,6 +42,9 @@ TEST_P(Social, FriendshipTakesBothAndEndsForBoth) {
 }
 
 TEST_P(Social, MailArrivesOnceAndInOrder) {
+  local->MakeFriends(ann, bob);
+  local->MakeFriends(ann, cat);
+  local->MakeFriends(cat, bob);
   local->Run(ann, "AddMessage", Mail(bob.id + "|" + cat.id + "|" + bob.id, "first"));
   local->Run(cat, "AddMessage", Mail(bob.id, ""));
   EXPECT_EQ(FunctionStatus(ann, "AddMessage", Mail(bob.id + "|NOBODY", "to none")), 404);
@@ -54,6 +57,8 @@ TEST_P(Social, MailArrivesOnceAndInOrder) {
 }
 
 TEST_P(Social, MailThatIsOldOrCrowdedOutOrInvitesToNothingIsDropped) {
+  local->MakeFriends(ann, bob);
+  local->MakeFriends(cat, bob);
   local->Run(ann, "AddMessage", Mail(bob.id, "old"));
   local->now += 600'000;
   const auto closed = local->Call(ann, wire::CreateLobby{{ann.entity}, 3});
@@ -62,9 +67,12 @@ TEST_P(Social, MailThatIsOldOrCrowdedOutOrInvitesToNothingIsDropped) {
   local->Run(ann, "AddMessage", Mail(bob.id, open.connectionString, "1"));
   EXPECT_THAT(Column(local->Run(bob, "GetMessages"), "Content"), ElementsAre(open.connectionString));
 
+  // One sender crowds out only its own older mail.
+  local->Run(cat, "AddMessage", Mail(bob.id, "from cat"));
   for (int number = 1; number <= 70; ++number) local->Run(ann, "AddMessage", Mail(bob.id, std::to_string(number)));
   const auto kept = Column(local->Run(bob, "GetMessages"), "Content");
-  EXPECT_EQ(std::pair(kept.front(), kept.back()), std::pair(std::string("7"), std::string("70")));
+  ASSERT_EQ(kept.size(), 17u);
+  EXPECT_EQ(std::tuple(kept[0], kept[1], kept.back()), std::tuple("from cat", "55", "70"));
 }
 
 TEST_P(Social, ALobbyAdmitsUntilFullOrLockedAndSurvivesBeingAbandoned) {

@@ -2,6 +2,7 @@
 
 #include "platform/text/strings.h"
 #include "platform/text/utf8.h"
+#include "service/guard/limits.h"
 #include "service/operations/operations.h"
 
 namespace tovake::service {
@@ -9,12 +10,17 @@ namespace {
 
 constexpr size_t kPlayerIdLength = 8;
 constexpr int64_t kTicketLifetime = 30 * 24 * kHour;
-constexpr int kMaxFailedSignIns = 5;
-constexpr int64_t kFailureWindow = 5 * kMinute;
 
 bool IsControl(char32_t c) {
   const bool reordersOrBreaksText = (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || reordersOrBreaksText;
+}
+
+// Takes no room of its own, so a name of nothing else shows as nothing.
+bool IsInvisible(char32_t c) {
+  return c == ' ' || c == 0xA0 || c == 0xAD || c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x200F) || (c >= 0x205F && c <= 0x2064) || c == 0x3000 || c == 0x3164 ||
+         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 bool IsLine(std::string_view text, size_t minLength, size_t maxLength) {
@@ -57,35 +63,58 @@ wire::SignInResult SignInWithCustomId(Call& call, const wire::SignInWithCustomId
     return IssueTicket(call, account->Text(0));
   }
   Require(request.createAccount, ErrorCode::InvalidCredentials, "No account has that custom id.");
+  call.Spend(limits::kNewAccountsPerAddress, call.peerAddress,
+             "Too many new accounts come from your network. Try again later.");
   wire::SignInResult result = IssueTicket(call, CreateAccount(call, hash));
   result.newlyCreated = true;
   return result;
 }
 
 wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& request) {
+  call.Spend(limits::kPasswordSignInsPerAddress, call.peerAddress,
+             "Too many sign-ins come from your network. Try again in a minute.");
   const std::string email = ToLower(Trim(request.email));
   // Hashed, because people type their password into the wrong field.
-  const std::string emailHash = HashSecret(email);
-  const int64_t failures = call.db.Integer(
-      "SELECT failures FROM failed_sign_ins WHERE email_hash = $1 AND expires_at > $2", emailHash, call.now);
-  Require(failures < kMaxFailedSignIns, ErrorCode::TooManyAttempts, "Too many attempts. Try again in a few minutes.");
+  const std::string fromAnywhere = HashSecret(email);
+  const std::string fromHere = HashSecret(email + '\n' + std::string(call.peerAddress));
+  const auto failures = [&](const std::string& key) {
+    const auto row = call.db.First("SELECT failures, last_at FROM sign_in_failures WHERE key = $1 AND expires_at > $2",
+                                   key, call.now);
+    return row ? std::pair(row->Int(0), row->Integer(1)) : std::pair(0, int64_t{0});
+  };
+  Require(failures(fromHere).first < limits::kFailuresPerAddress, ErrorCode::TooManyAttempts,
+          "Too many attempts. Try again in a few minutes.");
+  const auto [failuresEverywhere, lastFailure] = failures(fromAnywhere);
+  const bool isSlowed =
+      failuresEverywhere >= limits::kFailuresBeforeSlowing && call.now - lastFailure < limits::kSlowedInterval;
+  Require(!isSlowed ||
+              call.db.First("SELECT 1 FROM trusted_sign_ins WHERE key = $1 AND expires_at > $2", fromHere, call.now),
+          ErrorCode::TooManyAttempts, "Too many attempts on this account. Try again in a few seconds.");
 
   const auto login = call.db.First("SELECT player, password_hash FROM logins WHERE email = $1", email);
   if (!login) {
     call.passwords.Hash(request.password);  // so that an unknown address takes as long as a wrong password
   } else if (call.passwords.Verify(login->Text(1), request.password)) {
-    call.db.Run("DELETE FROM failed_sign_ins WHERE email_hash = $1", emailHash);
+    call.db.Run("DELETE FROM sign_in_failures WHERE key = $1", fromHere);
+    call.db.Run("INSERT INTO trusted_sign_ins VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET expires_at = $2",
+                fromHere, call.now + limits::kTrustedAddressMemory);
     return IssueTicket(call, login->Text(0));
   }
-  call.db.Run(
-      "INSERT INTO failed_sign_ins VALUES ($1, $2, $3) "
-      "ON CONFLICT (email_hash) DO UPDATE SET failures = $2, expires_at = $3",
-      emailHash, failures + 1, call.now + kFailureWindow);
+  for (const std::string& key : {fromHere, fromAnywhere}) {
+    call.db.Run(
+        "INSERT INTO sign_in_failures VALUES ($1, 1, $2, $3) ON CONFLICT (key) DO UPDATE SET "
+        "failures = CASE WHEN sign_in_failures.expires_at > $2 THEN sign_in_failures.failures + 1 ELSE 1 END, "
+        "last_at = $2, expires_at = $3",
+        key, call.now, call.now + limits::kFailureMemory);
+  }
   call.refusalAfterCommit = {ErrorCode::InvalidCredentials, "Wrong e-mail address or password."};
   return {};
 }
 
 void BindEmail(Call& call, const wire::BindEmail& request) {
+  constexpr const char* kTooMany = "Too many attempts. Try again in a few minutes.";
+  call.Spend(limits::kBindingsPerAccount, call.caller, kTooMany);
+  call.Spend(limits::kBindingsPerAddress, call.peerAddress, kTooMany);
   const std::string username = ToLower(Trim(request.username));
   const std::string email = ToLower(Trim(request.email));
   Require(IsLine(username, 3, 20), ErrorCode::BadRequest, "A user name has 3 to 20 characters.");
@@ -107,13 +136,17 @@ wire::AccountInfo ReadAccount(Call& call, const std::string& player) {
   return {player, row.Text(0), row.Text(1), PlayerEntity(row.Text(2)), row.Integer(3)};
 }
 
+// When another player last signed in is for that player's friends to see.
 wire::AccountInfo GetAccount(Call& call, const wire::GetAccount& request) {
-  return ReadAccount(call, request.playerId ? call.FindPlayer(*request.playerId) : call.caller);
+  const std::string player = request.playerId ? call.FindPlayer(*request.playerId) : call.caller;
+  wire::AccountInfo account = ReadAccount(call, player);
+  if (player != call.caller && !IsFriend(call, player)) account.lastSignIn = 0;
+  return account;
 }
 
 wire::AccountInfo SetDisplayName(Call& call, const wire::SetDisplayName& request) {
-  Require(IsLine(request.displayName, 1, 16) && !IsBlank(request.displayName), ErrorCode::BadRequest,
-          "A name has 1 to 16 characters, and no control characters.");
+  Require(IsLine(request.displayName, 1, 16) && !std::ranges::all_of(DecodeUtf8(request.displayName), IsInvisible),
+          ErrorCode::BadRequest, "A name has 1 to 16 characters, one of them visible, and no control characters.");
   call.db.Run("UPDATE accounts SET display_name = $2 WHERE id = $1", call.caller, Trim(request.displayName));
   return ReadAccount(call, call.caller);
 }

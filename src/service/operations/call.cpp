@@ -23,6 +23,16 @@ void Call::RequireOwn(const wire::EntityKey& entity) const {
           "You can act only for your own account.");
 }
 
+void Call::Spend(const Allowance& allowance, std::string_view who, const char* message) {
+  Require(allowances.Take(allowance, who, now), ErrorCode::TooManyAttempts, message);
+  spent.emplace_back(&allowance, who);
+}
+
+void Call::GiveBackSpent() {
+  for (const auto& [allowance, who] : spent) allowances.GiveBack(*allowance, who);
+  spent.clear();
+}
+
 bool IsAskedFor(const std::vector<std::string>& keys, std::string_view key) {
   return keys.empty() || Contains(keys, key);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/guard/allowances.h"
 #include "service/service.h"
 
 namespace tovake::service {
@@ -26,10 +27,12 @@ struct Call {
   Database& db;
   const Settings& settings;
   Passwords& passwords;
+  Allowances& allowances;
   int64_t now;
   std::string caller;  // the id of the player or the server whose ticket came with the request
   std::string_view peerAddress;
   std::optional<wire::Error> refusalAfterCommit;  // for a refusal that must leave a trace
+  std::vector<std::pair<const Allowance*, std::string>> spent;
 
   std::string NewId() const { return RandomText(settings.random, 20); }
   std::string NewSecret() const { return RandomSecret(settings.random); }
@@ -38,6 +41,11 @@ struct Call {
   std::string FindPlayer(std::string_view playerId) const;
   std::string FindPlayer(const wire::EntityKey& entity) const;
   void RequireOwn(const wire::EntityKey& entity) const;
+
+  // Refuses with `message` a caller who has used up `allowance`. What is taken stays taken when the operation refuses
+  // or succeeds, and is given back when the attempt is undone to be run again.
+  void Spend(const Allowance& allowance, std::string_view who, const char* message);
+  void GiveBackSpent();
 };
 
 inline wire::EntityKey PlayerEntity(std::string id) { return {std::move(id), wire::EntityKey::kPlayerType}; }

@@ -1,3 +1,4 @@
+#include "service/guard/limits.h"
 #include "service/operations/operations.h"
 
 namespace tovake::service {
@@ -58,7 +59,14 @@ Json AddFriend(Call& call, const Json& arguments) {
     Befriend(call, other, call.caller);
     return {};
   }
-  call.db.Run("INSERT INTO friend_requests VALUES ($1, $2, $3) ON CONFLICT DO NOTHING", other, call.caller, call.now);
+  // Accounts cost nothing, so what one network may have waiting at a player is limited, not what one account may.
+  const std::string source = HashSecret(call.peerAddress);
+  Require(call.db.Integer("SELECT COUNT(*) FROM friend_requests WHERE receiver = $1 AND source = $2 AND sender <> $3",
+                          other, source, call.caller) < limits::kRequestsWaitingPerAddress,
+          ErrorCode::TooManyAttempts, "That player has enough requests from your network waiting.");
+  call.db.Run(
+      "INSERT INTO friend_requests (receiver, sender, sent_at, source) VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING",
+      other, call.caller, call.now, source);
   Require(call.db.Integer("SELECT COUNT(*) FROM friend_requests WHERE receiver = $1", other) <= kMaxRequests,
           ErrorCode::Conflict, "That player has too many requests waiting.");
   return {};

@@ -2,6 +2,7 @@
 // the last, and a lobby that nobody touches expires.
 #include <algorithm>
 
+#include "service/guard/limits.h"
 #include "service/operations/operations.h"
 
 namespace tovake::service {
@@ -79,7 +80,22 @@ void SetGuest(Call& call, const std::string& lobby, const std::string& player, b
               lobby, player, int64_t{isWelcome});
 }
 
+// Former teammates may still write to each other for a while (see the mailbox).
+void RememberTeammates(Call& call, const std::string& player, const std::string& teammate) {
+  for (const auto& [from, to] : {std::pair(player, teammate), std::pair(teammate, player)}) {
+    call.db.Run(
+        "INSERT INTO former_teammates VALUES ($1, $2, $3) ON CONFLICT (player, teammate) DO UPDATE SET until = $3",
+        from, to, call.now + limits::kTeammateMemory);
+  }
+}
+
 void LeaveAnyLobby(Call& call) {
+  for (const Row& row : call.db.Run(
+           "SELECT theirs.player FROM lobby_members AS mine JOIN lobby_members AS theirs ON theirs.lobby = mine.lobby "
+           "WHERE mine.player = $1 AND theirs.player <> $1",
+           call.caller)) {
+    RememberTeammates(call, call.caller, row.Text(0));
+  }
   call.db.Run("DELETE FROM lobbies WHERE owner = $1", call.caller);
   call.db.Run("DELETE FROM lobby_members WHERE player = $1", call.caller);
 }
@@ -194,6 +210,7 @@ void RemoveLobbyMember(Call& call, const wire::RemoveLobbyMember& request) {
   Require(player != call.caller, ErrorCode::BadRequest, "The owner cannot be removed.");
   Require(call.db.First("DELETE FROM lobby_members WHERE player = $1 AND lobby = $2 RETURNING 1", player, lobby.id),
           ErrorCode::NotFound, "That player is not in the lobby.");
+  RememberTeammates(call, call.caller, player);
   if (request.preventRejoin) SetGuest(call, lobby.id, player, false);
 }
 

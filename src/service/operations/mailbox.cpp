@@ -1,4 +1,5 @@
 #include "platform/text/strings.h"
+#include "service/guard/limits.h"
 #include "service/operations/operations.h"
 
 namespace tovake::service {
@@ -12,12 +13,33 @@ constexpr size_t kMaxTypeBytes = 8;
 constexpr size_t kMaxContentBytes = 1024;
 constexpr std::string_view kTeamInvite = "1";
 
-// A full mailbox loses its oldest message: team messages carry the whole state, so the newest matters most.
+// Players write to their friends, and a team's members to each other, also for a while after leaving the team: a
+// member who leaves, or a host who dismisses the team, says so after leaving the lobby, and after a match the host
+// invites the former team into a new one.
+bool MayWrite(Call& call, const std::string& receiver) {
+  return receiver == call.caller || IsFriend(call, receiver) ||
+         call.db.First(
+             "SELECT 1 FROM lobby_members AS mine JOIN lobby_members AS theirs ON theirs.lobby = mine.lobby "
+             "WHERE mine.player = $1 AND theirs.player = $2",
+             call.caller, receiver) ||
+         call.db.First("SELECT 1 FROM former_teammates WHERE player = $1 AND teammate = $2 AND until > $3", call.caller,
+                       receiver, call.now);
+}
+
+// A full mailbox loses its oldest message, and so does one sender's share of it: team messages carry the whole
+// state, so the newest matters most.
 void Deliver(Call& call, const std::string& receiver, const std::string& type, const std::string& content) {
   const int64_t number = call.db.Integer("SELECT MAX(number) FROM mail WHERE receiver = $1", receiver) + 1;
   call.db.Run("INSERT INTO mail VALUES ($1, $2, $3, $4, $5, $6)", receiver, number, call.caller, type, content,
               call.now + kMailLifetime);
-  call.db.Run("DELETE FROM mail WHERE receiver = $1 AND number <= $2", receiver, number - kMailboxSize);
+  call.db.Run(
+      "DELETE FROM mail WHERE receiver = $1 AND sender = $2 AND number <= (SELECT number FROM mail "
+      "WHERE receiver = $1 AND sender = $2 ORDER BY number DESC LIMIT 1 OFFSET $3)",
+      receiver, call.caller, int64_t{limits::kMailWaitingPerSender});
+  call.db.Run(
+      "DELETE FROM mail WHERE receiver = $1 AND number <= (SELECT number FROM mail "
+      "WHERE receiver = $1 ORDER BY number DESC LIMIT 1 OFFSET $2)",
+      receiver, int64_t{kMailboxSize});
 }
 
 }  // namespace
@@ -32,6 +54,9 @@ Json AddMessage(Call& call, const Json& arguments) {
 
   std::set<std::string> receivers;
   for (const std::string& id : named) receivers.insert(call.FindPlayer(id));
+  for (const std::string& receiver : receivers) {
+    Require(MayWrite(call, receiver), ErrorCode::Forbidden, "You can write only to your friends and your team.");
+  }
   for (const std::string& receiver : receivers) Deliver(call, receiver, type, content);
   return {};
 }

@@ -1,3 +1,4 @@
+#include "service/guard/limits.h"
 #include "service/matchmaker.h"
 #include "service/operations/operations.h"
 
@@ -39,6 +40,16 @@ wire::Ticket ReadOwnTicket(Call& call, const std::string& queue, const std::stri
 
 // A player searches on one ticket at a time, so that nobody is put in two matches.
 void Enter(Call& call, const std::string& ticket, const wire::MatchPlayer& member) {
+  Require(!call.db.First("SELECT 1 FROM queue_penalties WHERE player = $1 AND until > $2", call.caller, call.now),
+          ErrorCode::TooManyAttempts, "You did not join your last match, so you cannot search for a few minutes.");
+  // Else one who never comes could be matched again and again while the first server still waits.
+  Require(!call.db.First(
+              "SELECT 1 FROM ticket_members JOIN tickets ON tickets.id = ticket "
+              "JOIN servers ON servers.match_id = tickets.match_id WHERE player = $1 AND status = $2 AND judged = 0 "
+              "AND reached = 0 AND assigned_at > $3 AND player NOT IN "
+              "(SELECT player FROM match_players WHERE match_players.match_id = tickets.match_id)",
+              call.caller, kMatched, call.now - kPatienceForPlayers - kServerSilentAfter),
+          ErrorCode::TooManyAttempts, "Your last match is waiting for you. Join it, or search again in a minute.");
   const std::string attributes = member.attributes.Dump();
   Require(attributes.size() <= kMaxAttributeBytes, ErrorCode::TooLarge, "Attributes have at most 2 KiB.");
   for (const Row& other : OwnLiveTickets(call)) {
@@ -57,6 +68,26 @@ void CancelExpiredTickets(Call& call) {
        call.db.Run("SELECT id FROM tickets WHERE status IN ($1, $2) AND (gives_up_at <= $3 OR polled_at <= $4)",
                    kWaitingForPlayers, kWaitingForMatch, call.now, call.now - kAbandonedAfter)) {
     SetStatus(call, row.Text(0), kCanceled);
+  }
+}
+
+// Once its server has waited for its players as long as it does, a match's members who never came may not search
+// again for a while: otherwise a few accounts that queue and stay away hold every server. A member came who redeemed a
+// join token or whom the server reported in its match. Nobody is blamed for a server that has fallen silent, since it
+// may never have let them in.
+void PenaliseNoShows(Call& call) {
+  for (const Row& row : call.db.Run("SELECT tickets.id, servers.seen_at, tickets.match_id FROM tickets "
+                                    "JOIN servers ON servers.match_id = tickets.match_id "
+                                    "WHERE tickets.judged = 0 AND tickets.status = $1 AND servers.assigned_at <= $2",
+                                    kMatched, call.now - kPatienceForPlayers)) {
+    if (row.Integer(1) > call.now - kServerSilentAfter) {
+      call.db.Run(
+          "INSERT INTO queue_penalties SELECT player, $2 FROM ticket_members WHERE ticket = $1 AND reached = 0 "
+          "AND player NOT IN (SELECT player FROM match_players WHERE match_id = $3) "
+          "ON CONFLICT (player) DO UPDATE SET until = excluded.until",
+          row.Text(0), call.now + limits::kNoShowPenalty, row.Text(2));
+    }
+    call.db.Run("UPDATE tickets SET judged = 1 WHERE id = $1", row.Text(0));
   }
 }
 
@@ -123,6 +154,13 @@ void CancelAllTickets(Call& call, const wire::CancelAllTickets& request) {
   }
 }
 
+void NoteArrival(Call& call, const std::string& matchId, const std::string& player) {
+  call.db.Run(
+      "UPDATE ticket_members SET reached = 1 "
+      "WHERE player = $2 AND ticket IN (SELECT id FROM tickets WHERE match_id = $1)",
+      matchId, player);
+}
+
 std::vector<std::string> MatchMembers(Call& call, const std::string& matchId) {
   std::vector<std::string> players;
   for (const Row& row : MemberRows(call, matchId)) players.push_back(row.Text(0));
@@ -145,6 +183,7 @@ wire::Match GetMatch(Call& call, const wire::GetMatch& request) {
 
 void FormMatches(Call& call) {
   CancelExpiredTickets(call);
+  PenaliseNoShows(call);
   std::map<std::string, Matchmaker> queues;
   for (const Row& row : call.db.Run(
            "SELECT queue, id, party_size, waiting_since FROM tickets WHERE status = $1 ORDER BY waiting_since, id",

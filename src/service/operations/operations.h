@@ -107,9 +107,14 @@ void CancelAllTickets(Call& call, const wire::CancelAllTickets& request);
 wire::Match GetMatch(Call& call, const wire::GetMatch& request);
 void FormMatches(Call& call);
 std::vector<std::string> MatchMembers(Call& call, const std::string& matchId);
+// A member has reached the match's server.
+void NoteArrival(Call& call, const std::string& matchId, const std::string& player);
 
 // servers.cpp
 inline constexpr std::string_view kMatchPrefix = "match-";
+// How long a match server waits for its first player before it is told to end.
+inline constexpr int64_t kPatienceForPlayers = 30 * kSecond;
+inline constexpr int64_t kServerSilentAfter = 4 * kSecond;
 wire::ServerRegistration RegisterServer(Call& call, const wire::RegisterServer& request);
 wire::ServerOrders ServerHeartbeat(Call& call, const wire::ServerHeartbeat& request);
 // Gives a new match to a server that is standing by. None when there is no such server.

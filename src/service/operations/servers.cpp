@@ -4,9 +4,7 @@
 namespace tovake::service {
 namespace {
 
-constexpr int64_t kSilentAfter = 4 * kSecond;
 constexpr int64_t kSeenPrecision = 1500;  // spares most heartbeats a write
-constexpr int64_t kPatienceForPlayers = kMinute;
 constexpr int64_t kLongestMatch = 30 * kMinute;
 
 bool IsKey(const std::string& key, const std::string& offered) { return !key.empty() && SecretsMatch(key, offered); }
@@ -50,7 +48,7 @@ wire::ServerOrders ServerHeartbeat(Call& call, const wire::ServerHeartbeat& requ
 std::optional<std::string> AllocateMatch(Call& call) {
   const auto server = call.db.First(
       "SELECT id FROM servers WHERE match_id = '' AND is_ready = 1 AND seen_at > $1 ORDER BY seen_at DESC, id LIMIT 1",
-      call.now - kSilentAfter);
+      call.now - kServerSilentAfter);
   if (!server) return std::nullopt;
   std::string matchId = std::string(kMatchPrefix) + call.NewId();
   call.db.Run("UPDATE servers SET match_id = $2, assigned_at = $3 WHERE id = $1", server->Text(0), matchId, call.now);

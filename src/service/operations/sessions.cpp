@@ -1,5 +1,6 @@
 // The session directory. A match's name is kept for its server and its members; any other name is first come, first
 // served, which is how private rooms work.
+#include "service/guard/limits.h"
 #include "service/operations/operations.h"
 
 namespace tovake::service {
@@ -25,8 +26,10 @@ void RequireHost(Call& call, const std::string& name) {
           ErrorCode::Forbidden, "You do not host that session.");
 }
 
+// A player is reached where its request came from, so that nobody can send joiners elsewhere. A match server, admitted
+// by its key, may name its public address, since it may talk to the service from inside its own network.
 wire::SessionEntry Host(Call& call, const std::string& name, wire::SessionEndpoint self) {
-  if (self.address.empty()) self.address = call.peerAddress;
+  if (self.address.empty() || CallerIsPlayer(call)) self.address = call.peerAddress;
   Require(self.port != 0 && self.address.size() <= kMaxEndpointBytes && self.hostKey.size() <= kMaxEndpointBytes,
           ErrorCode::BadRequest, "A host needs a valid address, port and key.");
   call.db.Run("DELETE FROM sessions WHERE name = $1 OR host = $2", name, call.caller);
@@ -55,6 +58,12 @@ wire::SessionEntry EnterSession(Call& call, const wire::EnterSession& request) {
       !IsMatch(name) || call.db.First("SELECT 1 FROM servers WHERE id = $1 AND match_id = $2", call.caller, name);
   Require(nameIsOpenToCaller || Contains(MatchMembers(call, name), call.caller), ErrorCode::Forbidden,
           "You are not in that match.");
+  // Whether a room is there, or its code free, is worth a guess: only a handful are needed to join one.
+  if (!IsMatch(name) && CallerIsPlayer(call)) {
+    constexpr const char* kTooMany = "Too many rooms tried. Wait a minute, and check the code.";
+    call.Spend(limits::kRoomEntriesPerAccount, call.caller, kTooMany);
+    call.Spend(limits::kRoomEntriesPerAddress, call.peerAddress, kTooMany);
+  }
 
   const auto live = call.db.First("SELECT address, port, host_key FROM sessions WHERE name = $1 AND seen_at > $2", name,
                                   call.now - kSilentAfter);
@@ -73,6 +82,7 @@ wire::Joiner RedeemJoinToken(Call& call, const wire::RedeemJoinToken& request) {
                     request.name, HashSecret(request.joinToken), call.now);
   Require(token, ErrorCode::Forbidden, "That join token is not valid.");
   AddPlayer(call, request.name, token->Text(0));
+  if (IsMatch(request.name)) NoteArrival(call, request.name, token->Text(0));
   return {token->Text(0)};
 }
 

@@ -21,7 +21,12 @@ void BackOff(int attempt) {
 
 int64_t Row::Integer(size_t column) const { return ParseInt64(Text(column)).value_or(0); }
 
-Store::Store(std::string location) : location(std::move(location)) { Transact(MigrateSchema); }
+Store::Store(std::string location) : location(std::move(location)) {
+  if (!IsUrl() && this->location != ":memory:") CheckSqliteFile(this->location);
+  Transact(MigrateSchema);
+}
+
+bool Store::IsUrl() const { return location.starts_with("postgresql://") || location.starts_with("postgres://"); }
 
 void Store::Transact(const std::function<void(Database&)>& work) { RunTransaction(work, false); }
 
@@ -65,8 +70,7 @@ std::unique_ptr<Database> Store::Borrow() {
     idle.pop_back();
     return connection;
   }
-  const bool isUrl = location.starts_with("postgresql://") || location.starts_with("postgres://");
-  return isUrl ? OpenPostgres(location) : OpenSqlite(location, sqliteTurns);
+  return IsUrl() ? OpenPostgres(location) : OpenSqlite(location, sqliteTurns);
 }
 
 void Store::GiveBack(std::unique_ptr<Database> connection) {

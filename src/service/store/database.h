@@ -37,6 +37,18 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file's pages are not what SQLite wrote: running again will not help.
+class DatabaseDamaged : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// The disk has no room for the change.
+class DatabaseFull : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 // Another transaction got in the way; this one should be run again.
 class TransactionConflict : public DatabaseError {
  public:
@@ -98,9 +110,16 @@ struct SqliteTurns {
   std::atomic<uint64_t> synced = 0;
   int nextCheckpoint = 0;  // pages in the log
   std::atomic<bool> checkpointDue = false;
+  static constexpr int kRestartPages = 4000;  // 16 MB of 4 KB pages
+  int logPages = 0;
+  int nextRestart = kRestartPages;
+  std::atomic<bool> restartDue = false;
 };
 
 std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns);
+// Refuses, saying what is wrong and how to mend it, a file that cannot be written or whose pages are damaged. It reads
+// the whole file once, so it is for the start.
+void CheckSqliteFile(const std::string& path);
 std::unique_ptr<Database> OpenPostgres(const std::string& url);
 
 // Hands out transactions to any number of threads, opening connections as they are needed.
@@ -117,6 +136,7 @@ class Store {
   void TransactIfItOnlyReads(const std::function<void(Database&)>& work);
 
  private:
+  bool IsUrl() const;
   void RunTransaction(const std::function<void(Database&)>& work, bool onlyReading);
   std::unique_ptr<Database> Borrow();
   void GiveBack(std::unique_ptr<Database> connection);

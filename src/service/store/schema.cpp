@@ -129,6 +129,23 @@ CREATE TABLE held_claims (
   match_id TEXT, player TEXT, kind TEXT, value TEXT NOT NULL, held_at BIGINT NOT NULL,
   PRIMARY KEY (match_id, player, kind));
 CREATE INDEX held_claims_by_age ON held_claims (held_at);
+)",
+                          // Limits on what one caller may do to others.
+                          R"(
+DROP TABLE failed_sign_ins;
+CREATE TABLE sign_in_failures (
+  key TEXT PRIMARY KEY, failures BIGINT NOT NULL, last_at BIGINT NOT NULL, expires_at BIGINT NOT NULL);
+CREATE INDEX sign_in_failures_by_expiry ON sign_in_failures (expires_at);
+CREATE TABLE trusted_sign_ins (key TEXT PRIMARY KEY, expires_at BIGINT NOT NULL);
+CREATE INDEX trusted_sign_ins_by_expiry ON trusted_sign_ins (expires_at);
+CREATE TABLE queue_penalties (player TEXT PRIMARY KEY, until BIGINT NOT NULL);
+ALTER TABLE tickets ADD COLUMN judged BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX tickets_to_judge ON tickets (judged, status);
+ALTER TABLE ticket_members ADD COLUMN reached BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE friend_requests ADD COLUMN source TEXT NOT NULL DEFAULT '';
+CREATE TABLE former_teammates (
+  player TEXT, teammate TEXT, until BIGINT NOT NULL, PRIMARY KEY (player, teammate));
+CREATE INDEX former_teammates_by_expiry ON former_teammates (until);
 )"};
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/core.h>
+
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/text/strings.h"
 #include "service/store/database.h"
 
 namespace tovake::service {
@@ -14,22 +18,26 @@ namespace {
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
+constexpr int kBusyTimeoutMs = 5000;
+
 }  // namespace
 
 // One open database file, and its prepared statements.
 class SqliteConnection {
  public:
-  explicit SqliteConnection(const std::string& path) {
+  explicit SqliteConnection(const std::string& path) : path(path) {
     sqlite3* opened = nullptr;
     const int code = sqlite3_open_v2(path.c_str(), &opened,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     handle.reset(opened);
     if (code != SQLITE_OK) throw DatabaseError("Cannot open " + path + ": " + sqlite3_errstr(code));
-    sqlite3_busy_timeout(handle.get(), 5000);
-    Check(sqlite3_exec(handle.get(),
-                       "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"
-                       "PRAGMA temp_store = MEMORY; PRAGMA mmap_size = 1073741824",
-                       nullptr, nullptr, nullptr));
+    sqlite3_extended_result_codes(handle.get(), 1);
+    sqlite3_busy_timeout(handle.get(), kBusyTimeoutMs);
+    Check(
+        sqlite3_exec(handle.get(),
+                     "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;"
+                     "PRAGMA temp_store = MEMORY; PRAGMA mmap_size = 1073741824; PRAGMA journal_size_limit = 16777216",
+                     nullptr, nullptr, nullptr));
   }
 
   sqlite3* Get() const { return handle.get(); }
@@ -46,11 +54,21 @@ class SqliteConnection {
 
   int Check(int code) {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return code;
-    if (code == SQLITE_BUSY) throw TransactionConflict(sqlite3_errmsg(handle.get()));
-    throw DatabaseError(sqlite3_errmsg(handle.get()));
+    const std::string message = sqlite3_errmsg(handle.get());
+    switch (code & 0xFF) {
+      case SQLITE_BUSY: throw TransactionConflict(message);
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB: throw DatabaseDamaged(path + " is damaged: " + message);
+      case SQLITE_FULL: throw DatabaseFull("The disk that holds " + path + " is full");
+      case SQLITE_READONLY:
+      case SQLITE_CANTOPEN:
+      case SQLITE_IOERR: throw DatabaseError(path + ": " + message);
+      default: throw DatabaseError(message);
+    }
   }
 
  private:
+  std::string path;
   // Declared first, so that the statements are finalised before it closes.
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> handle{nullptr, sqlite3_close};
   std::unordered_map<const char*, Statement> statements;
@@ -118,6 +136,7 @@ class Sqlite final : public Database {
     uint64_t seen = turns.committed;
     if (writing) {
       seen = ++turns.committed;
+      if (turns.restartDue.exchange(false)) RestartLog();
       writing.unlock();
     }
     SyncLog(seen);
@@ -127,10 +146,27 @@ class Sqlite final : public Database {
     }
   }
 
+  // The log starts again from its beginning only when no reader is using it. Readers that never pause would keep
+  // that from ever happening, so once the log is large, the writer holds its turn until readers have moved on.
+  // Readers that start meanwhile find every page in the database and do not hold it up.
+  // A reader that takes long is not waited for: the log grows a little more before the next try.
+  void RestartLog() {
+    constexpr int kPatienceMs = 200;
+    sqlite3_busy_timeout(active->Get(), kPatienceMs);
+    const bool restarted =
+        sqlite3_wal_checkpoint_v2(active->Get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_busy_timeout(active->Get(), kBusyTimeoutMs);
+    turns.nextCheckpoint = restarted ? kCheckpointPages : turns.nextCheckpoint;
+    turns.nextRestart = restarted ? SqliteTurns::kRestartPages : turns.logPages + kCheckpointPages;
+  }
+
+  static constexpr int kCheckpointPages = 1000;
+
   // Called by the writer as it commits, in place of SQLite's own checkpoints, which it would make while everyone waits.
   static int NoteLogSize(void* data, sqlite3*, const char*, int pages) {
-    constexpr int kCheckpointPages = 1000;
     SqliteTurns& turns = *static_cast<SqliteTurns*>(data);
+    turns.logPages = pages;
+    if (pages >= turns.nextRestart) turns.restartDue = true;
     // The log starts again from its beginning once a checkpoint has caught up with it and nobody reads the old pages.
     if (pages < turns.nextCheckpoint - kCheckpointPages) turns.nextCheckpoint = kCheckpointPages;
     if (pages >= turns.nextCheckpoint) {
@@ -203,6 +239,57 @@ SqliteTurns::~SqliteTurns() {
 
 std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns) {
   return std::make_unique<Sqlite>(path, turns);
+}
+
+void CheckSqliteFile(const std::string& path) {
+  // Checked before SQLite opens it, which would leave files beside it that stop the next start.
+  const std::string folder = path.find('/') == std::string::npos ? "." : path.substr(0, path.rfind('/') + 1);
+  for (const std::string& needed : {path, path + "-wal", path + "-shm", folder}) {
+    if (access(needed.c_str(), F_OK) == 0 && access(needed.c_str(), R_OK | W_OK) != 0) {
+      throw DatabaseError("Cannot write " + needed + ": " + std::strerror(errno) +
+                          ". The service must be able to write its database, and the folder that holds it.");
+    }
+  }
+  if (access(path.c_str(), F_OK) != 0) return;
+
+  SqliteConnection connection(path);
+  std::vector<std::string> problems;
+  const auto note = [](void* found, int, char** values, char**) {
+    for (const std::string& line : Split(values[0] ? values[0] : "", '\n')) {
+      if (line != "ok" && !line.starts_with("***")) static_cast<std::vector<std::string>*>(found)->push_back(line);
+    }
+    return 0;
+  };
+  char* failure = nullptr;
+  if (sqlite3_exec(connection.Get(), "PRAGMA quick_check(5)", note, &problems, &failure) != SQLITE_OK) {
+    problems.emplace_back(failure ? failure : "it cannot be read");
+  }
+  sqlite3_free(failure);
+  if (problems.empty()) return;
+
+  // SQLite names a damaged table or index by the number of its first page.
+  std::string where;
+  for (const std::string& problem : problems) {
+    const bool inTree = problem.starts_with("Tree ");
+    if (!inTree && !problem.starts_with("Page ")) continue;
+    const std::string root = problem.substr(5, problem.find_first_of(" :", 5) - 5);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection.Get(), "SELECT type, name FROM sqlite_schema WHERE rootpage = ?", -1, &statement,
+                       nullptr);
+    sqlite3_bind_text(statement, 1, root.c_str(), -1, SQLITE_TRANSIENT);
+    if (statement && sqlite3_step(statement) == SQLITE_ROW) {
+      const std::string named =
+          fmt::format("the {} {}", reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                      reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+      if (where.find(named) == std::string::npos) where += (where.empty() ? " in " : ", ") + named;
+    }
+    sqlite3_finalize(statement);
+  }
+  std::string details;
+  for (const std::string& problem : problems) details += (details.empty() ? "" : "; ") + problem;
+  throw DatabaseDamaged(path + " is damaged" + where + " (" + details +
+                        "). Stop the service and restore the file from a backup; sqlite3's .recover command can "
+                        "save what is still readable.");
 }
 
 }  // namespace tovake::service

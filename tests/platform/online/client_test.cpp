@@ -114,7 +114,7 @@ TEST_F(Online, AServerGetsItsMatchOnceReadyAndEndsWhenNobodyComes) {
   app.RunFor(8);
   EXPECT_THAT(heard, IsEmpty());
   agent.ReadyForPlayers();
-  app.RunFor(50);
+  app.RunFor(20);
   EXPECT_THAT(heard, ElementsAre(ann.id, local.Call(ann, wire::GetTicket{"ProductionQueue", ticket}).matchId));
   EXPECT_FALSE(app.IsQuitRequested());
   app.RunFor(15);

@@ -1,0 +1,198 @@
+// Attacks on the service by players with free accounts, each beside an honest player whom it must not touch.
+#include <fmt/core.h>
+
+#include "no_show_drill.h"
+#include "platform/online/wire/lobbies.h"
+#include "service_test.h"
+
+namespace tovake {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Limits : public ServiceTest {
+ protected:
+  // A call from another address of the loopback network.
+  template <class Request>
+  service::Response From(const std::string& address, const Caller& caller, const Request& request) {
+    return local->service.Handle({Request::kOperation, caller.ticket, ToJsonText(request), address});
+  }
+
+  template <class Request>
+  int StatusFrom(const std::string& address, const Caller& caller, const Request& request) {
+    return From(address, caller, request).status;
+  }
+
+  Caller SignInFrom(const std::string& address, const std::string& customId) {
+    const auto result =
+        FromJsonText<wire::SignInResult>(From(address, {}, wire::SignInWithCustomId{customId, true}).body).value();
+    return {result.playerId, result.sessionTicket, result.entity};
+  }
+};
+INSTANTIATE_TEST_SUITE_P(, Limits, testing::Values("Sqlite", "Postgres"), [](const auto& info) { return info.param; });
+
+TEST_P(Limits, OneNetworkMakesSixtyAccountsAMinuteAndNoOtherNetworkNotices) {
+  const Caller first = SignInFrom("127.0.0.9", "flood 0");
+  for (int number = 1; number < 60; ++number) SignInFrom("127.0.0.9", "flood " + std::to_string(number));
+  const service::Response refused = From("127.0.0.9", {}, wire::SignInWithCustomId{"flood 60", true});
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_THAT(refused.body, HasSubstr("Too many new accounts"));
+  EXPECT_EQ(StatusFrom("127.0.0.9", {}, wire::SignInWithCustomId{"flood 0", true}), 200);  // not a new one
+  EXPECT_EQ(StatusFrom("127.0.0.10", {}, wire::SignInWithCustomId{"a new player", true}), 200);
+  local->Advance(60);
+  EXPECT_EQ(SignInFrom("127.0.0.9", "flood 60").ticket.empty(), false);
+  EXPECT_EQ(StatusFrom("127.0.0.9", {}, wire::SignInWithCustomId{"flood 61", true}), 429);
+  EXPECT_EQ(local->Call(first, wire::GetAccount{}).playerId, first.id);
+}
+
+TEST_P(Limits, WrongPasswordsLockOutTheirOwnAddressAndOnlySlowTheAccount) {
+  local->Call(ann, wire::BindEmail{"ann", "ann@example.org", "secret 1"});
+  const wire::SignInWithEmail right{"ann@example.org", "secret 1"};
+  const wire::SignInWithEmail wrong{"ann@example.org", "guess"};
+  EXPECT_EQ(StatusFrom("127.0.0.1", {}, right), 200);  // the owner's usual address
+
+  for (int guess = 0; guess < 5; ++guess) EXPECT_EQ(StatusFrom("127.0.1.1", {}, wrong), 401);
+  EXPECT_EQ(StatusFrom("127.0.1.1", {}, right), 429);
+  EXPECT_EQ(StatusFrom("127.0.0.1", {}, right), 200);
+
+  // Guesses from many addresses slow the account as a whole, but not for the addresses it is used from.
+  for (int address = 2; address < 17; ++address) {
+    EXPECT_EQ(StatusFrom(fmt::format("127.0.1.{}", address), {}, wrong), 401);
+  }
+  EXPECT_EQ(StatusFrom("127.0.2.1", {}, right), 429);
+  EXPECT_EQ(StatusFrom("127.0.0.1", {}, right), 200);
+  local->Advance(5);
+  EXPECT_EQ(StatusFrom("127.0.2.1", {}, right), 200);
+  local->Advance(300);
+  EXPECT_EQ(StatusFrom("127.0.1.1", {}, right), 200);
+}
+
+TEST_P(Limits, PasswordSignInsFromOneNetworkAreSpacedOut) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    EXPECT_EQ(StatusFrom("127.0.3.1", {}, wire::SignInWithEmail{fmt::format("{}@example.org", attempt), "x"}), 401);
+  }
+  EXPECT_EQ(StatusFrom("127.0.3.1", {}, wire::SignInWithEmail{"20@example.org", "x"}), 429);
+  EXPECT_EQ(StatusFrom("127.0.3.2", {}, wire::SignInWithEmail{"20@example.org", "x"}), 401);
+  local->Advance(6);
+  EXPECT_EQ(StatusFrom("127.0.3.1", {}, wire::SignInWithEmail{"20@example.org", "x"}), 401);
+}
+
+TEST_P(Limits, BindingTellsWhetherAnAddressIsInUseOnlyAFewTimes) {
+  local->Call(ann, wire::BindEmail{"ann", "ann@example.org", "secret 1"});
+  for (int probe = 0; probe < 5; ++probe) {
+    EXPECT_EQ(local->Status(bob, wire::BindEmail{"bob", fmt::format("{}@example.org", probe), "x"}), 400);
+  }
+  const auto probe = wire::BindEmail{"bob", "ann@example.org", "secret 2"};
+  EXPECT_EQ(local->Status(bob, probe), 429);
+  EXPECT_EQ(local->Status(cat, wire::BindEmail{"cat", "cat@example.org", "secret 3"}), 200);
+  local->Advance(120);
+  EXPECT_EQ(local->Status(bob, probe), 409);
+}
+
+TEST_P(Limits, RoomCodesCannotBeScanned) {
+  EXPECT_TRUE(local->Call(ann, wire::EnterSession{"123456", true, true, {"", 7777, "key"}}).isHost);
+  const auto guess = [&](const Caller& player, int code, const std::string& address = "127.0.0.1") {
+    return StatusFrom(address, player, wire::EnterSession{fmt::format("{:06}", code), false, true});
+  };
+  for (int code = 0; code < 20; ++code) EXPECT_EQ(guess(bob, code), 404);
+  EXPECT_EQ(guess(bob, 123456), 429);
+  EXPECT_EQ(guess(cat, 123456), 200);  // a friend who was told the code
+
+  // Fresh accounts on one address share its allowance.
+  std::vector<Caller> throwaways;
+  for (int number = 0; number < 3; ++number) throwaways.push_back(SignInFrom("127.0.4.1", std::to_string(number)));
+  int misses = 0;
+  for (const Caller& player : throwaways) {
+    for (int code = 0; code < 20; ++code) misses += guess(player, 1000 + code, "127.0.4.1") == 404;
+  }
+  EXPECT_EQ(misses, 60);
+  EXPECT_EQ(guess(throwaways[0], 123456, "127.0.4.1"), 429);
+  local->Advance(6);
+  EXPECT_EQ(guess(bob, 123456), 200);
+}
+
+TEST_P(Limits, APlayersRoomIsReachedWhereItsHostReallyIs) {
+  From("127.0.0.5", ann, wire::EnterSession{"123456", true, true, {"203.0.113.9", 53, "key"}});
+  const auto joined =
+      FromJsonText<wire::SessionEntry>(From("127.0.0.6", bob, wire::EnterSession{"123456", false, true}).body);
+  EXPECT_EQ(ToJsonText(joined.value().host), R"({"address":"127.0.0.5","port":53,"hostKey":"key"})");
+
+  // A match server may name its public address.
+  const std::string ticket = Search({cat});
+  local->Advance(5);
+  const Caller server = local->StartServer();
+  local->Advance(0.4);
+  const std::string match = Poll(cat, ticket).matchId;
+  From("127.0.0.7", server, wire::EnterSession{match, true, false, {"198.51.100.4", 8500, "k"}});
+  EXPECT_EQ(local->Call(cat, wire::EnterSession{match, false, true}).host.address, "198.51.100.4");
+}
+
+TEST_P(Limits, StrangersNeitherFillAFriendListNorAMailbox) {
+  for (int number = 0; number < 5; ++number) {
+    const Caller stranger = SignInFrom("127.0.5.1", "stranger " + std::to_string(number));
+    EXPECT_EQ(local->service
+                  .Handle({"RunFunction", stranger.ticket,
+                           ToJsonText(LocalService::Function(stranger, "AddFriend", {{"FriendBackendId", cat.id}})),
+                           "127.0.5.1"})
+                  .status,
+              200);
+  }
+  const Caller sixth = SignInFrom("127.0.5.1", "stranger 5");
+  const auto request = [&](const Caller& sender, const std::string& address) {
+    return StatusFrom(address, sender, LocalService::Function(sender, "AddFriend", {{"FriendBackendId", cat.id}}));
+  };
+  EXPECT_EQ(request(sixth, "127.0.5.1"), 429);
+  EXPECT_EQ(request(bob, "127.0.0.1"), 200);
+  EXPECT_EQ(local->Run(cat, "GetFriendRequest")["PendingList"].AsArray().size(), 6u);
+
+  EXPECT_EQ(FunctionStatus(sixth, "AddMessage", Mail(cat.id, "spam")), 403);
+  local->MakeFriends(bob, cat);
+  local->Run(bob, "AddMessage", Mail(cat.id, "a friend"));
+  EXPECT_EQ(local->Run(cat, "GetMessages").AsArray().size(), 1u);
+}
+
+TEST_P(Limits, ATeamWritesToEachOtherUntilAnHourAfterItParts) {
+  const auto lobby = local->Call(ann, wire::CreateLobby{{ann.entity}, 3});
+  EXPECT_EQ(FunctionStatus(bob, "AddMessage", Mail(ann.id, "before joining")), 403);
+  local->Call(bob, wire::JoinLobby{lobby.connectionString, {bob.entity}});
+  EXPECT_EQ(FunctionStatus(bob, "AddMessage", Mail(ann.id, "member")), 200);
+  EXPECT_EQ(FunctionStatus(ann, "AddMessage", Mail(bob.id, "team")), 200);
+  EXPECT_EQ(FunctionStatus(cat, "AddMessage", Mail(ann.id + "|" + bob.id, "outsider")), 403);
+
+  // The host leaves first, and then tells the team; after a match it invites them to its next lobby.
+  local->Call(ann, wire::LeaveLobby{lobby.lobbyId, ann.entity});
+  EXPECT_EQ(FunctionStatus(ann, "AddMessage", Mail(bob.id, "")), 200);
+  local->Advance(50 * 60);
+  EXPECT_EQ(FunctionStatus(ann, "AddMessage", Mail(bob.id, "a new lobby", "1")), 200);
+  EXPECT_EQ(FunctionStatus(bob, "AddMessage", Mail(ann.id, "")), 200);
+  local->Advance(11 * 60);
+  EXPECT_EQ(FunctionStatus(ann, "AddMessage", Mail(bob.id, "long after")), 403);
+}
+
+TEST_P(Limits, NamesNeedSomethingToSeeAndStrangersDoNotSeeWhenOthersPlay) {
+  for (const char* invisible : {"\u200B", "\u200B\u200C\u200D", "\u2060\uFEFF", " \u3164 ", "\u00AD"}) {
+    EXPECT_EQ(local->Status(ann, wire::SetDisplayName{invisible}), 400) << invisible;
+  }
+  EXPECT_EQ(local->Status(ann, wire::SetDisplayName{"a\u200Db"}), 200);
+
+  EXPECT_NE(local->Call(ann, wire::GetAccount{}).lastSignIn, 0);
+  EXPECT_EQ(local->Call(bob, wire::GetAccount{ann.id}).lastSignIn, 0);
+  local->MakeFriends(ann, bob);
+  EXPECT_NE(local->Call(bob, wire::GetAccount{ann.id}).lastSignIn, 0);
+}
+
+// Throwaway accounts that queue and never join a match: the servers they take are soon released, they cannot queue
+// again at once, and an honest player still finds a match within 20 seconds.
+TEST_P(Limits, PlayersWhoNeverComeCannotHoldTheMatchServers) {
+  const NoShowDrill::Outcome outcome = NoShowDrill::Run(*local, ann);
+  ASSERT_EQ(outcome.honestWaits.size(), 8u);
+  EXPECT_THAT(outcome.honestWaits, testing::Each(testing::Lt(20)));
+  EXPECT_GT(outcome.refusals, NoShowDrill::kNoShows);
+  EXPECT_LT(outcome.deserted, 8);
+  // The honest player, who came, may search again at once.
+  EXPECT_EQ(local->Status(ann, wire::CreateTicket{kQueue, {ann.entity}, {}, 60}), 200);
+}
+
+}  // namespace
+}  // namespace tovake

@@ -1,0 +1,159 @@
+// The SQLite file under load and under damage.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "platform/files/files.h"
+#include "service_test.h"
+
+namespace tovake {
+namespace {
+
+off_t SizeOf(const std::string& path) {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
+}
+
+// Writers that never pause, beside readers that never pause, would keep the log from ever starting again.
+TEST(Store, TheLogStaysSmallUnderEndlessWritesAndReads) {
+  constexpr int kWriters = 4;
+  constexpr int kWritesEach = 400;
+  constexpr off_t kMostLogBytes = 32 << 20;
+  const TemporaryFolder folder;
+  const std::string database = folder.path + "/service.db";
+  LocalService local(database);
+  std::vector<Caller> players;
+  for (int number = 0; number < kWriters; ++number) players.push_back(local.SignIn(std::to_string(number)));
+
+  std::atomic<int> writersLeft = kWriters;
+  std::atomic<off_t> largest = 0;
+  {
+    std::vector<std::jthread> threads;
+    for (int writer = 0; writer < kWriters; ++writer) {
+      threads.emplace_back([&, writer] {
+        for (int number = 0; number < kWritesEach; ++number) {
+          const std::string value(30'000, static_cast<char>('a' + number % 26));
+          local.Call(players[writer], wire::UpdatePlayerData{{{"a", value}, {"b", value}}});
+        }
+        --writersLeft;
+      });
+      threads.emplace_back([&, writer] {
+        while (writersLeft > 0) local.Call(players[writer], wire::GetPlayerData{{"a"}});
+      });
+    }
+    threads.emplace_back([&] {
+      while (writersLeft > 0) {
+        largest = std::max(largest.load(), SizeOf(database + "-wal"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  EXPECT_LT(largest, kMostLogBytes);
+  EXPECT_GT(largest, 0);
+  EXPECT_EQ(local.Call(players[0], wire::GetPlayerData{{"a"}}).data.at("a"), std::string(30'000, 'a' + 399 % 26));
+}
+
+// The message that starting a service on `database` fails with, as a user who is not the file's owner.
+std::string StartFailure(const std::string& database) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) throw std::runtime_error("Cannot make a pipe");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe[0]);
+    std::string message = "it started";
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) message = "cannot drop privileges";
+    try {
+      service::Store store(database);
+    } catch (const std::exception& error) {
+      message = error.what();
+    }
+    (void)!write(pipe[1], message.data(), message.size());
+    _exit(0);
+  }
+  close(pipe[1]);
+  std::string message;
+  char piece[512];
+  for (ssize_t size; (size = read(pipe[0], piece, sizeof piece)) > 0;) message.append(piece, size);
+  close(pipe[0]);
+  waitpid(child, nullptr, 0);
+  return message;
+}
+
+TEST(Store, AFileThatCannotBeWrittenIsNamedAndLeftAsItWas) {
+  const TemporaryFolder folder;
+  const std::string database = folder.path + "/service.db";
+  {
+    LocalService(database).SignIn("someone");
+  }
+  chmod(folder.path.c_str(), 0755);
+  chmod(database.c_str(), 0444);
+  EXPECT_THAT(StartFailure(database), testing::AllOf(testing::HasSubstr("Cannot write " + folder.path),
+                                                     testing::HasSubstr("must be able to write")));
+  EXPECT_FALSE(FileExists(database + "-shm"));
+  chmod(database.c_str(), 0644);
+  EXPECT_EQ(LocalService(database).SignIn("someone").id.size(), 8u);
+}
+
+// A page of a table, or of an index, overwritten with what is not a page.
+void Damage(const std::string& database, const char* table) {
+  sqlite3* db = nullptr;
+  sqlite3_open(database.c_str(), &db);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?", -1, &statement, nullptr);
+  sqlite3_bind_text(statement, 1, table, -1, SQLITE_STATIC);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  const int page = sqlite3_column_int(statement, 0);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  const int file = open(database.c_str(), O_WRONLY);
+  const std::string garbage(4096, '\x5A');
+  ASSERT_EQ(pwrite(file, garbage.data(), garbage.size(), off_t{page - 1} * 4096), 4096);
+  close(file);
+}
+
+TEST(Store, ADamagedFileIsRefusedAtStartWithWhereItIsDamaged) {
+  for (const char* table : {"accounts", "tickets_by_status", "currencies"}) {
+    const TemporaryFolder folder;
+    const std::string database = folder.path + "/service.db";
+    {
+      LocalService local(database);
+      for (int number = 0; number < 50; ++number) {
+        const Caller player = local.SignIn(std::to_string(number));
+        local.Call(player, wire::AddCurrency{{"CO", 5}});
+        local.Call(player, wire::CreateTicket{kQueue, {player.entity}, {}, 60});
+      }
+    }
+    Damage(database, table);
+    try {
+      service::Store store(database);
+      ADD_FAILURE() << "A file with a damaged " << table << " was taken";
+    } catch (const service::DatabaseDamaged& error) {
+      EXPECT_THAT(error.what(), testing::HasSubstr(database + " is damaged in the ")) << table;
+      EXPECT_THAT(error.what(), testing::HasSubstr(table));
+      EXPECT_THAT(error.what(), testing::HasSubstr("restore the file from a backup"));
+    }
+  }
+}
+
+// Damage that happens while the service runs is reported by every call that meets it, and by the health check.
+TEST(Store, DamageFoundWhileRunningIsSaidPlainly) {
+  const TemporaryFolder folder;
+  const std::string database = folder.path + "/service.db";
+  std::vector<Caller> players;
+  {
+    LocalService local(database);
+    for (int number = 0; number < 50; ++number) players.push_back(local.SignIn(std::to_string(number)));
+  }
+  LocalService local(database);
+  EXPECT_EQ(local.service.Problem(), "");
+  Damage(database, "accounts");
+  const int status = local.Status(players[0], wire::GetAccount{players[1].id});
+  EXPECT_EQ(status, 500);
+  EXPECT_EQ(local.service.Problem(), "The database is damaged.");
+}
+
+}  // namespace
+}  // namespace tovake
