@@ -69,6 +69,9 @@ class ClientSession final : public Session {
   std::array<TickInput, 128> inputs;  // by tick
   int sentTick = 0;
   double sentAt = 0;
+  // When each of the last messages left, by its number, in the milliseconds of StampOf.
+  std::array<uint32_t, 1 << InputHeader::kSequenceBits> sentStamps{};
+  uint32_t sequence = 0;
 
   // Kept between uses for their memory.
   std::vector<Guess> guesses;

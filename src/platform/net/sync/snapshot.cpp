@@ -158,7 +158,7 @@ void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
 }
 
 const Snapshot* SnapshotHistory::Find(int tick) const {
-  const Snapshot& snapshot = tick == 0 ? empty : ring[IndexOf(tick)];
+  const Snapshot& snapshot = tick == 0 ? empty : ring[SlotOf(tick)];
   return snapshot.tick == tick ? &snapshot : nullptr;
 }
 
