@@ -236,7 +236,8 @@ void ClientSession::SendInput(double now) {
   sequence = (sequence + 1) % sentStamps.size();
   sentStamps[sequence] = StampOf(now);
   InputHeader header{sequence, receivedTick};
-  const int wanted = std::min(unsent + kTicksPerInputMessage * (Resends() + 1), InputHeader::kMaxInputs);
+  // Each input rides on as many messages as the host can wait for, so that a lost one is covered by the next.
+  const int wanted = std::min(unsent + kTicksPerInputMessage * Resends(), InputHeader::kMaxInputs);
   const auto isWorthSending = [&](int tick) {
     return tick > receivedTick && inputs[tick % inputs.size()].tick == tick;
   };
