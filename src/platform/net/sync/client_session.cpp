@@ -236,8 +236,7 @@ void ClientSession::SendInput(double now) {
   sequence = (sequence + 1) % sentStamps.size();
   sentStamps[sequence] = StampOf(now);
   InputHeader header{sequence, receivedTick};
-  // Each input rides on as many messages as the host can wait for, so that a lost one is covered by the next.
-  const int wanted = std::min(unsent + kTicksPerInputMessage * Resends(), InputHeader::kMaxInputs);
+  const int wanted = std::min(unsent + kTicksPerInputMessage * (Copies() - 1), InputHeader::kMaxInputs);
   const auto isWorthSending = [&](int tick) {
     return tick > receivedTick && inputs[tick % inputs.size()].tick == tick;
   };
