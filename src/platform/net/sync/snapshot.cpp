@@ -1,6 +1,7 @@
 #include "platform/net/sync/snapshot.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tovake {
 namespace {
@@ -82,6 +83,18 @@ const ObjectState* SerializeIdentity(BitStream& stream, ObjectState& object, int
   return isLike && stream.Ok() ? likeness : nullptr;
 }
 
+// Most words of a row stay as they were, so whole blocks are compared first, which the C library does fast.
+int FirstDifference(std::span<const int32_t> words, std::span<const int32_t> base, int from) {
+  constexpr int kBlock = 16;
+  const int size = static_cast<int>(words.size());
+  int next = from;
+  while (next + kBlock <= size && std::memcmp(&words[next], &base[next], kBlock * sizeof(int32_t)) == 0) {
+    next += kBlock;
+  }
+  while (next < size && words[next] == base[next]) ++next;
+  return next;
+}
+
 }  // namespace
 
 std::span<const int32_t> ZeroWords(size_t count) {
@@ -94,8 +107,8 @@ int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<cons
   for (int next = from;;) {
     int step = 0;  // 0 ends the list
     if (!stream.IsReading()) {
-      const auto changed = std::mismatch(words.begin() + next, words.end(), base.begin() + next).first;
-      if (changed != words.end()) step = static_cast<int>(changed - words.begin()) - next + 1;
+      const int changed = FirstDifference(words, base, next);
+      if (changed < size) step = changed - next + 1;
     }
     stream.Count(step, size - next);
     if (step == 0) return next;
