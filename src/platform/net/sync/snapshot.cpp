@@ -45,8 +45,8 @@ void SerializeSession(BitStream& stream, Snapshot& state, const Snapshot& baseli
 
 bool HasOwnerWords(const ObjectState& object) { return object.wordCount > object.sharedWordCount; }
 
-// The last object before `end` that was made from the template, if it is laid out as `object` may be: without words
-// for its owner alone, which viewers other than the owner do not know.
+// The last of `objects` that was made from the template, unless it has words for its owner alone, which viewers other
+// than that owner do not know.
 const ObjectState* FindLikeness(std::span<const ObjectState> objects, int templateIndex) {
   const auto same = [&](const ObjectState& known) { return known.templateIndex == templateIndex; };
   const auto found = std::ranges::find_if(objects.rbegin(), objects.rend(), same);
