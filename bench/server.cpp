@@ -175,7 +175,7 @@ void Measure() {
   // The peers' servers cannot be run beside it here: their clients need a display, and they have no bots of their own.
   fmt::print(
       "a real server with six clients | {:.2f}% of a core | at most 0.7 of Teeworlds' | Teeworlds 2.3%, DDNet 2.5%, "
-      "measured side by side on an earlier run\n",
+      "side by side on an earlier run\n",
       PercentOfCore(server.Id(), [&] { players.RunFor(kFightSeconds); }));
   fmt::print("its peak resident memory | {:.1f} MiB | at most 20 MiB\n", PeakResidentMebibytes(server.Id()));
 }
