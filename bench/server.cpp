@@ -172,9 +172,12 @@ void Measure() {
     fmt::print(stderr, "The flood said hello {} times, and was challenged {} times\n", flood.Sent().hellos,
                flood.Sent().challenges);
   }
-  fmt::print("a real server with six clients | {:.2f}% of a core | at most 2.5%\n",
-             PercentOfCore(server.Id(), [&] { players.RunFor(kFightSeconds); }));
-  fmt::print("its peak resident memory | {:.1f} MiB | at most 32 MiB\n", PeakResidentMebibytes(server.Id()));
+  // The peers' servers cannot be run beside it here: their clients need a display, and they have no bots of their own.
+  fmt::print(
+      "a real server with six clients | {:.2f}% of a core | at most 0.7 of Teeworlds' | Teeworlds 2.3%, DDNet 2.5%, "
+      "side by side on an earlier run\n",
+      PercentOfCore(server.Id(), [&] { players.RunFor(kFightSeconds); }));
+  fmt::print("its peak resident memory | {:.1f} MiB | at most 20 MiB\n", PeakResidentMebibytes(server.Id()));
 }
 
 }  // namespace

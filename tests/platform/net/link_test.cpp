@@ -132,6 +132,22 @@ TEST_F(SecureChannelTest, ALongMessageArrivesWholeOrNotAtAll) {
   EXPECT_THAT(client.Open(wire.sent[4])->payload, testing::ElementsAreArray(message));
 }
 
+// The header is the kind and the counter's lowest bits; the receiver completes the counter, across long gaps too, and
+// a datagram replayed when those bits have come round again opens with the wrong counter and fails.
+TEST_F(SecureChannelTest, SendsATwoByteHeaderAndCompletesTheCounter) {
+  const Bytes message{1, 2, 3};
+  for (int i = 0; i < 9000; ++i) client.Send(wire, {}, PacketKind::Data, message);
+  ASSERT_EQ(wire.sent[0].size(), 2 + message.size() + 16);
+  EXPECT_EQ(KindOf(wire.sent[0]), PacketKind::Data);
+  EXPECT_EQ(wire.sent[0][0], 0x0d);  // Data, and the lowest bits of counter 1
+  EXPECT_EQ(wire.sent[0][1], 0x00);
+
+  for (const size_t index : {0, 4000, 8000, 8191}) EXPECT_TRUE(host.Open(wire.sent[index])) << index;
+  EXPECT_FALSE(host.Open(wire.sent[8191]));
+  EXPECT_FALSE(host.Open(wire.sent[100]));  // taken for counter 8,293
+  EXPECT_TRUE(host.Open(wire.sent[8292]));
+}
+
 // What a host's socket would hear from strangers at made-up addresses, and what it says back to them.
 struct Mailbox : Socket {
   uint16_t Port() const override { return 1; }

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/net/sync/snapshot.h"
+#include "platform/net/sync/messages.h"
 
 namespace tovake {
 namespace {
@@ -91,6 +91,75 @@ TEST(SharedSnapshot, AnOwnerReadsItsOwnWordsAndNobodyElses) {
   EXPECT_THAT(wordsOf(5), testing::IsEmpty());
   EXPECT_THAT(wordsOf(8), testing::ElementsAre(7, 8, 9));
   EXPECT_THAT(wordsOf(7), testing::ElementsAre(1, 2, 3, 4));
+}
+
+// Shots of one template differ in little but their place, so a second one costs about what its place does.
+TEST(Snapshot, ASpawnIsWrittenAsTheDifferenceFromTheLastOfItsTemplate) {
+  const std::vector<int32_t> shot{5000, 0, -7000, 1, 2, 3, 4, 900, 900, 60};
+  const std::vector<int32_t> nextShot{5100, 0, -7200, 1, 2, 3, 4, 900, 900, 60};
+  std::vector<std::string> templates{"templates/shot", "templates/other"};
+  const auto sizeOf = [&](int secondTemplate) {
+    Snapshot state;
+    state.tick = 3;
+    state.templateCount = 2;
+    state.Add({.id = 1, .sharedWordCount = 10}, shot);
+    state.Add({.id = 2, .templateIndex = secondTemplate, .sharedWordCount = 10}, nextShot);
+    Bytes bytes;
+    BitStream writing = BitStream::Writing(bytes);
+    const Snapshot empty;
+    state.Serialize(writing, empty, {}, templates);
+
+    Snapshot received;
+    BitStream reading = BitStream::Reading(bytes);
+    std::vector<std::string> heard;
+    EXPECT_TRUE(received.Serialize(reading, empty, {}, heard));
+    EXPECT_THAT(received.WordsOf(*received.Find(2)), testing::ElementsAreArray(nextShot));
+    return bytes.size();
+  };
+  EXPECT_LT(sizeOf(0) + 10, sizeOf(1));
+}
+
+// Peers of different builds must understand each other, so the headers' bits are fixed. Their ticks travel as low bits,
+// which the reader completes from its own present, also across the point where those bits wrap around.
+TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
+  SnapshotHistory history;
+  history.SlotFor(3 * 300).tick = 3 * 300;
+  StateHeader state{
+      .tick = 3 * 303, .baselineTick = 3 * 300, .hasEcho = true, .echoedSequence = 0xA5, .heldMilliseconds = 17};
+  InputHeader input{.sequence = 0x3C, .acknowledgedTick = 3 * 1300, .firstTick = 4098, .inputCount = 2};
+  input.inputs[0] = {1, 0, 0, 0, 0, 0};
+  input.inputs[1] = {1, 5, 0, 0, 0, 0};
+
+  Bytes bytes;
+  BitStream writing = BitStream::Writing(bytes);
+  state.Serialize(writing, history);
+  input.Serialize(writing, 0);
+  EXPECT_THAT(bytes, testing::ElementsAre(0x59, 0x97, 0x3e, 0xe1, 0x49, 0x51, 0x01, 0x88, 0xa0, 0x44, 0x00));
+
+  StateHeader stateRead;
+  InputHeader inputRead;
+  BitStream reading = BitStream::Reading(bytes);
+  ASSERT_TRUE(stateRead.Serialize(reading, history));
+  ASSERT_TRUE(inputRead.Serialize(reading, 4090));  // the input's tick is past 4,096, the present is not
+  EXPECT_EQ(stateRead.tick, state.tick);
+  EXPECT_EQ(stateRead.baselineTick, state.baselineTick);
+  EXPECT_EQ(stateRead.echoedSequence, state.echoedSequence);
+  EXPECT_EQ(stateRead.heldMilliseconds, state.heldMilliseconds);
+  EXPECT_EQ(inputRead.sequence, input.sequence);
+  EXPECT_EQ(inputRead.acknowledgedTick, input.acknowledgedTick);
+  EXPECT_EQ(inputRead.firstTick, input.firstTick);
+  EXPECT_EQ(inputRead.inputs[1], input.inputs[1]);
+
+  // A baseline that the reader does not have, or a confirmation of a snapshot yet to come, is a bad packet.
+  for (const bool isState : {true, false}) {
+    BitStream again = BitStream::Reading(bytes);
+    if (isState) {
+      EXPECT_FALSE(StateHeader{}.Serialize(again, SnapshotHistory{}));
+    } else {
+      ASSERT_TRUE(StateHeader{}.Serialize(again, history));
+      EXPECT_FALSE(InputHeader{}.Serialize(again, 3 * 10));
+    }
+  }
 }
 
 }  // namespace

@@ -97,9 +97,7 @@ static_assert(sizeof(Cookie) == sizeof(Salt));
 
 int64_t CookieSlot(double now) { return static_cast<int64_t>(std::floor(now / kCookieSlot)); }
 
-bool IsKind(ByteView datagram, PacketKind kind) {
-  return !datagram.empty() && datagram[0] == static_cast<uint8_t>(kind);
-}
+bool IsKind(ByteView datagram, PacketKind kind) { return KindOf(datagram) == kind; }
 
 }  // namespace
 

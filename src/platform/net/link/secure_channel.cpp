@@ -9,22 +9,35 @@
 namespace tovake {
 namespace {
 
-// The kind and the counter: sent in the clear, but authenticated.
-constexpr size_t kHeaderSize = 5;
+// The kind in the lowest three bits, then the lowest thirteen of the counter: sent in the clear, but authenticated.
+// The receiver takes the whole counter to be the one nearest to the newest that it has seen; a peer that missed 4,096
+// datagrams in a row, which is half a minute at the highest rate allowed, has fallen silent for long before.
+constexpr size_t kHeaderSize = 2;
+constexpr int kKindBits = 3;
+constexpr int kCounterBits = 8 * kHeaderSize - kKindBits;
+constexpr uint32_t kCounterSpan = uint32_t{1} << kCounterBits;
 constexpr size_t kTagSize = crypto_aead_chacha20poly1305_ietf_ABYTES;
 constexpr size_t kFragmentPrefixSize = 2;
 static_assert(kHeaderSize + kFragmentPrefixSize + SecureChannel::kFragmentSize + kTagSize <= kMaxDatagramSize);
+static_assert(static_cast<int>(PacketKind::Cookie) < 1 << kKindBits);
 
 void InitializeSodium() {
   static const bool ready = sodium_init() >= 0;
   if (!ready) throw std::runtime_error("The system offers no secure random numbers.");
 }
 
-// Each direction has a key of its own, so the counter alone makes a nonce unique.
-auto NonceOf(const uint8_t* header) {
+// Each direction has a key of its own, so the whole counter alone makes a nonce unique.
+auto NonceOf(uint32_t counter) {
   std::array<uint8_t, crypto_aead_chacha20poly1305_ietf_NPUBBYTES> nonce{};
-  std::copy(header + 1, header + kHeaderSize, nonce.begin());
+  for (int i = 0; i < 4; ++i) nonce[i] = static_cast<uint8_t>(counter >> (8 * i));
   return nonce;
+}
+
+uint32_t NearestCounter(uint32_t low, uint32_t newest) {
+  const uint32_t candidate = (newest & ~(kCounterSpan - 1)) | low;
+  if (candidate > newest + kCounterSpan / 2 && candidate >= kCounterSpan) return candidate - kCounterSpan;
+  if (candidate + kCounterSpan / 2 < newest) return candidate + kCounterSpan;
+  return candidate;
 }
 
 }  // namespace
@@ -111,31 +124,36 @@ void SecureChannel::Send(Socket& socket, NetAddress to, PacketKind kind, ByteVie
 void SecureChannel::Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload) {
   std::array<uint8_t, kMaxDatagramSize> datagram;
   ++sendCounter;
-  datagram[0] = static_cast<uint8_t>(kind);
-  for (int i = 0; i < 4; ++i) datagram[1 + i] = static_cast<uint8_t>(sendCounter >> (8 * i));
+  const uint32_t header = static_cast<uint32_t>(kind) | (sendCounter & (kCounterSpan - 1)) << kKindBits;
+  for (size_t i = 0; i < kHeaderSize; ++i) datagram[i] = static_cast<uint8_t>(header >> (8 * i));
   uint8_t* body = datagram.data() + kHeaderSize;
   std::copy(payload.begin(), payload.end(), std::copy(prefix.begin(), prefix.end(), body));
   const size_t size = prefix.size() + payload.size();
   crypto_aead_chacha20poly1305_ietf_encrypt(body, nullptr, body, size, datagram.data(), kHeaderSize, nullptr,
-                                            NonceOf(datagram.data()).data(), sendKey.data());
+                                            NonceOf(sendCounter).data(), sendKey.data());
   socket.Send(to, {datagram.data(), kHeaderSize + size + kTagSize});
 }
 
 std::optional<SecureChannel::Packet> SecureChannel::Open(ByteView datagram) {
   if (datagram.size() < kHeaderSize + kTagSize || datagram.size() > kMaxDatagramSize) return std::nullopt;
-  uint32_t counter = 0;
-  for (int i = 0; i < 4; ++i) counter |= uint32_t{datagram[1 + i]} << (8 * i);
+  uint32_t header = 0;
+  for (size_t i = 0; i < kHeaderSize; ++i) header |= uint32_t{datagram[i]} << (8 * i);
+  const uint32_t counter = NearestCounter(header >> kKindBits, newestCounter);
   if (!IsFresh(counter)) return std::nullopt;
 
   const ByteView body = datagram.subspan(kHeaderSize);
   if (crypto_aead_chacha20poly1305_ietf_decrypt(opened.data(), nullptr, nullptr, body.data(), body.size(),
-                                                datagram.data(), kHeaderSize, NonceOf(datagram.data()).data(),
+                                                datagram.data(), kHeaderSize, NonceOf(counter).data(),
                                                 receiveKey.data()) != 0) {
     return std::nullopt;
   }
   MarkSeen(counter);
-  const Packet packet{static_cast<PacketKind>(datagram[0]), {opened.data(), body.size() - kTagSize}};
+  const Packet packet{KindOf(datagram), {opened.data(), body.size() - kTagSize}};
   return packet.kind == PacketKind::Fragment ? Reassemble(counter, packet.payload) : packet;
+}
+
+PacketKind KindOf(ByteView datagram) {
+  return static_cast<PacketKind>(datagram.empty() ? 0xFF : datagram[0] & ((1 << kKindBits) - 1));
 }
 
 float SecureChannel::Loss() const { return static_cast<float>(std::popcount(~seen)) / 64; }

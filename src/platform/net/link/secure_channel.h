@@ -37,8 +37,11 @@ class CookieMaker {
 std::string KeyToText(const PublicKey& key);
 std::optional<PublicKey> KeyFromText(const std::string& text);
 
-// The first byte of every datagram. All are sealed but Hello, Challenge and Cookie.
+// Starts every datagram. All are sealed but Hello, Challenge and Cookie, which give it a byte of its own.
 enum class PacketKind : uint8_t { Hello, Challenge, Join, Accept, Goodbye, Data, Fragment, Cookie };
+
+// What a datagram says that it is, sealed or not; none of the kinds for an empty one.
+PacketKind KindOf(ByteView datagram);
 
 // One end of an encrypted, authenticated connection. It drops forgeries and replays, and cuts long messages into
 // datagrams; a message arrives whole and at most once, or not at all.

@@ -58,7 +58,7 @@ void ClientSession::Receive(double now) {
 void ClientSession::ReadState(ByteView bytes, double now) {
   BitStream stream = BitStream::Reading(bytes);
   StateHeader header;
-  if (!header.Serialize(stream) || header.tick <= receivedTick) return;
+  if (!header.Serialize(stream, history) || header.tick <= receivedTick) return;
   const Snapshot* baseline = history.Find(header.baselineTick);
   if (!baseline || !incoming.Serialize(stream, *baseline, runner.LocalPlayer(), templatePaths)) return;
 
@@ -71,7 +71,7 @@ void ClientSession::ReadState(ByteView bytes, double now) {
 // The echo tells which tick the host was at when something sent at a known time reached it. That is all that the
 // client needs to know, and it does not depend on what the client's own clock has done since.
 void ClientSession::ReadEcho(const StateHeader& header, double now) {
-  const double age = ((StampOf(now) - header.echoedStamp) & 0xFFFF) / 1000.0;
+  const double age = ((StampOf(now) - sentStamps[header.echoedSequence]) & 0xFFFF) / 1000.0;
   const double held = header.heldMilliseconds / 1000.0;
   const double sample = std::max(age - held, 0.0);
   roundTripTime = predictionClock.HasSample() ? std::lerp(roundTripTime, sample, 0.1) : sample;
@@ -233,8 +233,10 @@ void ClientSession::SendInput(double now) {
   sentTick = newest;
   sentAt = now;
 
-  InputHeader header{StampOf(now), receivedTick};
-  const int wanted = std::min(unsent + kTicksPerInputMessage * (Resends() + 1), InputHeader::kMaxInputs);
+  sequence = (sequence + 1) % sentStamps.size();
+  sentStamps[sequence] = StampOf(now);
+  InputHeader header{sequence, receivedTick};
+  const int wanted = std::min(unsent + kTicksPerInputMessage * (Copies() - 1), InputHeader::kMaxInputs);
   const auto isWorthSending = [&](int tick) {
     return tick > receivedTick && inputs[tick % inputs.size()].tick == tick;
   };
@@ -243,7 +245,7 @@ void ClientSession::SendInput(double now) {
   for (int i = 0; i < header.inputCount; ++i) header.inputs[i] = inputs[(header.firstTick + i) % inputs.size()].words;
 
   BitStream stream = BitStream::Writing(message);
-  header.Serialize(stream);
+  header.Serialize(stream, newest);
   calls.Serialize(stream);
   link->Send(message);
 }

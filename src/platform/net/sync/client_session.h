@@ -49,7 +49,11 @@ class ClientSession final : public Session {
   void TickForward();
   void SendInput(double now);
   // How many of its later copies an input can wait for.
-  int Resends() const { return link->Loss() > 0.08f ? 2 : 1; }
+  int Resends() const { return IsLossy() ? 2 : 1; }
+  // On how many messages each input rides: enough that a lost one is covered by the next, and on a lossy link that
+  // three in a row are.
+  int Copies() const { return IsLossy() ? 4 : 2; }
+  bool IsLossy() const { return link->Loss() > 0.08f; }
 
   std::unique_ptr<ClientLink> link;
   SnapshotHistory history;
@@ -69,6 +73,9 @@ class ClientSession final : public Session {
   std::array<TickInput, 128> inputs;  // by tick
   int sentTick = 0;
   double sentAt = 0;
+  // When each of the last messages left, by its number, in the milliseconds of StampOf.
+  std::array<uint32_t, 1 << InputHeader::kSequenceBits> sentStamps{};
+  uint32_t sequence = 0;
 
   // Kept between uses for their memory.
   std::vector<Guess> guesses;

@@ -110,11 +110,11 @@ void HostSession::OnMessage(ConnectionId connection, ByteView bytes) {
   Client& client = *std::ranges::find(clients, connection, &Client::connection);
   BitStream stream = BitStream::Reading(bytes);
   InputHeader header;
-  if (!header.Serialize(stream) || header.acknowledgedTick > runner.Tick()) return;
+  if (!header.Serialize(stream, runner.Tick())) return;
   client.isListening = true;
   client.acknowledgedTick = std::max(client.acknowledgedTick, header.acknowledgedTick);
-  client.stamp = header.stamp;
-  client.stampArrival = now;
+  client.sequence = header.sequence;
+  client.sequenceArrival = now;
   TakeInputs(client, header);
 
   // Calls beyond its allowance stay unconfirmed, so a flood only slows its sender down.
@@ -221,16 +221,16 @@ void HostSession::SendState(Client& client, Snapshot& snapshot) {
   if (!baseline) baseline = history.Find(0);
 
   StateHeader header{snapshot.tick, baseline->tick};
-  const auto held = static_cast<int>((now - client.stampArrival) * 1000);
-  if (const auto stamp = std::exchange(client.stamp, std::nullopt);
-      stamp && held <= StateHeader::kMaxHeldMilliseconds) {
+  const auto held = static_cast<int>((now - client.sequenceArrival) * 1000);
+  if (const auto sequence = std::exchange(client.sequence, std::nullopt);
+      sequence && held <= StateHeader::kMaxHeldMilliseconds) {
     header.hasEcho = true;
-    header.echoedStamp = *stamp;
+    header.echoedSequence = *sequence;
     header.heldMilliseconds = held;
   }
 
   BitStream stream = BitStream::Writing(message);
-  header.Serialize(stream);
+  header.Serialize(stream, history);
   SharedAgainst(snapshot, *baseline).WriteFor(stream, client.player);
   client.calls.Serialize(stream);
   link->Send(client.connection, message);

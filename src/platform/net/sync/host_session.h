@@ -34,8 +34,8 @@ class HostSession final : public Session, HostLink::Listener {
 
     bool isListening = false;  // it has spoken, so it knows that it was accepted
     int acknowledgedTick = 0;
-    std::optional<uint32_t> stamp;
-    double stampArrival = 0;
+    std::optional<uint32_t> sequence;  // of its newest message, to be echoed
+    double sequenceArrival = 0;
     CallChannel calls;
     double callAllowance = 0;
 

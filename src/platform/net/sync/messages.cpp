@@ -8,6 +8,13 @@ namespace {
 constexpr int kMaxCallsPerMessage = 32;
 constexpr int kMaxCallIndex = 1023;
 constexpr size_t kCallOverhead = 12;  // bytes, at most
+// A client confirms a snapshot of the last 12.8 seconds, and sends input for the ticks of the 34 seconds around the
+// host's present.
+constexpr int kSnapshotNumberBits = 8;
+constexpr int kSnapshotNumberSpan = 1 << kSnapshotNumberBits;
+constexpr int kInputTickBits = 12;
+constexpr int kInputTickSpan = 1 << kInputTickBits;
+static_assert(kSnapshotNumberSpan > SnapshotHistory::kSlots);
 
 void SerializeCall(BitStream& stream, RemoteCall& call) {
   stream.Count(call.objectId, kMaxCounter);
@@ -49,34 +56,60 @@ bool CallChannel::Serialize(BitStream& stream, size_t limit) {
   return stream.Ok();
 }
 
-bool StateHeader::Serialize(BitStream& stream) {
-  int number = tick / kTicksPerSnapshot;
-  int age = baselineTick == 0 ? 0 : number - baselineTick / kTicksPerSnapshot;
-  stream.Count(number, kMaxCounter / kTicksPerSnapshot);
-  stream.Count(age, number);
-  tick = number * kTicksPerSnapshot;
-  baselineTick = age == 0 ? 0 : tick - age * kTicksPerSnapshot;
+bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
+  bool hasBaseline = baselineTick != 0;
+  if (stream.Flag(hasBaseline)) {
+    auto slot = static_cast<uint32_t>(SnapshotHistory::SlotOf(baselineTick));
+    int age = (tick - baselineTick) / kTicksPerSnapshot - 1;
+    stream.Bits(slot, SnapshotHistory::kSlotBits);
+    stream.Count(age, SnapshotHistory::kSlots - 2);
+    if (stream.IsReading()) baselineTick = history.InSlot(static_cast<int>(slot)).tick;
+    tick = baselineTick + (age + 1) * kTicksPerSnapshot;
+    stream.Require(baselineTick > 0 && tick <= kMaxCounter);
+  } else {
+    int number = tick / kTicksPerSnapshot;
+    stream.Count(number, kMaxCounter / kTicksPerSnapshot);
+    tick = number * kTicksPerSnapshot;
+    stream.Require(number > 0);
+  }
   if (stream.Flag(hasEcho)) {
-    stream.Bits(echoedStamp, 16);
+    stream.Bits(echoedSequence, InputHeader::kSequenceBits);
     stream.Count(heldMilliseconds, kMaxHeldMilliseconds);
   }
   return stream.Ok();
 }
 
-bool InputHeader::Serialize(BitStream& stream) {
-  stream.Bits(stamp, 16);
-  stream.Count(acknowledgedTick, kMaxCounter);
+bool InputHeader::Serialize(BitStream& stream, int presentTick) {
+  stream.Bits(sequence, kSequenceBits);
+  // A confirmed snapshot lies in the past of the host's, within the history.
+  bool hasAcknowledged = acknowledgedTick != 0;
+  if (stream.Flag(hasAcknowledged)) {
+    auto low = static_cast<uint32_t>(acknowledgedTick / kTicksPerSnapshot) & (kSnapshotNumberSpan - 1);
+    stream.Bits(low, kSnapshotNumberBits);
+    if (stream.IsReading()) {
+      const int present = presentTick / kTicksPerSnapshot;
+      acknowledgedTick =
+          (present - ((present - static_cast<int>(low)) & (kSnapshotNumberSpan - 1))) * kTicksPerSnapshot;
+    }
+    stream.Require(acknowledgedTick > 0);
+  }
   stream.Count(inputCount, kMaxInputs);
   if (inputCount == 0) return stream.Ok();
 
-  stream.Delta(firstTick, acknowledgedTick);
+  // Inputs are for ticks near the host's, a little ahead of it as a rule.
+  auto low = static_cast<uint32_t>(firstTick) & (kInputTickSpan - 1);
+  stream.Bits(low, kInputTickBits);
+  if (stream.IsReading()) {
+    const int offset = (static_cast<int>(low) - presentTick) & (kInputTickSpan - 1);
+    firstTick = presentTick + (offset < kInputTickSpan / 2 ? offset : offset - kInputTickSpan);
+  }
   InputWords previous{};
   for (InputWords& input : std::span(inputs).first(inputCount)) {
     if (stream.IsReading()) input = previous;
     SerializeChanges(stream, input, previous);
     previous = input;
   }
-  return stream.Require(firstTick > 0 && firstTick <= kMaxCounter);
+  return stream.Require(firstTick > 0 && firstTick <= kMaxCounter - kMaxInputs);
 }
 
 }  // namespace tovake

@@ -36,27 +36,31 @@ class CallChannel {
 // Starts a message from the host, which goes on with the snapshot and the calls.
 struct StateHeader {
   int tick = 0;
-  int baselineTick = 0;
-  // The stamp of the newest message from the client, and for how long the host has had it.
+  int baselineTick = 0;  // 0: the empty snapshot
+  // The number of the newest message from the client, and for how long the host has had it.
   bool hasEcho = false;
-  uint32_t echoedStamp = 0;
+  uint32_t echoedSequence = 0;
   int heldMilliseconds = 0;
 
   static constexpr int kMaxHeldMilliseconds = 1000;
-  bool Serialize(BitStream& stream);
+  // A baseline travels as its place in the reader's `history`, which is where the reader has the one that it
+  // confirmed: it drops any state older than its newest, and the host keeps no older baseline than the history holds.
+  bool Serialize(BitStream& stream, const SnapshotHistory& history);
 };
 
 // Starts a message from a client, which goes on with the calls.
 struct InputHeader {
   static constexpr int kMaxInputs = 12;
+  static constexpr int kSequenceBits = 8;
 
-  uint32_t stamp = 0;  // the low 16 bits of the client's clock, in milliseconds
+  uint32_t sequence = 0;  // counts the client's messages, in kSequenceBits
   int acknowledgedTick = 0;
   int firstTick = 0;
   int inputCount = 0;
   std::array<InputWords, kMaxInputs> inputs{};
 
-  bool Serialize(BitStream& stream);
+  // Ticks travel as their lowest bits, which the reader completes to the nearest of its `presentTick`.
+  bool Serialize(BitStream& stream, int presentTick);
 };
 
 }  // namespace tovake

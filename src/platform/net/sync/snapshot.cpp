@@ -1,6 +1,7 @@
 #include "platform/net/sync/snapshot.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tovake {
 namespace {
@@ -42,22 +43,56 @@ void SerializeSession(BitStream& stream, Snapshot& state, const Snapshot& baseli
   for (PlayerRef& player : state.players) stream.Count(player.value, kMaxCounter);
 }
 
-void SerializeIdentity(BitStream& stream, ObjectState& object, int previousId, int templateCount) {
+bool HasOwnerWords(const ObjectState& object) { return object.wordCount > object.sharedWordCount; }
+
+// The last of `objects` that was made from the template, unless it has words for its owner alone, which viewers other
+// than that owner do not know.
+const ObjectState* FindLikeness(std::span<const ObjectState> objects, int templateIndex) {
+  const auto same = [&](const ObjectState& known) { return known.templateIndex == templateIndex; };
+  const auto found = std::ranges::find_if(objects.rbegin(), objects.rend(), same);
+  return found == objects.rend() || HasOwnerWords(*found) ? nullptr : &*found;
+}
+
+// A spawn that is like an earlier object of its template says so, and is written as the difference from that one.
+// Returns that object.
+const ObjectState* SerializeIdentity(BitStream& stream, ObjectState& object, int previousId, int templateCount,
+                                     std::span<const ObjectState> earlier) {
   int gap = object.id - previousId - 1;
   stream.Count(gap, kMaxCounter - previousId - 1);
   object.id = previousId + 1 + gap;
   stream.Count(object.templateIndex, templateCount - 1);
   stream.Count(object.inputAuthority.value, kMaxCounter);
-  stream.Count(object.sharedWordCount, kMaxObjectWords);
-  int ownerWordCount = object.wordCount - object.sharedWordCount;
-  stream.Count(ownerWordCount, kMaxObjectWords - object.sharedWordCount);
-  object.wordCount = object.sharedWordCount + ownerWordCount;
+
+  const ObjectState* likeness = FindLikeness(earlier, object.templateIndex);
+  bool isLike = likeness && likeness->wordCount == object.wordCount && !HasOwnerWords(object);
+  if (stream.Flag(isLike) && !likeness) stream.Require(false);
+  if (isLike && likeness) {
+    object.wordCount = object.sharedWordCount = likeness->wordCount;
+  } else {
+    stream.Count(object.sharedWordCount, kMaxObjectWords);
+    int ownerWordCount = object.wordCount - object.sharedWordCount;
+    stream.Count(ownerWordCount, kMaxObjectWords - object.sharedWordCount);
+    object.wordCount = object.sharedWordCount + ownerWordCount;
+  }
 
   bool hasKey = object.predictionKey.has_value();
   if (stream.Flag(hasKey)) {
     object.predictionKey = object.predictionKey.value_or(PredictionKey{});
     stream.Raw(*object.predictionKey);
   }
+  return isLike && stream.Ok() ? likeness : nullptr;
+}
+
+// Most words of a row stay as they were, so whole blocks are compared first, which the C library does fast.
+int FirstDifference(std::span<const int32_t> words, std::span<const int32_t> base, int from) {
+  constexpr int kBlock = 16;
+  const int size = static_cast<int>(words.size());
+  int next = from;
+  while (next + kBlock <= size && std::memcmp(&words[next], &base[next], kBlock * sizeof(int32_t)) == 0) {
+    next += kBlock;
+  }
+  while (next < size && words[next] == base[next]) ++next;
+  return next;
 }
 
 }  // namespace
@@ -72,8 +107,8 @@ int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<cons
   for (int next = from;;) {
     int step = 0;  // 0 ends the list
     if (!stream.IsReading()) {
-      const auto changed = std::mismatch(words.begin() + next, words.end(), base.begin() + next).first;
-      if (changed != words.end()) step = static_cast<int>(changed - words.begin()) - next + 1;
+      const int changed = FirstDifference(words, base, next);
+      if (changed < size) step = changed - next + 1;
     }
     stream.Count(step, size - next);
     if (step == 0) return next;
@@ -127,11 +162,18 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
   int spawned = static_cast<int>(objects.size() - done);
   stream.Count(spawned, kMaxObjects - static_cast<int>(done));
   int previousId = baseline.objects.empty() ? 0 : baseline.objects.back().id;
+  std::vector<int32_t> likeWords;
   for (; spawned > 0; --spawned) {
     ObjectState object = stream.IsReading() ? ObjectState{} : objects[done];
-    SerializeIdentity(stream, object, previousId, templateCount);
-    if (!stream.Require(words.size() <= kMaxWords)) break;
-    serializeWords(object, ZeroWords(object.wordCount));
+    const ObjectState* likeness =
+        SerializeIdentity(stream, object, previousId, templateCount, std::span(objects).first(done));
+    if (!stream.Require(words.size() + object.wordCount <= kMaxWords)) break;
+    if (likeness) {
+      // A copy, since reading adds to the words that it lies in.
+      const auto like = WordsOf(*likeness);
+      likeWords.assign(like.begin(), like.end());
+    }
+    serializeWords(object, likeness ? std::span<const int32_t>(likeWords) : ZeroWords(object.wordCount));
     previousId = object.id;
   }
   return stream.Ok();
@@ -158,7 +200,7 @@ void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
 }
 
 const Snapshot* SnapshotHistory::Find(int tick) const {
-  const Snapshot& snapshot = tick == 0 ? empty : ring[IndexOf(tick)];
+  const Snapshot& snapshot = tick == 0 ? empty : ring[SlotOf(tick)];
   return snapshot.tick == tick ? &snapshot : nullptr;
 }
 

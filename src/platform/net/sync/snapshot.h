@@ -74,16 +74,21 @@ class SharedSnapshot {
 // The last few snapshots, any of which may turn out to be the one that the other side has.
 class SnapshotHistory {
  public:
+  static constexpr int kSlotBits = 5;
+  static constexpr int kSlots = 1 << kSlotBits;
+
+  static int SlotOf(int tick) { return tick / kTicksPerSnapshot % kSlots; }
+
   // Tick 0 is the empty snapshot, which everybody has.
   const Snapshot* Find(int tick) const;
   // The place of that tick's snapshot. It still holds an old one, whose memory it reuses.
-  Snapshot& SlotFor(int tick) { return ring[IndexOf(tick)]; }
+  Snapshot& SlotFor(int tick) { return ring[SlotOf(tick)]; }
+  // Whatever the slot holds: the newest snapshot of the slot's ticks, or one with tick 0 for none.
+  const Snapshot& InSlot(int slot) const { return ring[slot]; }
 
  private:
-  size_t IndexOf(int tick) const { return tick / kTicksPerSnapshot % ring.size(); }
-
   Snapshot empty;
-  std::array<Snapshot, 32> ring;
+  std::array<Snapshot, kSlots> ring;
 };
 
 std::span<const int32_t> ZeroWords(size_t count);
