@@ -138,7 +138,7 @@ void TrophyRoadUIController::OnClaimRewardSuccess(const RewardEntryInfo& reward)
 
 void TrophyRoadUIController::OnClaimRewardFailed(const std::string& error) {
   LogInfo("OnClaimRewardFailed : {}", error);
-  MainMenu::Toast("Claim reward failed : " + error + "\nPlease try again.");
+  MainMenu::Toast("Claim reward failed : " + error + "\nPlease try again.", PromptTone::Failure);
   MainMenu::SetLoading(false);
 }
 

@@ -44,8 +44,9 @@ class Online : public testing::Test {
 // A report reaches players in toasts and panels, so it never carries a status line such as "(401 Unauthorized)".
 TEST(ServiceErrors, ReportInWordsWhatHappened) {
   using enum wire::ErrorCode;
-  for (const wire::ErrorCode code : {BadRequest, NotSignedIn, InvalidCredentials, Forbidden, NotFound, Conflict, TooLarge,
-                                     TooManyAttempts, Internal, Unavailable, Unreachable, TimedOut, BadAnswer}) {
+  for (const wire::ErrorCode code :
+       {BadRequest, NotSignedIn, InvalidCredentials, Forbidden, NotFound, Conflict, TooLarge, TooManyAttempts, Internal,
+        Unavailable, Unreachable, TimedOut, BadAnswer}) {
     const std::string said = wire::Error{code, "That name is taken."}.Report();
     const std::string unsaid = wire::Error{code, " "}.Report();
     EXPECT_EQ(said, "That name is taken.");
@@ -70,10 +71,8 @@ TEST_F(Online, EveryCallIsAnsweredOnceAndNeverInsideTheCall) {
   local.isSilent = true;
   Call(wire::GetAccount{});
   app.RunFor(30);
-  EXPECT_THAT(heard, ElementsAre("You are not signed in.", "ok",
-                                 "Wrong e-mail address or password.!", "ok",
-                                 "Cannot reach the server: Connection refused.",
-                                 "The server did not answer in time."));
+  EXPECT_THAT(heard, ElementsAre("You are not signed in.", "ok", "Wrong e-mail address or password.!", "ok",
+                                 "Cannot reach the server: Connection refused.", "The server did not answer in time."));
 }
 
 TEST_F(Online, AWriteGoesThroughWhenItsOwnerIsGone) {
