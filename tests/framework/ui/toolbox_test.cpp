@@ -255,6 +255,27 @@ TEST_F(Toolbox, EachOfTheseHasActedAfterHalfASecond) {
   }
 }
 
+// A label over a hero near the top of the view comes down to the margin, and goes back up with the hero.
+TEST_F(Toolbox, AWorldLabelStaysBelowTheTopOfTheScreen) {
+  Place("  Hero: {children: {Label: {position: [0, 1, 0], components: {KeepBelowScreenTop: {topMargin: 100}}}}}");
+  const Camera& camera = *Camera::Main();
+  const auto fromTop = [&] {
+    const Vec3 seen = camera.WorldToScreenPoint(The<Transform>("Label").Position());
+    return (camera.PixelRect().max.y - seen.y) * 720 / camera.PixelRect().Size().y;
+  };
+  const Vec2 size = camera.PixelRect().Size();
+  ASSERT_EQ(size.y * 1280, size.x * 720) << "the margin is measured on a screen of the designed shape";
+  const Vec3 restingDepth = camera.WorldToScreenPoint(The<Transform>("Label").Position());
+
+  for (const float heroHeight : {0.0f, 3.0f, 30.0f, -1.0f}) {
+    The<Transform>("Hero").SetPosition({0, heroHeight, 0});
+    app.RunFrames(1);
+    const float rest = (camera.PixelRect().max.y - camera.WorldToScreenPoint({0, heroHeight + 1, 0}).y) * 720 / size.y;
+    EXPECT_NEAR(fromTop(), std::max(rest, 100.0f), 0.5f) << heroHeight;
+    EXPECT_NEAR(camera.WorldToScreenPoint(The<Transform>("Label").Position()).z, restingDepth.z, 0.01f) << heroHeight;
+  }
+}
+
 TEST_F(Toolbox, ATrailIsClearedOfTheJumpThatFollowsItsEnabling) {
   for (const bool cleared : {false, true}) {
     GameObject& object = app.Spawn(fmt::format(

@@ -1,6 +1,10 @@
 #include "framework/ui/widgets/layout_components.h"
 
+#include <algorithm>
+
 #include "platform/data/describe.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/graphics_device.h"
 
 namespace tovake {
 
@@ -103,6 +107,27 @@ void HoldAndRotateUI::OnUpdate() {
     target->SetLocalRotation(target->LocalRotation() * AngleAxis(invertValue ? -degrees : degrees, kUp));
   }
   lastPointerPos = pointer;
+}
+
+void KeepBelowScreenTop::Describe(Type<KeepBelowScreenTop>& type) { type.Extends<Component>().FIELD(topMargin); }
+REGISTER_TYPE(KeepBelowScreenTop);
+
+void KeepBelowScreenTop::OnCreate() { restingPosition = GetTransform().LocalPosition(); }
+
+// Where nothing is drawn, as on a dedicated server, there is nothing to keep in view.
+void KeepBelowScreenTop::OnLateUpdate() {
+  constexpr Vec2 kDesignSize(1280, 720);  // as a screen canvas measures, which only grows from it
+  if (!App().Find<GraphicsDevice>()) return;
+  Transform& transform = GetTransform();
+  transform.SetLocalPosition(restingPosition);
+  const Camera* camera = Camera::Main();
+  if (!camera) return;
+  const Rect view = camera->PixelRect();
+  const Vec2 scales = view.Size() / kDesignSize;
+  const float lowest = view.max.y - topMargin * std::min(scales.x, scales.y);
+  const Vec3 onScreen = camera->WorldToScreenPoint(transform.Position());
+  if (onScreen.z <= 0 || onScreen.y <= lowest) return;
+  transform.SetPosition(camera->ScreenToWorldPoint({onScreen.x, lowest, onScreen.z}));
 }
 
 }  // namespace tovake

@@ -87,4 +87,19 @@ class HoldAndRotateUI : public Component, public PointerListener {
   Vec2 lastPointerPos;
 };
 
+// Keeps a thing of the world, such as the name over a hero, from sliding under the bar at the top of the screen: where
+// its place would come nearer the top than `topMargin`, it is drawn that much lower, at the same depth.
+class KeepBelowScreenTop : public Component {
+ public:
+  static void Describe(Type<KeepBelowScreenTop>& type);
+
+  float topMargin = 0;  // in units of a screen canvas
+
+ private:
+  void OnCreate() override;
+  void OnLateUpdate() override;
+
+  Vec3 restingPosition;  // its own local position, kept while nothing presses it down
+};
+
 }  // namespace tovake
