@@ -257,7 +257,7 @@ TEST_F(Toolbox, EachOfTheseHasActedAfterHalfASecond) {
 
 // A label over a hero near the top of the view comes down to the margin, and goes back up with the hero.
 TEST_F(Toolbox, AWorldLabelStaysBelowTheTopOfTheScreen) {
-  Place("  Hero: {children: {Label: {position: [0, 1, 0], components: {KeepBelowScreenTop: {topMargin: 100}}}}}");
+  Place("  Hero: {children: {Label: {position: [0, 1, 0], components: {ScreenLabelPlacement: {topMargin: 100}}}}}");
   const Camera& camera = *Camera::Main();
   const auto fromTop = [&] {
     const Vec3 seen = camera.WorldToScreenPoint(The<Transform>("Label").Position());
@@ -274,6 +274,24 @@ TEST_F(Toolbox, AWorldLabelStaysBelowTheTopOfTheScreen) {
     EXPECT_NEAR(fromTop(), std::max(rest, 100.0f), 0.5f) << heroHeight;
     EXPECT_NEAR(camera.WorldToScreenPoint(The<Transform>("Label").Position()).z, restingDepth.z, 0.01f) << heroHeight;
   }
+}
+
+// Of two names that would overlap, the farther rises clear of the nearer, which keeps its place; apart, both rest.
+TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOther) {
+  Place(R"(
+  Near: {children: {Label: {position: [0, 1, 0], components: {ScreenLabelPlacement: {footprint: [96, 58]}}}}}
+  Far: {position: [0.2, 0.3, 2], children: {Label: {position: [0, 1, 0], components: {ScreenLabelPlacement: {footprint: [96, 58]}}}}})");
+  const Camera& camera = *Camera::Main();
+  const float unitsPerPixel = 720 / camera.PixelRect().Size().y;
+  const auto seen = [&](const char* path) { return camera.WorldToScreenPoint(The<Transform>(path).Position()); };
+  const Vec3 nearRest = camera.WorldToScreenPoint({0, 1, 0});
+  EXPECT_LT(Distance(seen("Near/Label"), nearRest), 0.01f);
+  EXPECT_NEAR((seen("Far/Label").y - nearRest.y) * unitsPerPixel, 58, 0.5f);
+  EXPECT_NEAR(seen("Far/Label").z, camera.WorldToScreenPoint({0.2f, 1.3f, 2}).z, 0.01f);
+
+  The<Transform>("Far").SetPosition({5, 0.3f, 2});
+  app.RunFrames(1);
+  EXPECT_LT(Distance(seen("Far/Label"), camera.WorldToScreenPoint({5, 1.3f, 2})), 0.01f);
 }
 
 TEST_F(Toolbox, ATrailIsClearedOfTheJumpThatFollowsItsEnabling) {

@@ -109,25 +109,62 @@ void HoldAndRotateUI::OnUpdate() {
   lastPointerPos = pointer;
 }
 
-void KeepBelowScreenTop::Describe(Type<KeepBelowScreenTop>& type) { type.Extends<Component>().FIELD(topMargin); }
-REGISTER_TYPE(KeepBelowScreenTop);
+void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
+  type.Extends<Component>().FIELD(topMargin).OPTIONAL(footprint);
+}
+REGISTER_TYPE(ScreenLabelPlacement);
 
-void KeepBelowScreenTop::OnCreate() { restingPosition = GetTransform().LocalPosition(); }
+void ScreenLabelPlacement::OnCreate() { restingPosition = GetTransform().LocalPosition(); }
 
-// Where nothing is drawn, as on a dedicated server, there is nothing to keep in view.
-void KeepBelowScreenTop::OnLateUpdate() {
+void ScreenLabelPlacement::OnEnable() { registry->labels.emplace_back(this); }
+
+void ScreenLabelPlacement::OnDisable() {
+  GetTransform().SetLocalPosition(restingPosition);
+  std::erase(registry->labels, Ref(this));
+}
+
+// Where nothing is drawn, as on a dedicated server, there is nothing to keep readable.
+void ScreenLabelPlacement::OnLateUpdate() {
+  if (registry->laidOutFrame == App().clock.frameCount || !App().Find<GraphicsDevice>()) return;
+  registry->laidOutFrame = App().clock.frameCount;
+  if (const Camera* camera = Camera::Main()) PlaceAll(*camera);
+}
+
+void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
   constexpr Vec2 kDesignSize(1280, 720);  // as a screen canvas measures, which only grows from it
-  if (!App().Find<GraphicsDevice>()) return;
-  Transform& transform = GetTransform();
-  transform.SetLocalPosition(restingPosition);
-  const Camera* camera = Camera::Main();
-  if (!camera) return;
-  const Rect view = camera->PixelRect();
+  const Rect view = camera.PixelRect();
   const Vec2 scales = view.Size() / kDesignSize;
-  const float lowest = view.max.y - topMargin * std::min(scales.x, scales.y);
-  const Vec3 onScreen = camera->WorldToScreenPoint(transform.Position());
-  if (onScreen.z <= 0 || onScreen.y <= lowest) return;
-  transform.SetPosition(camera->ScreenToWorldPoint({onScreen.x, lowest, onScreen.z}));
+  const float pixelsPerUnit = std::min(scales.x, scales.y);
+
+  std::vector<Placed>& placed = registry->placed;
+  placed.clear();
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
+    Transform& transform = label->GetTransform();
+    transform.SetLocalPosition(label->restingPosition);
+    const Vec3 onScreen = camera.WorldToScreenPoint(transform.Position());
+    if (onScreen.z > 0) placed.push_back({label, onScreen});
+  }
+  // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way.
+  std::ranges::sort(placed, [](const Placed& a, const Placed& b) { return a.onScreen.y < b.onScreen.y; });
+  for (size_t i = 0; i < placed.size(); ++i) {
+    Vec3& at = placed[i].onScreen;
+    const Vec2 footprint = placed[i].label->footprint * pixelsPerUnit;
+    for (bool moved = footprint.x > 0 && footprint.y > 0; moved;) {
+      moved = false;
+      for (size_t j = 0; j < i; ++j) {
+        const Vec3& other = placed[j].onScreen;
+        const Vec2 otherFootprint = placed[j].label->footprint * pixelsPerUnit;
+        if (otherFootprint.x <= 0 || otherFootprint.y <= 0) continue;
+        const Vec2 room = (footprint + otherFootprint) / 2.0f;
+        if (std::abs(at.x - other.x) < room.x && at.y < other.y + room.y && at.y > other.y - room.y) {
+          at.y = other.y + room.y;
+          moved = true;
+        }
+      }
+    }
+    at.y = std::min(at.y, view.max.y - placed[i].label->topMargin * pixelsPerUnit);
+    placed[i].label->GetTransform().SetPosition(camera.ScreenToWorldPoint(at));
+  }
 }
 
 }  // namespace tovake

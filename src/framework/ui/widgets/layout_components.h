@@ -1,10 +1,14 @@
 // Components that size, place and move parts of a screen.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 
 namespace tovake {
+
+class Camera;
 
 // A grid of all its children, active or not, whose cells can fit its rectangle. It lays them out when it is created and
 // when asked to, not in every frame.
@@ -87,19 +91,37 @@ class HoldAndRotateUI : public Component, public PointerListener {
   Vec2 lastPointerPos;
 };
 
-// Keeps a thing of the world, such as the name over a hero, from sliding under the bar at the top of the screen: where
-// its place would come nearer the top than `topMargin`, it is drawn that much lower, at the same depth.
-class KeepBelowScreenTop : public Component {
+// Keeps the labels over things of the world, such as the name over each hero, readable. None slides under the bar at
+// the top of the screen: where its place would come nearer the top than `topMargin`, it is drawn that much lower. And
+// of two labels with a `footprint` that would overlap, the one higher on the screen, which is the farther, rises clear
+// of the other. All labels are placed together, once a frame, at their own depths.
+class ScreenLabelPlacement : public Component {
  public:
-  static void Describe(Type<KeepBelowScreenTop>& type);
+  static void Describe(Type<ScreenLabelPlacement>& type);
 
   float topMargin = 0;  // in units of a screen canvas
+  Vec2 footprint;       // the label's size on the screen, in the same units; none lets labels overlap
 
  private:
-  void OnCreate() override;
-  void OnLateUpdate() override;
+  struct Placed {
+    Ref<ScreenLabelPlacement> label;
+    Vec3 onScreen;  // x and y in pixels, and the depth
+  };
+  // The labels that are active, and a buffer reused each frame, so that a steady frame allocates nothing.
+  struct Registry {
+    std::vector<Ref<ScreenLabelPlacement>> labels;
+    std::vector<Placed> placed;
+    int64_t laidOutFrame = -1;
+  };
+  static inline const AppLocal<Registry> registry;
 
-  Vec3 restingPosition;  // its own local position, kept while nothing presses it down
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnLateUpdate() override;
+  static void PlaceAll(const Camera& camera);
+
+  Vec3 restingPosition;  // its own local position, kept while nothing moves it
 };
 
 }  // namespace tovake
