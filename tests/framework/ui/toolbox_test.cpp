@@ -2,6 +2,7 @@
 #include "framework/core/settings/game_settings.h"
 #include "framework/core/settings/localization.h"
 #include "framework/ui/views/view_navigation.h"
+#include "framework/ui/widgets/layout_components.h"
 #include "framework/ui/widgets/text_components.h"
 #include "framework/ui/widgets/toggles.h"
 #include "platform/animation/animator.h"
@@ -292,6 +293,16 @@ TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOther) {
   The<Transform>("Far").SetPosition({5, 0.3f, 2});
   app.RunFrames(1);
   EXPECT_LT(Distance(seen("Far/Label"), camera.WorldToScreenPoint({5, 1.3f, 2})), 0.01f);
+
+  // Near the top, the farther cannot rise clear: it keeps below the bar, and makes way downwards instead.
+  for (const char* label : {"Near/Label", "Far/Label"}) The<ScreenLabelPlacement>(label).topMargin = 100;
+  The<Transform>("Near").SetPosition({0, 3, 0});
+  The<Transform>("Far").SetPosition({0.2f, 4.6f, 2});
+  app.RunFrames(1);
+  const auto fromTop = [&](const char* path) { return (camera.PixelRect().max.y - seen(path).y) * unitsPerPixel; };
+  EXPECT_GE(fromTop("Near/Label"), 100);
+  EXPECT_GE(fromTop("Far/Label"), 100);
+  EXPECT_GE(std::abs(fromTop("Far/Label") - fromTop("Near/Label")), 57.5f);
 }
 
 TEST_F(Toolbox, ATrailIsClearedOfTheJumpThatFollowsItsEnabling) {

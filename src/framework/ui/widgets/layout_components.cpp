@@ -146,23 +146,35 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
   }
   // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way.
   std::ranges::sort(placed, [](const Placed& a, const Placed& b) { return a.onScreen.y < b.onScreen.y; });
-  for (size_t i = 0; i < placed.size(); ++i) {
+  // Moves a label up (or down) past each one placed before it that it overlaps, until it overlaps none of them.
+  const auto makeWay = [&](size_t i, float direction) {
     Vec3& at = placed[i].onScreen;
     const Vec2 footprint = placed[i].label->footprint * pixelsPerUnit;
-    for (bool moved = footprint.x > 0 && footprint.y > 0; moved;) {
+    // Each pass moves it past one more label at least, so as many passes as labels before it are enough.
+    bool moved = footprint.x > 0 && footprint.y > 0;
+    for (size_t pass = 0; moved && pass <= i; ++pass) {
       moved = false;
       for (size_t j = 0; j < i; ++j) {
         const Vec3& other = placed[j].onScreen;
         const Vec2 otherFootprint = placed[j].label->footprint * pixelsPerUnit;
         if (otherFootprint.x <= 0 || otherFootprint.y <= 0) continue;
         const Vec2 room = (footprint + otherFootprint) / 2.0f;
+        // The same sums as the places given below, so that a label given one of them overlaps no more.
         if (std::abs(at.x - other.x) < room.x && at.y < other.y + room.y && at.y > other.y - room.y) {
-          at.y = other.y + room.y;
+          at.y = other.y + room.y * direction;
           moved = true;
         }
       }
     }
-    at.y = std::min(at.y, view.max.y - placed[i].label->topMargin * pixelsPerUnit);
+  };
+  for (size_t i = 0; i < placed.size(); ++i) {
+    Vec3& at = placed[i].onScreen;
+    makeWay(i, 1);
+    // Up there it would slide under the top bar: it stays below it, and below the labels that it meets there.
+    if (const float highest = view.max.y - placed[i].label->topMargin * pixelsPerUnit; at.y > highest) {
+      at.y = highest;
+      makeWay(i, -1);
+    }
     placed[i].label->GetTransform().SetPosition(camera.ScreenToWorldPoint(at));
   }
 }
