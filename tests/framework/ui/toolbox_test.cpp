@@ -277,32 +277,47 @@ TEST_F(Toolbox, AWorldLabelStaysBelowTheTopOfTheScreen) {
   }
 }
 
-// Of two names that would overlap, the farther rises clear of the nearer, which keeps its place; apart, both rest.
-TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOther) {
-  Place(R"(
-  Near: {children: {Label: {position: [0, 1, 0], components: {ScreenLabelPlacement: {footprint: [96, 58]}}}}}
-  Far: {position: [0.2, 0.3, 2], children: {Label: {position: [0, 1, 0], components: {ScreenLabelPlacement: {footprint: [96, 58]}}}}})");
+// Of two names that would overlap, the one higher on the screen rises clear of the other, which keeps its place; near
+// the top bar it makes way downwards instead; apart, both rest. A far one is drawn no smaller than its smallest scale.
+TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOtherAndReadable) {
+  const char* label = "{position: [0, 1, 0], scale: 0.02, components: {ScreenLabelPlacement: {footprint: [96, 58]}}}";
+  Place(fmt::format("  Near: {{children: {{Label: {}}}}}\n  Far: {{position: [0.2, 0.3, 0], children: {{Label: {}}}}}",
+                    label, label));
   const Camera& camera = *Camera::Main();
-  const float unitsPerPixel = 720 / camera.PixelRect().Size().y;
   const auto seen = [&](const char* path) { return camera.WorldToScreenPoint(The<Transform>(path).Position()); };
-  const Vec3 nearRest = camera.WorldToScreenPoint({0, 1, 0});
-  EXPECT_LT(Distance(seen("Near/Label"), nearRest), 0.01f);
-  EXPECT_NEAR((seen("Far/Label").y - nearRest.y) * unitsPerPixel, 58, 0.5f);
-  EXPECT_NEAR(seen("Far/Label").z, camera.WorldToScreenPoint({0.2f, 1.3f, 2}).z, 0.01f);
+  const auto fromTop = [&](const char* path) { return camera.PixelRect().max.y - seen(path).y; };
+  const auto pixelsOfAUnit = [&](Vec3 at) {
+    return camera.WorldToScreenPoint(at + camera.GetTransform().Up() * 0.02f).y - camera.WorldToScreenPoint(at).y;
+  };
+  const float footprintHeight = 58 * pixelsOfAUnit({0, 1, 0});
 
-  The<Transform>("Far").SetPosition({5, 0.3f, 2});
+  EXPECT_LT(Distance(seen("Near/Label"), camera.WorldToScreenPoint({0, 1, 0})), 0.01f);
+  EXPECT_NEAR(seen("Far/Label").y - seen("Near/Label").y, footprintHeight, 0.05f);
+  EXPECT_NEAR(seen("Far/Label").z, seen("Near/Label").z, 0.001f);
+
+  The<Transform>("Far").SetPosition({5, 0.3f, 0});
   app.RunFrames(1);
-  EXPECT_LT(Distance(seen("Far/Label"), camera.WorldToScreenPoint({5, 1.3f, 2})), 0.01f);
+  EXPECT_LT(Distance(seen("Far/Label"), camera.WorldToScreenPoint({5, 1.3f, 0})), 0.01f);
 
-  // Near the top, the farther cannot rise clear: it keeps below the bar, and makes way downwards instead.
-  for (const char* label : {"Near/Label", "Far/Label"}) The<ScreenLabelPlacement>(label).topMargin = 100;
+  for (const char* path : {"Near/Label", "Far/Label"}) The<ScreenLabelPlacement>(path).topMargin = 100;
   The<Transform>("Near").SetPosition({0, 3, 0});
-  The<Transform>("Far").SetPosition({0.2f, 4.6f, 2});
+  The<Transform>("Far").SetPosition({0.2f, 3.3f, 0});
   app.RunFrames(1);
-  const auto fromTop = [&](const char* path) { return (camera.PixelRect().max.y - seen(path).y) * unitsPerPixel; };
-  EXPECT_GE(fromTop("Near/Label"), 100);
-  EXPECT_GE(fromTop("Far/Label"), 100);
-  EXPECT_GE(std::abs(fromTop("Far/Label") - fromTop("Near/Label")), 57.5f);
+  EXPECT_GE(fromTop("Near/Label"), 99.99f);
+  EXPECT_GE(fromTop("Far/Label"), 99.99f);
+  EXPECT_GE(std::abs(fromTop("Far/Label") - fromTop("Near/Label")), footprintHeight - 0.05f);
+
+  The<ScreenLabelPlacement>("Far/Label").smallestScale = 0.8f;
+  The<Transform>("Far").SetPosition({5, 0, 60});
+  app.RunFrames(1);
+  const Vec3 far = The<Transform>("Far/Label").Position();
+  const float drawn =
+      camera.WorldToScreenPoint(far + camera.GetTransform().Up() * The<Transform>("Far/Label").WorldScale().y).y -
+      camera.WorldToScreenPoint(far).y;
+  EXPECT_NEAR(drawn, 0.8f, 0.01f) << "pixels for one of its units, on a screen of the designed size";
+  The<Transform>("Far").SetPosition({5, 0, 0});
+  app.RunFrames(1);
+  EXPECT_EQ(The<Transform>("Far/Label").LocalScale(), Vec3(0.02f));
 }
 
 TEST_F(Toolbox, ATrailIsClearedOfTheJumpThatFollowsItsEnabling) {

@@ -110,16 +110,20 @@ void HoldAndRotateUI::OnUpdate() {
 }
 
 void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
-  type.Extends<Component>().FIELD(topMargin).OPTIONAL(footprint);
+  type.Extends<Component>().FIELD(topMargin).OPTIONAL(smallestScale).OPTIONAL(footprint);
 }
 REGISTER_TYPE(ScreenLabelPlacement);
 
-void ScreenLabelPlacement::OnCreate() { restingPosition = GetTransform().LocalPosition(); }
+void ScreenLabelPlacement::OnCreate() {
+  restingPosition = GetTransform().LocalPosition();
+  restingScale = GetTransform().LocalScale();
+}
 
 void ScreenLabelPlacement::OnEnable() { registry->labels.emplace_back(this); }
 
 void ScreenLabelPlacement::OnDisable() {
   GetTransform().SetLocalPosition(restingPosition);
+  GetTransform().SetLocalScale(restingScale);
   std::erase(registry->labels, Ref(this));
 }
 
@@ -141,22 +145,32 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
   for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
     Transform& transform = label->GetTransform();
     transform.SetLocalPosition(label->restingPosition);
+    transform.SetLocalScale(label->restingScale);
     const Vec3 onScreen = camera.WorldToScreenPoint(transform.Position());
-    if (onScreen.z > 0) placed.push_back({label, onScreen});
+    if (onScreen.z <= 0) continue;
+    // How many pixels one of its units covers there, measured upwards on the screen.
+    const Vec3 unitAbove = transform.Position() + camera.GetTransform().Up() * transform.WorldScale().y;
+    float pixelsPerOwnUnit = std::abs(camera.WorldToScreenPoint(unitAbove).y - onScreen.y);
+    if (const float smallest = label->smallestScale * pixelsPerUnit;
+        pixelsPerOwnUnit > 0 && pixelsPerOwnUnit < smallest) {
+      transform.SetLocalScale(label->restingScale * (smallest / pixelsPerOwnUnit));
+      pixelsPerOwnUnit = smallest;
+    }
+    placed.push_back({label, onScreen, label->footprint * pixelsPerOwnUnit});
   }
   // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way.
   std::ranges::sort(placed, [](const Placed& a, const Placed& b) { return a.onScreen.y < b.onScreen.y; });
   // Moves a label up (or down) past each one placed before it that it overlaps, until it overlaps none of them.
   const auto makeWay = [&](size_t i, float direction) {
     Vec3& at = placed[i].onScreen;
-    const Vec2 footprint = placed[i].label->footprint * pixelsPerUnit;
+    const Vec2 footprint = placed[i].footprint;
     // Each pass moves it past one more label at least, so as many passes as labels before it are enough.
     bool moved = footprint.x > 0 && footprint.y > 0;
     for (size_t pass = 0; moved && pass <= i; ++pass) {
       moved = false;
       for (size_t j = 0; j < i; ++j) {
         const Vec3& other = placed[j].onScreen;
-        const Vec2 otherFootprint = placed[j].label->footprint * pixelsPerUnit;
+        const Vec2 otherFootprint = placed[j].footprint;
         if (otherFootprint.x <= 0 || otherFootprint.y <= 0) continue;
         const Vec2 room = (footprint + otherFootprint) / 2.0f;
         // The same sums as the places given below, so that a label given one of them overlaps no more.

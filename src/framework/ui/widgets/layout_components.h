@@ -92,20 +92,23 @@ class HoldAndRotateUI : public Component, public PointerListener {
 };
 
 // Keeps the labels over things of the world, such as the name over each hero, readable. None slides under the bar at
-// the top of the screen: where its place would come nearer the top than `topMargin`, it is drawn that much lower. And
-// of two labels with a `footprint` that would overlap, the one higher on the screen, which is the farther, rises clear
-// of the other. All labels are placed together, once a frame, at their own depths.
+// the top of the screen: where its place would come nearer the top than `topMargin`, it is drawn that much lower. None
+// of a far thing shrinks below `smallestScale` of the size that a screen canvas gives its units. And of two labels with
+// a `footprint` that would overlap, the one higher on the screen, which is the farther, rises clear of the other. All
+// labels are placed together, once a frame, at their own depths.
 class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
 
-  float topMargin = 0;  // in units of a screen canvas
-  Vec2 footprint;       // the label's size on the screen, in the same units; none lets labels overlap
+  float topMargin = 0;      // in units of a screen canvas
+  float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
+  Vec2 footprint;           // the label's size in its own units; none lets labels overlap
 
  private:
   struct Placed {
     Ref<ScreenLabelPlacement> label;
-    Vec3 onScreen;  // x and y in pixels, and the depth
+    Vec3 onScreen;   // x and y in pixels, and the depth
+    Vec2 footprint;  // in pixels
   };
   // The labels that are active, and a buffer reused each frame, so that a steady frame allocates nothing.
   struct Registry {
@@ -121,7 +124,8 @@ class ScreenLabelPlacement : public Component {
   void OnLateUpdate() override;
   static void PlaceAll(const Camera& camera);
 
-  Vec3 restingPosition;  // its own local position, kept while nothing moves it
+  Vec3 restingPosition;  // its own local position and scale, kept while nothing moves or enlarges it
+  Vec3 restingScale;
 };
 
 }  // namespace tovake
