@@ -318,6 +318,11 @@ TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOtherAndReadable) {
   The<Transform>("Far").SetPosition({5, 0, 0});
   app.RunFrames(1);
   EXPECT_EQ(The<Transform>("Far/Label").LocalScale(), Vec3(0.02f));
+
+  // A hero half out of view at a side keeps the whole of its name on the screen.
+  The<Transform>("Far").SetPosition({-6.5f, 0, 0});
+  app.RunFrames(1);
+  EXPECT_NEAR(seen("Far/Label").x - camera.PixelRect().min.x, 48 * pixelsOfAUnit({-6.5f, 1, 0}), 0.05f);
 }
 
 TEST_F(Toolbox, ATrailIsClearedOfTheJumpThatFollowsItsEnabling) {

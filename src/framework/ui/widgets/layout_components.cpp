@@ -156,7 +156,12 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
       transform.SetLocalScale(label->restingScale * (smallest / pixelsPerOwnUnit));
       pixelsPerOwnUnit = smallest;
     }
-    placed.push_back({label, onScreen, label->footprint * pixelsPerOwnUnit});
+    // Nor does a label with a footprint leave the screen at a side, where a hero may stand half out of view.
+    const Vec2 footprint = label->footprint * pixelsPerOwnUnit;
+    Vec3 at = onScreen;
+    if (footprint.x > 0)
+      at.x = std::clamp(at.x, view.min.x + footprint.x / 2, std::max(view.min.x, view.max.x - footprint.x / 2));
+    placed.push_back({label, at, footprint});
   }
   // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way.
   std::ranges::sort(placed, [](const Placed& a, const Placed& b) { return a.onScreen.y < b.onScreen.y; });
