@@ -9,7 +9,9 @@
 #include "platform/audio/audio_source.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/particle_system.h"
+#include "platform/graphics/screen.h"
 #include "platform/graphics/trail_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine/canvas_test.h"
 #include "support/engine/fake_audio_device.h"
@@ -323,6 +325,24 @@ TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOtherAndReadable) {
   The<Transform>("Far").SetPosition({-6.5f, 0, 0});
   app.RunFrames(1);
   EXPECT_NEAR(seen("Far/Label").x - camera.PixelRect().min.x, 48 * pixelsOfAUnit({-6.5f, 1, 0}), 0.05f);
+}
+
+// On any shape of screen, a hero on show stays under the piece of the screen that is kept for it.
+TEST_F(Toolbox, AThingOnShowStaysUnderItsPieceOfTheScreen) {
+  Place(R"(
+  UI:
+    components: {Canvas: {}}
+    children: {Spot: {components: {RectTransform: {anchor: TopRight, position: [-100, -50], size: [200, 200]}}}}
+  Hero: {position: [0, 0, 5], components: {PlaceUnderScreenRect: {rect: /UI/Spot, screenOffset: [0, -80]}}})");
+  const Camera& camera = *Camera::Main();
+  for (const Vec2Int size : {Vec2Int(1280, 720), Vec2Int(1600, 720), Vec2Int(1024, 768)}) {
+    app.Get<Screen>().size = size;
+    app.RunFrames(2);
+    const float scale = std::min(size.x / 1280.0f, size.y / 720.0f);
+    const Vec3 seen = camera.WorldToScreenPoint(The<Transform>("Hero").Position());
+    EXPECT_LT(Distance(Vec2(seen), WorldRect(The<Transform>("Spot")).Center() + Vec2(0, -80) * scale), 0.5f) << size.x;
+    EXPECT_NEAR(seen.z, 15, 0.01f) << size.x;
+  }
 }
 
 TEST_F(Toolbox, ATrailIsClearedOfTheJumpThatFollowsItsEnabling) {

@@ -5,6 +5,7 @@
 #include "platform/data/describe.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics_device.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tovake {
 
@@ -196,6 +197,22 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
     }
     placed[i].label->GetTransform().SetPosition(camera.ScreenToWorldPoint(at));
   }
+}
+
+void PlaceUnderScreenRect::Describe(Type<PlaceUnderScreenRect>& type) {
+  type.Extends<Component>().FIELD(rect).OPTIONAL(screenOffset);
+}
+REGISTER_TYPE(PlaceUnderScreenRect);
+
+void PlaceUnderScreenRect::OnLateUpdate() {
+  constexpr Vec2 kDesignSize(1280, 720);
+  if (!App().Find<GraphicsDevice>()) return;
+  const Camera* camera = Camera::Main();
+  if (!camera) return;
+  const Vec2 scales = camera->PixelRect().Size() / kDesignSize;
+  const Vec2 under = WorldRect(*rect).Center() + screenOffset * std::min(scales.x, scales.y);
+  const float depth = camera->WorldToScreenPoint(GetTransform().Position()).z;
+  GetTransform().SetPosition(camera->ScreenToWorldPoint({under, depth}));
 }
 
 }  // namespace tovake

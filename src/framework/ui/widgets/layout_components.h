@@ -128,4 +128,17 @@ class ScreenLabelPlacement : public Component {
   Vec3 restingScale;
 };
 
+// Keeps a thing of the world, such as a hero on show, under a piece of a screen canvas, whatever the screen's shape:
+// the point `screenOffset` units from the middle of `rect` lies over the object's place, at the depth it was made at.
+class PlaceUnderScreenRect : public Component {
+ public:
+  static void Describe(Type<PlaceUnderScreenRect>& type);
+
+  Ref<Transform> rect;  // an object of a screen canvas
+  Vec2 screenOffset;    // in units of a screen canvas, y up
+
+ private:
+  void OnLateUpdate() override;
+};
+
 }  // namespace tovake
