@@ -1,11 +1,13 @@
 // Fifty matches at once through two instances of the service on one PostgreSQL, with real server processes, and one
-// instance killed halfway. Every search must end in a match, and every result must be stored. Run it with bench/fleet.
+// instance killed halfway. Every search must end in a match, and every player must end it holding exactly what the
+// match rules give for the result that its battle log records. Run it with bench/fleet.
 #include <netinet/in.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <list>
+#include <set>
 #include <thread>
 
 #include "backend/account/account_manager.h"
@@ -14,6 +16,7 @@
 #include "combat/entities/game_core.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "match/battle_log.h"
+#include "match/match_rewards.h"
 #include "match/tutorial.h"
 #include "menus/startup/game_scenes.h"
 #include "platform/device/preferences.h"
@@ -35,7 +38,8 @@ constexpr int kQueues = 4;
 // Players of one queue arrive further apart than its patience, so that each gets a match of their own.
 constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
 
-enum Outcome { kPlayed, kNoMatch = 10, kRecordLost };
+// A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss.
+enum Outcome { kDrawn, kWon, kLost, kNoMatch = 10, kRecordLost, kWrongAmounts };
 
 // Stands for the load balancer: spreads connections over the instances that take them.
 class Balancer {
@@ -106,7 +110,11 @@ class Player {
     if (!WriteFileAtomically(markWhilePlaying, "")) throw std::runtime_error("Cannot write " + markWhilePlaying);
     for (int check = 0; check < 100 && !IsResultStored(); ++check) RunUntil([] { return false; }, 4);
     unlink(markWhilePlaying.c_str());
-    return IsResultStored() ? kPlayed : kRecordLost;
+    if (!IsResultStored()) return kRecordLost;
+    // The client's last writes may still be on their way.
+    for (int check = 0; check < 10 && !HoldsWhatTheRulesGive(); ++check) RunUntil([] { return false; }, 2);
+    const std::optional<wire::MatchResult> result = HoldsWhatTheRulesGive();
+    return result ? static_cast<Outcome>(*result) : kWrongAmounts;
   }
 
  private:
@@ -122,6 +130,27 @@ class Player {
     BackendModule::Send(request, call.MakeReply().onSuccessCallback, call.MakeReply().onErrorCallback);
     RunUntil([&] { return call.GetResult() || call.GetFailure(); }, 30);
     return call.GetResult().value_or(typename Request::Result());
+  }
+
+  // From a fresh account, whose rank score of 0 puts nothing at stake. Gives the result that the player was paid for.
+  std::optional<wire::MatchResult> HoldsWhatTheRulesGive() {
+    wire::TextTable data = Ask(wire::GetPlayerData{}).data;
+    const std::optional<BattleLogList> log = BattleLogList::FromStoredText(data[BattleLogList::LogKey]);
+    if (!log || log->logEntries.size() != 1) return std::nullopt;
+    const BattleLogEntry& match = log->logEntries.front();
+    const std::string self = *BackendModule::BackendAccountManager::UserBackendId;
+    const auto line = std::ranges::find(match.playerDatas, std::optional(self), &BattleLogPlayerEntry::backendId);
+    if (line == match.playerDatas.end()) return std::nullopt;
+    const wire::MatchRules& rules = MatchRewards::Rules();
+    const wire::MatchResult result = wire::ResultOfTeam(line->teamId, match.winnerTeamId);
+    int rankScore = 0;
+    for (const wire::Statistic& score : Ask(wire::GetStatistics{}).statistics) {
+      if (score.name == "RankScore") rankScore = score.value;
+    }
+    const bool isPaid = rankScore == rules.RankScoreAfter(0, result) &&
+                        Ask(wire::GetInventory{}).currencies[rules.currency] == rules.For(result).coins &&
+                        wire::MatchCounters::From(data) == rules.CountersAfter({}, result);
+    return isPaid ? std::optional(result) : std::nullopt;
   }
 
   bool IsResultStored() {
@@ -173,8 +202,35 @@ int RunFleet(const std::string& database) {
   for (ChildProcess& player : players) ++outcomes[player.Wait()];
   fmt::print("most matches at once, through two instances on PostgreSQL | {} | {}\n", mostAtOnce, kMatches);
   fmt::print("searches that ended in no match, with one instance killed | {} | 0\n", outcomes[kNoMatch]);
-  fmt::print("matches whose records were all stored | {} | {}\n", outcomes[kPlayed], kMatches);
-  return outcomes[kPlayed] == kMatches ? 0 : 1;
+  const int paid = outcomes[kWon] + outcomes[kLost] + outcomes[kDrawn];
+  fmt::print("matches whose records were all stored | {} | {}\n", paid + outcomes[kWrongAmounts], kMatches);
+  fmt::print("players who hold exactly what the rules give (won, lost, drawn) | {} ({}, {}, {}) | {}\n", paid,
+             outcomes[kWon], outcomes[kLost], outcomes[kDrawn], kMatches);
+  return paid == kMatches ? 0 : 1;
+}
+
+// For the tests: two players queue at once, so that they meet in one match on opposite teams, which a real match
+// server plays through a service with its default settings. Both must end holding what the rules give, one as the
+// winner and one as the loser, or both after a draw.
+int RunPair() {
+  const std::string key = service::RandomSecret(service::SystemRandom);
+  BackendProcess backend({{"TOVAKE_SERVER_KEY", key}});
+  backend.Start();
+  ChildProcess server(
+      std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"},
+      {{"TOVAKE_BACKEND_URL", backend.url}, {"TOVAKE_SERVER_KEY", key}, {"TOVAKE_PORT", "0"}});
+  const TemporaryFolder playing;
+  std::list<ChildProcess> players;
+  for (int number = 0; number < 2; ++number) {
+    players.emplace_back(std::vector<std::string>{ProgramFolder() + "/tovake-fleet-bench", "0",
+                                                  fmt::format("{}/{}", playing.path, number)},
+                         std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
+  }
+  std::multiset<int> outcomes;
+  for (ChildProcess& player : players) outcomes.insert(player.Wait());
+  fmt::print("players who hold exactly what the rules give (won, lost, drawn) | {}, {}, {} | 1, 1, 0 or 0, 0, 2\n",
+             outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
+  return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
 }
 
 }  // namespace
@@ -182,6 +238,7 @@ int RunFleet(const std::string& database) {
 
 int main(int count, char** arguments) {
   if (count == 3) return tovake::Player().Play(std::stoi(arguments[1]), arguments[2]);
+  if (count == 2 && std::string_view(arguments[1]) == "--pair") return tovake::RunPair();
   const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
   if (database) return tovake::RunFleet(database);
   std::fputs("Run it with bench/fleet\n", stderr);

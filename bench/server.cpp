@@ -1,7 +1,9 @@
-// Measures a real tovake-server: standing by, and then hosting six clients on autoplay, over UDP and in real time.
+// Measures a real tovake-server: standing by, taking six clients in under a flood of hellos, and then hosting them on
+// autoplay, over UDP and in real time.
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 #include "combat/entities/heroes/player_controller.h"
 #include "platform/files/files.h"
@@ -11,6 +13,7 @@
 #include "platform/online/wire/matchmaking.h"
 #include "platform/scene/frame_pacer.h"
 #include "platform/text/strings.h"
+#include "rig/hello_flood.h"
 #include "rig/match_rig.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
@@ -24,6 +27,8 @@ constexpr const char* kQueue = "ProductionQueue";
 constexpr int kClients = 6;
 constexpr double kStandbySeconds = 10;
 constexpr double kFightSeconds = 30;
+// Hellos, each said again with the cookie that its port was given, from 600 ports of one address.
+constexpr double kFloodPerSecond = 20000;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -65,20 +70,39 @@ class Players {
     }
   }
 
-  void Matchmake() {
+  // Gives the port of the server that the match is on, once every client knows it.
+  uint16_t Matchmake() {
     std::vector<wire::Ticket> tickets;
     for (const RigPeer* client : rig.clients) {
       const auto signIn = Ask(*client, wire::SignInWithCustomId{"a device in the benchmark: " + client->name, true});
       tickets.push_back(Ask(*client, wire::CreateTicket{kQueue, {signIn.entity}, {}, 60}));
     }
+    std::optional<wire::ServerDetails> server;
     for (int i = 0; i < kClients; ++i) {
       const RigPeer& client = rig.Client(i);
-      while (!Ask(client, wire::GetMatch{kQueue, AwaitMatch(client, tickets[i])}).server) RunFor(0.2);
+      while (!(server = Ask(client, wire::GetMatch{kQueue, AwaitMatch(client, tickets[i])}).server)) RunFor(0.2);
+      matchIds.push_back(tickets[i].matchId);
+    }
+    return static_cast<uint16_t>(server->ports.at(0).number);
+  }
+
+  // Gives the seconds from the first client's start to the last one's seat; then runs until the round starts.
+  double Join() {
+    const double start = Now();
+    for (int i = 0; i < kClients; ++i) {
+      const RigPeer& client = rig.Client(i);
       client.Manager().playerLocalData->preferedTeamId = i % 2 + 1;
       client.Manager().playerLocalData->selectedGameMode = GameModeType::ZoneCapture_3v3;
-      client.In([&] { client.Manager().StartSession(tickets[i].matchId); });
+      client.In([&] { client.Manager().StartSession(matchIds[i]); });
     }
+    RunUntil([&] {
+      return std::ranges::all_of(rig.clients, [](const RigPeer* client) {
+        return client->Runner() && client->Runner()->IsRunning() && !client->Runner()->LocalPlayer().IsNone();
+      });
+    });
+    const double joined = Now() - start;
     RunUntil([&] { return rig.Client(0).LocalSeat() && rig.Client(0).LocalSeat()->CanControl(); });
+    return joined;
   }
 
   void RunFor(double seconds) {
@@ -110,6 +134,7 @@ class Players {
   }
 
   MatchRig rig{{.autoplay = true, .signIn = false}, MatchRig::MakeQuietApp};
+  std::vector<std::string> matchIds;
   FramePacer pacer;
 };
 
@@ -131,7 +156,22 @@ void Measure() {
              PercentOfCore(server.Id(), [] { sleep(kStandbySeconds); }));
 
   Players players(backend.url);
-  players.Matchmake();
+  const uint16_t port = players.Matchmake();
+  {
+    HelloFlood flood(port, {.hellosPerSecond = kFloodPerSecond, .junkPerSecond = 0});
+    std::jthread flooding([&](const std::stop_token& stop) {
+      while (!stop.stop_requested()) {
+        flood.SendUntil(Now());
+        usleep(1000);
+      }
+    });
+    fmt::print("six clients' join time under a 20,000 datagram/s hello flood | {:.0f} ms | at most 300 ms\n",
+               players.Join() * 1000);
+    flooding.request_stop();
+    flooding.join();
+    fmt::print(stderr, "The flood said hello {} times, and was challenged {} times\n", flood.Sent().hellos,
+               flood.Sent().challenges);
+  }
   fmt::print("a real server with six clients | {:.2f}% of a core | at most 2.5%\n",
              PercentOfCore(server.Id(), [&] { players.RunFor(kFightSeconds); }));
   fmt::print("its peak resident memory | {:.1f} MiB | at most 32 MiB\n", PeakResidentMebibytes(server.Id()));

@@ -100,7 +100,7 @@ RigPeer& MatchRig::AddPeer(std::string name, std::vector<std::string> scenes) {
   const uint64_t seed = setup.seed * 100 + peers.size();
   RigPeer& peer = peers.emplace_back(name, makeApp({std::move(scenes), assets, seed}, name));
   const Application::Scope scope(*peer.app);
-  App().Provide<Network>(network);
+  App().Provide<Network>(setup.overUdp ? std::make_shared<UdpNetwork>() : std::shared_ptr<Network>(network));
   App().Provide<SessionDirectory>(directory.For(name));
   App().Get<NetworkEndpoint>().port.reset();
   if (!App().Get<Scenes>().LoadNow(0)) throw std::runtime_error(name + " cannot load its first scene");

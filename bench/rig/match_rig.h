@@ -21,7 +21,8 @@ struct MatchSetup {
   LinkConditions link;
   bool autoplay = false;  // the clients' heroes play by themselves
   bool botsPlay = true;
-  bool signIn = true;  // to a service that agrees to everything and keeps nothing; turn it off to provide a real one
+  bool signIn = true;    // to a service that agrees to everything and keeps nothing; turn it off to provide a real one
+  bool overUdp = false;  // real datagrams on loopback, still on the virtual clock, in place of the simulated network
 };
 
 // One of the programs in a rig.
@@ -47,8 +48,8 @@ struct RigPeer {
   double cpuSeconds = 0;
 };
 
-// Any number of game programs in one process, on one virtual clock and a simulated network. There is no service: the
-// rig plays the parts of matchmaking, the hosting agent and the session directory.
+// Any number of game programs in one process, on one virtual clock and a simulated network (or loopback). There is no
+// service: the rig plays the parts of matchmaking, the hosting agent and the session directory.
 class MatchRig {
  public:
   using AppMaker = std::function<std::shared_ptr<Application>(ApplicationSettings, const std::string& name)>;

@@ -54,7 +54,7 @@ void BackendDataSaver::RuntimeDebug_UpdateRandomUserData() {
 }
 
 void BackendDebugManager::Describe(Type<BackendDebugManager>& type) {
-  type.Extends<Component>().METHOD(AddVirtualCurrency_Coins).METHOD(AddVirtualCurrency_Gems);
+  type.Extends<Component>().FIELD(refusalLabel).METHOD(AddVirtualCurrency_Coins).METHOD(AddVirtualCurrency_Gems);
   type.METHOD(SubsVirtualCurrency_Coins).METHOD(SubsVirtualCurrency_Gems).METHOD(SetRandomUserData);
   type.METHOD(SetFixUserData).METHOD(DeleteUserData).METHOD(SetUnlockedCharacterIds).METHOD(SetRandomHighestStage);
   type.METHOD(SetRandomMostWins).METHOD(SetRandomLeaderboardScore).METHOD(SetLeaderboardScore);
@@ -62,40 +62,54 @@ void BackendDebugManager::Describe(Type<BackendDebugManager>& type) {
 }
 REGISTER_TYPE(BackendDebugManager);
 
-void BackendDebugManager::AddVirtualCurrency_Coins(int amount) {
-  AddVirtualCurrency(VirtualCurrencyType::Coins, amount);
+template <class Result>
+Reply<Result> BackendDebugManager::ShowingRefusal(std::function<void(const Result&)> onSuccess) {
+  if (refusalLabel) refusalLabel->text = "";
+  return {this, std::move(onSuccess), [this](const ServiceError& error) {
+            if (refusalLabel) refusalLabel->text = "Refused: " + error.message;
+          }};
 }
-void BackendDebugManager::AddVirtualCurrency_Gems(int amount) { AddVirtualCurrency(VirtualCurrencyType::Gems, amount); }
+
+void BackendDebugManager::AddVirtualCurrency_Coins(int amount) {
+  AddVirtualCurrency(VirtualCurrencyType::Coins, amount, ShowingRefusal<wire::CurrencyBalance>());
+}
+
+void BackendDebugManager::AddVirtualCurrency_Gems(int amount) {
+  AddVirtualCurrency(VirtualCurrencyType::Gems, amount, ShowingRefusal<wire::CurrencyBalance>());
+}
 
 void BackendDebugManager::SubsVirtualCurrency_Coins(int amount) {
-  SubtractVirtualCurrency(VirtualCurrencyType::Coins, amount);
+  SubtractVirtualCurrency(VirtualCurrencyType::Coins, amount, ShowingRefusal<wire::CurrencyBalance>());
 }
 
 void BackendDebugManager::SubsVirtualCurrency_Gems(int amount) {
-  SubtractVirtualCurrency(VirtualCurrencyType::Gems, amount);
+  SubtractVirtualCurrency(VirtualCurrencyType::Gems, amount, ShowingRefusal<wire::CurrencyBalance>());
 }
 
 void BackendDebugManager::SetRandomUserData() {
-  for (const auto& counter : kFixedCounters)
-    UpdateUserData(counter.first, std::to_string(App().random.Range(100, 9999)));
+  for (const auto& counter : kFixedCounters) {
+    UpdateUserData(counter.first, std::to_string(App().random.Range(100, 9999)), ShowingRefusal<wire::Empty>());
+  }
 }
 
 void BackendDebugManager::SetFixUserData() {
-  for (const auto& [key, value] : kFixedCounters) UpdateUserData(key, value);
+  for (const auto& [key, value] : kFixedCounters) UpdateUserData(key, value, ShowingRefusal<wire::Empty>());
 }
 
-void BackendDebugManager::DeleteUserData() { BackendUserDataManager::DeleteUserData(); }
+void BackendDebugManager::DeleteUserData() { BackendUserDataManager::DeleteUserData(ShowingRefusal<wire::Empty>()); }
 
 void BackendDebugManager::SetUnlockedCharacterIds(const std::string& unlocks) {
-  UpdateUserData(dataKey_UnlockedCharacterIds, unlocks);
+  UpdateUserData(dataKey_UnlockedCharacterIds, unlocks, ShowingRefusal<wire::Empty>());
 }
 
 void BackendDebugManager::SetRandomLeaderboardScore() {
-  BackendStatisticsManager::UpdateStatistic(StatKey_RankScore, App().random.Range(3000, 15000));
+  BackendStatisticsManager::UpdateStatistic(StatKey_RankScore, App().random.Range(3000, 15000),
+                                            ShowingRefusal<wire::Empty>());
 }
 
 void BackendDebugManager::SetLeaderboardScore(int value) {
-  BackendStatisticsManager::UpdateStatistic(StatKey_RankScore, value, {this, Say("Success set rank score.")});
+  BackendStatisticsManager::UpdateStatistic(StatKey_RankScore, value,
+                                            ShowingRefusal<wire::Empty>(Say("Success set rank score.")));
 }
 
 void BackendDebugManager::SetUserDisplayName(const std::string& name) {

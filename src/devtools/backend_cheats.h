@@ -1,6 +1,7 @@
 // Changes the signed-in player's state on the service by hand.
 #pragma once
 
+#include "backend/reply.h"
 #include "framework/core/base/singleton.h"
 #include "platform/online/wire/progress.h"
 
@@ -46,6 +47,13 @@ class BackendDebugManager : public Singleton<BackendDebugManager> {
 
   // Pads a leaderboard to ten rows, sorts it, and numbers it from 1.
   static std::vector<wire::LeaderboardEntry> MixDummyLeaderboardEntries(std::vector<wire::LeaderboardEntry> entries);
+
+  // Shows why the service refused a cheat: only a service in development mode takes them.
+  Ref<Text> refusalLabel;
+
+ private:
+  template <class Result>
+  Reply<Result> ShowingRefusal(std::function<void(const Result&)> onSuccess = {});
 };
 
 // Keeps a label showing what the service has stored, so that a cheat's effect can be seen.

@@ -4,17 +4,24 @@
 #include "backend/account/statistics.h"
 #include "backend/account/user_data_manager.h"
 #include "backend/holders/data_holders.h"
+#include "platform/files/files.h"
 
 namespace tovake {
 namespace {
 
 using namespace BackendModule;
 
+static_assert(static_cast<int>(RoundResultType::Draw) == static_cast<int>(wire::MatchResult::Draw) &&
+              static_cast<int>(RoundResultType::Win) == static_cast<int>(wire::MatchResult::Win) &&
+              static_cast<int>(RoundResultType::Lose) == static_cast<int>(wire::MatchResult::Lose));
+
 // The rank points held back at the last round's start.
 const AppLocal<int> prepaidTrophy;
 
+wire::MatchResult AsMatchResult(RoundResultType result) { return static_cast<wire::MatchResult>(result); }
+
 int RankScoreAfter(int rankScore, RoundResultType result) {
-  return static_cast<int>(std::clamp<int64_t>(int64_t{rankScore} + MatchReward::For(result).rankChange, 0, INT32_MAX));
+  return MatchRewards::Rules().RankScoreAfter(rankScore, AsMatchResult(result));
 }
 
 void SettleRank(PlayerProfileData& profile, RoundResultType result) {
@@ -26,35 +33,29 @@ void SettleRank(PlayerProfileData& profile, RoundResultType result) {
   BackendLeaderboardManager::SetRankScore(profile.rankScore);
 }
 
-void CountUp(int& counter) {
-  if (counter < INT32_MAX) ++counter;
-}
-
-void CountMatch(PlayerProfileData& profile, RoundResultType result) {
-  CountUp(profile.gamePlayedCount);
-  if (result == RoundResultType::Lose) profile.currentWinStreak = 0;
-  if (result != RoundResultType::Win) return;
-  CountUp(profile.victoryCount);
-  CountUp(profile.currentWinStreak);
-  profile.maxWinStreak = std::max(profile.maxWinStreak, profile.currentWinStreak);
-}
-
-wire::DataChanges CountersOf(const PlayerProfileData& profile) {
-  using namespace BackendUserDataManager;
-  return {{dataKey_CurrentWinStreak, std::to_string(profile.currentWinStreak)},
-          {dataKey_MaxWinStreak, std::to_string(profile.maxWinStreak)},
-          {dataKey_GamePlayedCount, std::to_string(profile.gamePlayedCount)},
-          {dataKey_VictoryCount, std::to_string(profile.victoryCount)}};
+wire::DataChanges CountMatch(PlayerProfileData& profile, RoundResultType result) {
+  const wire::MatchCounters counters = MatchRewards::Rules().CountersAfter(
+      {profile.gamePlayedCount, profile.victoryCount, profile.currentWinStreak, profile.maxWinStreak},
+      AsMatchResult(result));
+  profile.gamePlayedCount = counters.gamesPlayed;
+  profile.victoryCount = counters.victories;
+  profile.currentWinStreak = counters.winStreak;
+  profile.maxWinStreak = counters.longestWinStreak;
+  wire::DataChanges changes;
+  for (const auto& [key, value] : counters.ToData()) changes[key] = value;
+  return changes;
 }
 
 }  // namespace
 
 MatchReward MatchReward::For(RoundResultType result) {
-  switch (result) {
-    case RoundResultType::Win: return {.coins = 250, .rankChange = 25};
-    case RoundResultType::Lose: return {.coins = 50, .rankChange = -15};
-    default: return {.coins = 100, .rankChange = 0};
-  }
+  const wire::MatchPayout& payout = MatchRewards::Rules().For(AsMatchResult(result));
+  return {.coins = payout.coins, .rankChange = payout.rankChange};
+}
+
+const wire::MatchRules& MatchRewards::Rules() {
+  static const wire::MatchRules rules = wire::MatchRules::Load(AssetsFolder() + "/service/match_rewards.json");
+  return rules;
 }
 
 void MatchRewards::TakeStake(const PlayerProfileDataSO& profile) {
@@ -77,8 +78,7 @@ void MatchRewards::Settle(RoundResultType result, PlayerProfileDataSO& profile, 
   profile.holder.isDataValid = false;
   currency.holder.isDataValid = false;
   if (!cached.isUserDataLoaded) return;
-  CountMatch(cached, result);
-  BackendUserDataManager::UpdateUserData(CountersOf(cached),
+  BackendUserDataManager::UpdateUserData(CountMatch(cached, result),
                                          {profile, [&profile](const auto&) { profile.holder.RefreshData(); }});
 }
 

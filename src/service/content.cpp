@@ -60,6 +60,7 @@ Rules LoadRules(const std::string& assetsFolder) {
         .queuePatience = static_cast<int64_t>(file["queues"]["patienceSeconds"].as<double>() * 1000),
         .rewardStatistic = file["rewards"]["statistic"].as<std::string>(),
         .rewards = LoadRewards(assetsFolder, file["rewards"]),
+        .matches = wire::MatchRules::Load(assetsFolder + "/" + file["matches"]["table"].as<std::string>()),
     };
   });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/online/wire/accounts.h"
+#include "platform/online/wire/match_rules.h"
 
 namespace tovake::service {
 
@@ -19,6 +20,7 @@ struct Rules {
   int64_t queuePatience = 0;  // milliseconds
   std::string rewardStatistic;
   std::map<std::string, Reward> rewards;
+  wire::MatchRules matches;  // what a ranked match takes and pays
 };
 
 struct Publication {

@@ -28,6 +28,12 @@ int CountSetting(const char* name, int fallback) {
   return count;
 }
 
+bool SwitchSetting(const char* name) {
+  const std::string value = Setting(name, "0");
+  if (value != "0" && value != "1") throw std::runtime_error(name + std::string(" must be 0 or 1"));
+  return value == "1";
+}
+
 std::string FileSetting(const char* name) {
   const std::string path = Setting(name);
   const std::optional<std::string> contents = path.empty() ? "" : ReadFile(path);
@@ -93,7 +99,9 @@ void Serve() {
   Service service({.database = DatabaseLocation(),
                    .rules = LoadRules(AssetsFolder()),
                    .serverKey = Setting("TOVAKE_SERVER_KEY"),
-                   .childrenKey = poolOptions.key});
+                   .childrenKey = poolOptions.key,
+                   .developmentMode = SwitchSetting("TOVAKE_DEVELOPMENT")});
+  if (service.IsInDevelopmentMode()) Log("Development mode: players may set their own scores, balances and heroes");
   service.Publish(LoadPublication(AssetsFolder() + "/service/published.yaml"), Service::Publisher::Shipped);
 
   const HttpServer forPlayers(service, httpOptions);

@@ -44,6 +44,7 @@ void Sweep(Call& call) {
   call.db.Run("DELETE FROM tickets WHERE gives_up_at < $1", call.now - kHour);
   call.db.Run("DELETE FROM servers WHERE seen_at < $1", call.now - 10 * kMinute);
   call.db.Run("DELETE FROM sessions WHERE seen_at < $1", call.now - 10 * kMinute);
+  ForgetOldMatches(call);
 }
 
 }  // namespace

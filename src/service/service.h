@@ -19,6 +19,9 @@ struct Settings {
   Rules rules;
   std::string serverKey;    // admits match servers started elsewhere; empty admits none
   std::string childrenKey;  // admits those that this instance starts
+  // Players may set their own scores, balances, counters and heroes, as the development tools do. Only for a service
+  // that a developer runs for themselves.
+  bool developmentMode = false;
 
   // Tests replace these.
   std::function<int64_t()> clock = SystemClock;  // milliseconds since 1970
@@ -54,6 +57,7 @@ class Service {
   // Whether the operation hashes a password, and so should stay off an event thread.
   static bool IsSlow(std::string_view operation);
   bool IsHealthy();
+  bool IsInDevelopmentMode() const { return settings.developmentMode; }
 
   // Forms matches and clears out what has expired. Call it several times a second, from one thread.
   void Maintain();

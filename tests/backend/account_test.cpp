@@ -137,6 +137,12 @@ TEST_F(Account, BalancesFollowChangesAndOutlastAFailedLoad) {
 
 TEST_F(Account, TheLeaderboardSaysWhichOfItsHalvesArrived) {
   auto& holder = Load<LeaderboardDataSO>("Leaderboard").holder;
+  SignIn();
+  Break("GetOwnLeaderboardEntry");
+  EXPECT_EQ(std::tuple(Refresh(holder).entries.size(), holder.currentData.localPlayerRankPosition), std::tuple(0u, 0))
+      << "an empty top list tells nothing";
+  local.failingOperations.clear();
+
   for (int rival = 1; rival <= 12; ++rival) {
     wire::UpdateStatistics score;
     score.statistics.push_back({"RankScore", rival});

@@ -1,3 +1,4 @@
+#include "devtools/aids/wiring_inspector.h"
 #include "platform/scene/scenes.h"
 #include "support/engine/test_app.h"
 #include "support/engine/ui_driver.h"
@@ -31,6 +32,13 @@ TEST_F(DevelopmentAids, TheInspectorListsAHerosWiring) {
 
   ui.Press("Binders");
   EXPECT_TRUE(ui.Sees("(PlayerRoundDataNetworked) - Spawned"));
+}
+
+TEST_F(DevelopmentAids, TheInspectorListsEventListsThatNothingIsWiredTo) {
+  GameObject& object = app.Spawn("components: {Button: {}, EventBinderSearcher: {root: .}}");
+  object.GetComponent<EventBinderSearcher>()->LogInvokers();
+  EXPECT_TRUE(app.HasLogged("There is 2 event invokers object found")) << "the button and the inspector itself";
+  EXPECT_TRUE(app.HasLogged("\t<color=#FFEA8D>onClick</color> (0)"));
 }
 
 TEST_F(DevelopmentAids, DebugKeysActUnlessLocked) {

@@ -36,6 +36,34 @@ TEST(BackendCheats, ChangeWhatTheServiceHasStored) {
   EXPECT_TRUE(service.Call(player, wire::GetPlayerData{}).data.empty());
 }
 
+TEST(BackendCheats, ShowWhyAServiceThatIsNotADevelopersRefusesThem) {
+  LocalService service(":memory:", 1, false);
+  TestApp app({.scenes = {"launcher"}});
+  const Application::Scope scope(app);
+  app.Provide<HttpTransport>(service.MakeTransport());
+  UiDriver ui(app);
+  const Caller player = service.SignIn(app.Get<Device>().UniqueId());
+  ASSERT_TRUE(app.Get<Scenes>().LoadNow(0));
+  ASSERT_TRUE(ui.Press("BackendCheats"));
+  ASSERT_TRUE(ui.Sees(player.id));
+
+  const struct {
+    const char* cheat;
+    const char* refusal;
+  } cheats[] = {{"AddGems", "Only the trophy road gives that currency."},
+                {"SetTrophies", "Only a ranked match that a match server reports changes this."},
+                {"Unlock", "Heroes are unlocked on the trophy road."}};
+  app.ExpectError("UpdateUserData failed.");
+  for (const auto& [cheat, refusal] : cheats) {
+    app.ExpectError(refusal);
+    ui.Press(cheat);
+    EXPECT_TRUE(ui.Sees(std::string("Refused: ") + refusal)) << cheat;
+  }
+  EXPECT_EQ(service.Call(player, wire::GetInventory{}).currencies.at("GE"), 0);
+  EXPECT_TRUE(service.Call(player, wire::GetStatistics{}).statistics.empty());
+  EXPECT_TRUE(service.Call(player, wire::GetPlayerData{}).data.empty());
+}
+
 TEST(BackendCheats, PadALeaderboardToTenSortedRows) {
   TestApp app;
   const Application::Scope scope(app);

@@ -4,6 +4,7 @@
 #include "match/match_rewards.h"
 #include "match/staged_round.h"
 #include "platform/online/service_client.h"
+#include "support/temporary_folder.h"
 
 namespace tovake {
 namespace {
@@ -81,6 +82,76 @@ TEST_F(Rewards, AProfileThatNeverLoadedOverwritesNothing) {
   EXPECT_EQ(StoredRank(), 500);
   EXPECT_EQ(StoredCounters(), "224/9");
   EXPECT_EQ(currency.holder.currentData.currentCoinCount, coins + 250);
+}
+
+// The game's own writes, against a service with its default settings, for matches that a match server reports. A
+// developer's service on the same database sets the scene.
+class EarnedRewards : public testing::Test {
+ protected:
+  static constexpr const char* kQueue = "ProductionQueue";
+
+  EarnedRewards() {
+    app.Provide<HttpTransport>(service.MakeTransport());
+    app.Phase(FramePhase::EndOfFrame).Subscribe(Owner::WholeRun(), [this] { service.Advance(kTestFrameSeconds); });
+    app.Spawn("extends: templates/backend/data_holders");
+    BackendModule::BackendAccountManager::LoginWithCustomId("ann");
+    Settle();
+  }
+
+  void Settle() { app.RunFrames(8); }
+
+  // Ann plays a match against a newcomer. Gives her rank score, coins and counters afterwards.
+  std::string Play(RoundResultType result) {
+    const Caller rival = service.SignIn("rival " + std::to_string(++matches));
+    profile.holder.RefreshData();
+    currency.holder.RefreshData();
+    Settle();
+
+    const Caller server = service.StartServer();
+    const std::string ticket = service.Call(ann, wire::CreateTicket{kQueue, {ann.entity}, {}, 120}).ticketId;
+    service.Call(rival, wire::CreateTicket{kQueue, {rival.entity}, {}, 120});
+    service.Advance(6);
+    service.Call(server, wire::ServerHeartbeat{true});
+    service.Advance(1.2);
+    const std::string matchId = service.Call(ann, wire::GetTicket{kQueue, ticket}).matchId;
+    const int team = service.Call(ann, wire::GetMatch{kQueue, matchId}).members.at(0).entity == ann.entity ? 1 : 2;
+    const std::vector<wire::MatchSeat> seats{{ann.id, team}, {rival.id, 3 - team}};
+
+    service.Call(server, wire::ReportMatchStart{seats});
+    MatchRewards::TakeStake(profile);
+    Settle();
+    const int winner = result == Win ? team : result == Lose ? 3 - team : kNoWinner;
+    service.Call(server, wire::ReportMatchEnd{seats, winner});
+    MatchRewards::Settle(result, profile, currency);
+    Settle();
+    Settle();
+
+    wire::TextTable data = service.Call(ann, wire::GetPlayerData{}).data;
+    return fmt::format("{} {} {}{}{}/{}", service.Call(ann, wire::GetStatistics{{"RankScore"}}).statistics.at(0).value,
+                       service.Call(ann, wire::GetInventory{}).currencies["CO"], data["CurrentWinStreak"],
+                       data["MaxWinStreak"], data["VictoryCount"], data["GamePlayedCount"]);
+  }
+
+  TemporaryFolder folder;
+  LocalService developer{folder.path + "/service.db", 2};
+  LocalService service{folder.path + "/service.db", 1, false};
+  Caller ann = service.SignIn("ann");
+  TestApp app;
+  Application::Scope scope{app};
+  PlayerProfileDataSO& profile = *Resources::Load<PlayerProfileDataSO>("DataHolders/PlayerProfile");
+  PlayerCurrencyDataSO& currency = *Resources::Load<PlayerCurrencyDataSO>("DataHolders/Currency");
+  int matches = 0;
+};
+
+// No refusal reaches the log, which the test app would fail on, and every figure is the rules' own.
+TEST_F(EarnedRewards, TheGamesOwnWritesAreTakenForEveryResult) {
+  developer.Call(ann, wire::UpdateStatistics{{{{"RankScore", 10}}}});
+  EXPECT_EQ(Play(Win), "35 250 111/1");
+  EXPECT_EQ(Play(Draw), "35 350 111/2");
+  EXPECT_EQ(Play(Lose), "20 400 011/3");
+  EXPECT_EQ(Play(Lose), "5 450 011/4");
+  EXPECT_EQ(Play(Lose), "0 500 011/5");
+  EXPECT_EQ(Play(Draw), "0 600 011/6");
 }
 
 // Stands in for the service on a match server: it keeps one text for each player.

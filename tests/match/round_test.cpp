@@ -3,9 +3,11 @@
 #include "match/round/round_controller.h"
 #include "match/round/round_states.h"
 #include "match/screens/round_start.h"
+#include "match/screens/score_bar.h"
 #include "match/staged_round.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "session/host_network_object.h"
 #include "session/networking_manager.h"
 
@@ -170,6 +172,28 @@ TEST_F(Round, ThePerformanceScoreWeighsEveryContribution) {
     data.CalculateFinalPerformanceScore();
   });
   EXPECT_NEAR(data.FinalPerformanceScore, 2400 + 800 + 1500 - 500 + 100 + 10000 + 5000, 0.1);
+}
+
+TEST_F(Round, TheScoreBarCoversAFallenHeroUntilHeRevivesAndOneWhoHasGoneForGood) {
+  Start();
+  // How many faces of the local team are covered, and how many of them count down.
+  const auto faces = [&] {
+    return match.Client(0).In([] {
+      std::pair<int, int> covered;
+      for (const MemberAliveStateUI* face : FindObjectsOfType<MemberAliveStateUI>()) {
+        covered.first += face->blackCover->GetGameObject().IsActiveSelf();
+        covered.second += face->countdownText->GetGameObject().IsActiveSelf();
+      }
+      return covered;
+    });
+  };
+  EXPECT_EQ(faces(), std::pair(0, 0));
+  Kill(4, 2);
+  match.RunFor(0.5);
+  EXPECT_EQ(faces(), std::pair(1, 1));
+  OnHost([&] { match.Server().Runner()->Despawn(Hero(2).GetNetworkObject()); });
+  match.RunFor(6);
+  EXPECT_EQ(faces(), std::pair(1, 0)) << "no countdown stands still on a hero who is not coming back";
 }
 
 TEST_F(Round, TheHeadDisplayAndTheInfoCardFollowTheHero) {

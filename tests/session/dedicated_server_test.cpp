@@ -39,6 +39,27 @@ TEST(DedicatedServer, SeatsMatchmadeTeamsAndFillsUpWithBots) {
   EXPECT_EQ(match.Client(0).Manager().hostNetworkObject->SessionPlayerCount, 6);
 }
 
+TEST(DedicatedServer, KeepsADespawnedBotListedUntilTheRegistryIsCleared) {
+  TestMatch match({.clients = 5});
+  match.StartRound();
+  match.Server().In([&] {
+    NetworkPlayersData& players = *match.Server().Manager().networkPlayersData;
+    ASSERT_EQ(players.GetAllBotPlayersData().size(), 1u);
+    PlayerDataNetworked& bot = *players.GetAllBotPlayersData().front();
+    const int index = bot.PlayerIndex;
+    const int team = bot.TeamId;
+    match.Server().Runner()->Despawn(bot.GetNetworkObject());
+    ASSERT_TRUE(bot.isDespawned);
+
+    EXPECT_THAT(players.GetAllBotPlayersData(), ElementsAre(&bot));
+    EXPECT_EQ(players.GetAllPlayersAndBotsData().size(), 6u);
+    EXPECT_EQ(players.GetBotPlayerData(index), &bot);
+    EXPECT_EQ(players.GetPlayerData(team, index), nullptr) << "a seat's occupant is one still spawned";
+    players.ClearAllDatas();
+    EXPECT_TRUE(players.GetAllBotPlayersData().empty());
+  });
+}
+
 TEST(DedicatedServer, PlaysTheModeWithMostValidVotes) {
   TestMatch match({.clients = 6});
   match.Matchmake();

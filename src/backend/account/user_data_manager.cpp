@@ -79,11 +79,11 @@ void UpdateUserData(const std::string& key, const std::string& value, Reply<wire
   UpdateUserData(wire::DataChanges{{key, value}}, std::move(reply));
 }
 
-void DeleteUserData() {
+void DeleteUserData(Reply<wire::Empty> reply) {
   LogInfo("DeleteUserData");
   wire::DataChanges removals;
   for (const std::string& key : keys) removals[key] = std::nullopt;
-  UpdateUserData(removals);
+  UpdateUserData(removals, std::move(reply));
 }
 
 bool IsUserDataInitialized() {

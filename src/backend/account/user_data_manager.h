@@ -34,7 +34,7 @@ std::optional<std::string> GetUserDataValue(const std::string& key);
 
 void UpdateUserData(const wire::DataChanges& dataValues, Reply<wire::Empty> reply = {});
 void UpdateUserData(const std::string& key, const std::string& value, Reply<wire::Empty> reply = {});
-void DeleteUserData();
+void DeleteUserData(Reply<wire::Empty> reply = {});
 
 bool IsUserDataInitialized();
 // Writes the first-run defaults that the last load did not return. An account with no data at all also gets a name.

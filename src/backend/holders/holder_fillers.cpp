@@ -151,8 +151,10 @@ Routine BackendLeaderboardController::RetriveLeaderboardDataRoutine(
 
   LeaderboardData data;
   if (const auto& result = top.GetResult()) {
-    for (const wire::LeaderboardEntry& entry : result->entries) data.entries.push_back(ConvertEntryData(entry));
-    data.localPlayerRankPosition = -1;
+    for (const wire::LeaderboardEntry& entry : result->entries) {
+      data.entries.push_back(ConvertEntryData(entry));
+      data.localPlayerRankPosition = -1;
+    }
   }
   if (const auto& result = ownEntry.GetResult(); result && !result->entries.empty()) {
     data.playerEntryData = ConvertEntryData(result->entries.front());

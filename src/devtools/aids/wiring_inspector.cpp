@@ -38,6 +38,7 @@ bool IsProvider(TypeId type) {
          type == kTypeId<ObjectProvider>;
 }
 
+// Every event list and value provider, wired or not, and any other field that holds wires in its records.
 std::vector<WiredField> WiredFields(Component& component) {
   std::vector<WiredField> fields;
   const RegisteredType* type = component.FindType();
@@ -45,8 +46,9 @@ std::vector<WiredField> WiredFields(Component& component) {
   type->info().ForEachField(dynamic_cast<void*>(&component), [&](const FieldInfo& field, void* value) {
     WireCollector collector;
     if (field.ops->visit) field.ops->visit(value, collector);
-    if (!collector.wires.empty())
-      fields.push_back({field.name, IsProvider(field.ops->type), std::move(collector.wires)});
+    const bool isProvider = IsProvider(field.ops->type);
+    if (isProvider || field.ops->isEventList || !collector.wires.empty())
+      fields.push_back({field.name, isProvider, std::move(collector.wires)});
   });
   return fields;
 }

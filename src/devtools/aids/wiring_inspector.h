@@ -8,7 +8,8 @@
 
 namespace tovake {
 
-// Logs who calls what below an object: the wires of event lists and value providers, also those nested in records.
+// Logs who calls what below an object: every event list and value provider, wired or not, and the wires nested in
+// records.
 class EventBinderSearcher : public Component {
  public:
   static void Describe(Type<EventBinderSearcher>& type);

@@ -76,11 +76,17 @@ Routine AutoTweener::ReverseTweenRoutine() {
 Routine AutoTweener::StartLoopRoutine() {
   TweenStartedEvent.Raise();
   co_await YieldHelper::WaitForSeconds(delay);
+  // Passes alternate forwards and backwards, and each counts. A backward pass of `Restart` takes no time: the next
+  // forward pass starts again from the beginning.
   for (int pass = 0; currentLoopCount < loopCount; ++pass, ++currentLoopCount) {
     if (pass > 0) co_await YieldHelper::WaitForSeconds(loopDelay);
     const bool isYoyo = loopType == TweenerLoopType::Yoyo;
+    if (pass % 2 == 1) {
+      if (isYoyo) co_await RunTo(0);
+      continue;
+    }
     if (pass > 0 && !isYoyo) progress = 0;
-    co_await RunTo(isYoyo && pass % 2 == 1 ? 0 : 1);
+    co_await RunTo(1);
   }
   TweenCompletedEvent.Raise();
 }

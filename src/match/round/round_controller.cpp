@@ -95,6 +95,7 @@ void HostGameRoundController::SetupRound() {
   timeLimit = mode.TimeLimit();
   scoreController->SetWinningScore(mode.ScoreToWin());
   SpawnHeroes();
+  ReportRoundStart();
   hostObj->rpcInvoker->Rpc_ShowRoundInfo(static_cast<int>(mode.gameMode), 0);
 }
 

@@ -51,6 +51,7 @@ void RoundPreStartState::OnStateUpdate() {
 }
 
 void RoundPreStartState::CountDown() {
+  // Only ever inside one of the host's ticks, which start at 1: there is always a simulation to count in.
   const int tick = roundController->Runner().Tick();
   if (startCountdownTick < 0) startCountdownTick = tick;
   const float countdown = startRoundDelay - static_cast<float>(tick - startCountdownTick) / kTickRate;

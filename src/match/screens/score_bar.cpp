@@ -89,7 +89,7 @@ void MemberAliveStateUI::Display(GameCharacter& character) {
   GetGameObject().SetActive(true);
 }
 
-// The face of a player who has left stays covered.
+// The face of a player who has left stays covered, with no countdown standing still on it.
 void MemberAliveStateUI::OnUpdate() {
   const bool isPresent = bindedCharacter && bindedCharacter->IsSpawned();
   const float countdown = isPresent ? bindedCharacter->GetRespawnCountdown() : 0;

@@ -20,6 +20,9 @@ void ShowNumber(Text& label, int number, bool isVisible) {
   label.GetGameObject().SetActive(isVisible);
 }
 
+// Only a service in development mode takes the debug scores; any other says why it refuses, and the toast shows it.
+void ShowDebugRefusal(const ServiceError& error) { MainMenu::Toast(error.message); }
+
 }  // namespace
 
 void TrophyRoadRewardEntry::Describe(Type<TrophyRoadRewardEntry>& type) {
@@ -143,8 +146,9 @@ void TrophyRoadUIController::OnClaimRewardFailed(const std::string& error) {
 }
 
 void TrophyRoadUIController::Debug_SetLeaderboardScore(int value) {
-  BackendStatisticsManager::UpdateStatistic(BackendStatisticsManager::StatKey_RankScore, value,
-                                            {this, [](const wire::Empty&) { LogInfo("Success set rank score."); }});
+  BackendStatisticsManager::UpdateStatistic(
+      BackendStatisticsManager::StatKey_RankScore, value,
+      {this, [](const wire::Empty&) { LogInfo("Success set rank score."); }, ShowDebugRefusal});
   profileDataSO->holder.RefreshData();
 }
 
@@ -158,7 +162,8 @@ void TrophyRoadUIController::Debug_AddRankScore(int addValue) {
       debugAddRankButton->interactable = true;
     });
   };
-  BackendStatisticsManager::UpdateStatistic(BackendStatisticsManager::StatKey_RankScore, value, {this, onSuccess});
+  BackendStatisticsManager::UpdateStatistic(BackendStatisticsManager::StatKey_RankScore, value,
+                                            {this, onSuccess, ShowDebugRefusal});
 }
 
 }  // namespace tovake

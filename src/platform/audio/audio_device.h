@@ -19,6 +19,11 @@ struct VoiceSettings {
   bool operator==(const VoiceSettings&) const = default;
 };
 
+// What a device scales the sum of its voices by. Every clip peaks at its own volume, and a fight adds many of them
+// up: below one, the sum of a loud moment stays clear of full scale, with the music as loud beside the fight as ever.
+// The device's limiter only catches what is louder still.
+inline constexpr float kMixGain = 0.6f;
+
 // What makes sounds heard. Where none is provided, as on the dedicated server, nothing plays.
 class AudioDevice {
  public:
@@ -29,6 +34,8 @@ class AudioDevice {
   // False once the voice has ended.
   virtual bool Update(VoiceId voice, const VoiceSettings& settings) = 0;
   virtual void Stop(VoiceId voice) = 0;
+  // Frees what the device made of a clip, as soon as no voice plays it. Starting the clip again makes it anew.
+  virtual void Release(const AudioClip& clip) = 0;
 };
 
 }  // namespace tovake

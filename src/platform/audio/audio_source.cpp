@@ -18,11 +18,37 @@ class AudioMixer : public Object {
 
  private:
   void Update() {
+    HearEachClipOnce();
     AudioDevice* device = App().Find<AudioDevice>();
     std::erase_if(sources, [device](const Ref<AudioSource>& source) {
       if (source) source->UpdateVoices(*device);
       return !source || source->voices.empty();
     });
+  }
+
+  // Copies of one clip that start together are in phase, so they add up to one louder sound: nine gems picked up at
+  // once would be heard at nine times the volume of one, far past full scale. Only the loudest of them is heard; the
+  // others play on silently, so that their sources still see them playing. A loop is left alone.
+  void HearEachClipOnce() {
+    struct Starting {
+      AudioSource::Voice* voice;
+      float volume;
+    };
+    std::vector<Starting> starting;  // only in a frame in which a sound starts
+    for (const Ref<AudioSource>& source : sources) {
+      if (!source) continue;
+      for (AudioSource::Voice& voice : source->voices) {
+        if (!voice.isStarting) continue;
+        const VoiceSettings settings = source->SettingsNow(voice);
+        if (!settings.loop) starting.push_back({&voice, settings.volume});
+      }
+    }
+    std::ranges::stable_sort(starting, [](const Starting& a, const Starting& b) {
+      return a.voice->clipId != b.voice->clipId ? a.voice->clipId < b.voice->clipId : a.volume > b.volume;
+    });
+    for (size_t i = 1; i < starting.size(); ++i) {
+      if (starting[i].voice->clipId == starting[i - 1].voice->clipId) starting[i].voice->isDoubled = true;
+    }
   }
 
   std::vector<Ref<AudioSource>> sources;
@@ -68,13 +94,16 @@ void AudioSource::Start(const AudioClip& started, AudioClip* mainClip) {
   // It waits for the end of the frame, by when the caller has set its volume and its place.
   const VoiceId id = device->Start(started, {.paused = true});
   if (id == 0) return;
-  voices.push_back({id, mainClip});
+  voices.push_back({.id = id, .mainClip = mainClip, .clipId = UntypedRef(&started).Id()});
   App().Get<AudioMixer>().Watch(*this);
 }
 
-VoiceSettings AudioSource::SettingsNow(bool isMain) const {
-  VoiceSettings settings{
-      .volume = mute ? 0 : Clamp01(volume), .pitch = pitch, .loop = loop && isMain, .paused = paused};
+VoiceSettings AudioSource::SettingsNow(const Voice& voice) const {
+  const bool isMain = voice.mainClip != nullptr;
+  VoiceSettings settings{.volume = mute || voice.isDoubled ? 0 : Clamp01(volume),
+                         .pitch = pitch,
+                         .loop = loop && isMain,
+                         .paused = paused};
   if (!positional) return settings;
 
   const Camera* camera = Camera::Main();
@@ -90,8 +119,10 @@ VoiceSettings AudioSource::SettingsNow(bool isMain) const {
 }
 
 void AudioSource::UpdateVoices(AudioDevice& device) {
-  std::erase_if(voices,
-                [&](const Voice& voice) { return !device.Update(voice.id, SettingsNow(voice.mainClip != nullptr)); });
+  std::erase_if(voices, [&](Voice& voice) {
+    voice.isStarting = false;
+    return !device.Update(voice.id, SettingsNow(voice));
+  });
 }
 
 }  // namespace tovake

@@ -44,12 +44,15 @@ class AudioSource : public Component {
   struct Voice {
     VoiceId id = 0;
     Ref<AudioClip> mainClip;  // none for a one-shot
+    uint64_t clipId = 0;      // the clip it plays, whichever kind
+    bool isStarting = true;   // until the end of the frame in which it started
+    bool isDoubled = false;   // silent, since a louder voice plays the same clip from the same moment
   };
 
   void OnEnable() override;
   void OnDisable() override { Stop(); }
   void Start(const AudioClip& started, AudioClip* mainClip);
-  VoiceSettings SettingsNow(bool isMain) const;
+  VoiceSettings SettingsNow(const Voice& voice) const;
   void UpdateVoices(AudioDevice& device);
 
   std::vector<Voice> voices;

@@ -58,7 +58,8 @@ constexpr ValueOps MakeValueOps() {
   ValueOps ops{
       .type = kTypeId<T>,
       .read = [](void* value, const Node& node, Reader& reader) { ReadValue(*static_cast<T*>(value), node, reader); },
-      .copy = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); }};
+      .copy = [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); },
+      .isEventList = kIsEventList<T>};
   if constexpr (HoldsLinks<T>) {
     ops.visit = [](void* value, LinkVisitor& visitor) { VisitValue(*static_cast<T*>(value), visitor); };
   }

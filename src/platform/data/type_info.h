@@ -44,6 +44,7 @@ struct ValueOps {
   std::shared_ptr<void> (*make)();
   void (*visit)(void* value, LinkVisitor& visitor);  // none for a type that holds no links
   const char* (*findUnset)(void* value);             // none for a type that needs no setting; see Codec
+  bool isEventList = false;                          // of whatever arguments
 };
 
 struct FieldInfo {

@@ -47,6 +47,11 @@ class EventList : public Event<Args...> {
   std::vector<Binding> bindings;
 };
 
+template <class T>
+inline constexpr bool kIsEventList = false;
+template <class... Args>
+inline constexpr bool kIsEventList<EventList<Args...>> = true;
+
 // A value read from another object: one of its fields, or a method without parameters. A member that gives a pointer
 // or Ref to any kind of object fits MemberRef<Object*>.
 template <class T>

@@ -19,7 +19,8 @@ constexpr size_t kChannelCount = 64;
 constexpr float kLongestImmediateClip = 4;
 
 std::shared_ptr<OpenAlDevice> Adopt(ALCdevice* device, std::vector<ALCint> attributes) {
-  attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0});  // so that a big fight does not clip
+  attributes.insert(attributes.end(),
+                    {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0});  // for what the mix's headroom cannot hold
   ALCcontext* context = device ? alcCreateContext(device, attributes.data()) : nullptr;
   if (context) return std::make_shared<OpenAlDevice>(device, context);
   if (device) alcCloseDevice(device);
@@ -52,9 +53,15 @@ struct OpenAlDevice::Buffer {
     return true;
   }
 
+  // Its samples are being made on another thread, which a deletion would have to wait for.
+  bool IsBeingMade() const {
+    return samples.valid() && samples.wait_for(std::chrono::seconds(0)) == std::future_status::timeout;
+  }
+
   uint64_t clipId = 0;
   ALuint name = 0;
   std::future<std::vector<float>> samples;
+  bool isReleased = false;
 };
 
 std::shared_ptr<OpenAlDevice> OpenAlDevice::Open() { return Adopt(alcOpenDevice(nullptr), {}); }
@@ -71,6 +78,7 @@ OpenAlDevice::OpenAlDevice(ALCdevice* device, ALCcontext* context)
     : device(device), context(context), channels(kChannelCount) {
   alcMakeContextCurrent(context);
   alDistanceModel(AL_NONE);  // sources work out their own fall-off
+  alListenerf(AL_GAIN, kMixGain);
   for (Channel& channel : channels) alGenSources(1, &channel.source);
 }
 
@@ -87,7 +95,7 @@ VoiceId OpenAlDevice::Start(const AudioClip& clip, const VoiceSettings& settings
   Channel* channel = Find(0);
   if (!channel) return 0;
   channel->voice = ++lastVoice;
-  channel->waitingFor = &BufferOf(clip);
+  channel->buffer = channel->waitingFor = &BufferOf(clip);
   Update(channel->voice, settings);
   return channel->voice;
 }
@@ -114,7 +122,27 @@ void OpenAlDevice::Stop(VoiceId voice) {
   Channel* channel = Find(voice);
   if (!channel) return;
   alSourceStop(channel->source);
+  alSourcei(channel->source, AL_BUFFER, 0);
   *channel = {.source = channel->source};
+  DeleteReleasedBuffers();
+}
+
+void OpenAlDevice::Release(const AudioClip& clip) {
+  const uint64_t id = UntypedRef(&clip).Id();
+  for (const auto& buffer : buffers) {
+    if (buffer->clipId == id) buffer->isReleased = true;
+  }
+  DeleteReleasedBuffers();
+}
+
+void OpenAlDevice::DeleteReleasedBuffers() {
+  std::erase_if(buffers, [this](const std::unique_ptr<Buffer>& buffer) {
+    const bool isHeard =
+        std::ranges::any_of(channels, [&](const Channel& channel) { return channel.buffer == buffer.get(); });
+    if (!buffer->isReleased || isHeard || buffer->IsBeingMade()) return false;
+    alDeleteBuffers(1, &buffer->name);
+    return true;
+  });
 }
 
 std::vector<float> OpenAlDevice::Mix(float seconds) {
@@ -127,7 +155,10 @@ std::vector<float> OpenAlDevice::Mix(float seconds) {
 OpenAlDevice::Buffer& OpenAlDevice::BufferOf(const AudioClip& clip) {
   const uint64_t id = UntypedRef(&clip).Id();
   for (const auto& buffer : buffers) {
-    if (buffer->clipId == id) return *buffer;
+    if (buffer->clipId == id) {
+      buffer->isReleased = false;
+      return *buffer;
+    }
   }
   Buffer& buffer = *buffers.emplace_back(std::make_unique<Buffer>());
   buffer.clipId = id;

@@ -26,6 +26,7 @@ class OpenAlDevice final : public AudioDevice {
   VoiceId Start(const AudioClip& clip, const VoiceSettings& settings) override;
   bool Update(VoiceId voice, const VoiceSettings& settings) override;
   void Stop(VoiceId voice) override;
+  void Release(const AudioClip& clip) override;
 
   // The loopback device's next samples, left and right in turn.
   std::vector<float> Mix(float seconds);
@@ -36,12 +37,14 @@ class OpenAlDevice final : public AudioDevice {
   struct Channel {
     unsigned source = 0;
     VoiceId voice = 0;
+    Buffer* buffer = nullptr;      // what it plays
     Buffer* waitingFor = nullptr;  // until its samples are ready and attached
     VoiceSettings settings;
   };
 
   Buffer& BufferOf(const AudioClip& clip);
   Channel* Find(VoiceId voice);
+  void DeleteReleasedBuffers();
 
   ALCdevice* device;
   ALCcontext* context;

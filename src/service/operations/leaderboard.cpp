@@ -41,24 +41,9 @@ void RequireKnown(Call& call, const std::string& statistic) {
   Require(Contains(call.settings.rules.statistics, statistic), ErrorCode::NotFound, "There is no such statistic.");
 }
 
-std::optional<Row> OwnScore(Call& call, const std::string& statistic) {
+std::optional<Row> ScoreOf(Call& call, const std::string& player, const std::string& statistic) {
   RequireKnown(call, statistic);
-  return call.db.First("SELECT value, reached_at FROM scores WHERE player = $1 AND statistic = $2", call.caller,
-                       statistic);
-}
-
-void SetScore(Call& call, const wire::Statistic& score) {
-  const std::optional<Row> old = OwnScore(call, score.name);
-  if (old && old->Int(0) == score.value) return;
-  call.db.Run(
-      "INSERT INTO scores VALUES ($1, $2, $3, $4) "
-      "ON CONFLICT (player, statistic) DO UPDATE SET value = $3, reached_at = $4",
-      call.caller, score.name, score.value, call.now);
-  for (int level = 0; level < kLevels; ++level) {
-    if (old && Bucket(old->Int(0), level) == Bucket(score.value, level)) break;
-    if (old) Count(call, score.name, level, old->Int(0), -1);
-    Count(call, score.name, level, score.value, +1);
-  }
+  return call.db.First("SELECT value, reached_at FROM scores WHERE player = $1 AND statistic = $2", player, statistic);
 }
 
 wire::LeaderboardEntry Entry(Call& call, const std::string& player, int score, int64_t position) {
@@ -68,9 +53,35 @@ wire::LeaderboardEntry Entry(Call& call, const std::string& player, int score, i
 
 }  // namespace
 
+int StoredScore(Call& call, const std::string& player, const std::string& statistic) {
+  const std::optional<Row> score = ScoreOf(call, player, statistic);
+  return score ? score->Int(0) : 0;
+}
+
+void StoreScore(Call& call, const std::string& player, const wire::Statistic& score) {
+  const std::optional<Row> old = ScoreOf(call, player, score.name);
+  if (old && old->Int(0) == score.value) return;
+  call.db.Run(
+      "INSERT INTO scores VALUES ($1, $2, $3, $4) "
+      "ON CONFLICT (player, statistic) DO UPDATE SET value = $3, reached_at = $4",
+      player, score.name, score.value, call.now);
+  for (int level = 0; level < kLevels; ++level) {
+    if (old && Bucket(old->Int(0), level) == Bucket(score.value, level)) break;
+    if (old) Count(call, score.name, level, old->Int(0), -1);
+    Count(call, score.name, level, score.value, +1);
+  }
+}
+
 void UpdateStatistics(Call& call, const wire::UpdateStatistics& request) {
   Require(request.statistics.size() <= kMaxEntries, ErrorCode::BadRequest, "Too many statistics.");
-  for (const wire::Statistic& score : request.statistics) SetScore(call, score);
+  for (const wire::Statistic& score : request.statistics) {
+    RequireKnown(call, score.name);
+    if (call.settings.developmentMode) {
+      StoreScore(call, call.caller, score);
+    } else {
+      ClaimRankScore(call, score);
+    }
+  }
 }
 
 wire::Statistics GetStatistics(Call& call, const wire::GetStatistics& request) {
@@ -95,7 +106,7 @@ wire::Leaderboard GetLeaderboard(Call& call, const wire::GetLeaderboard& request
 }
 
 wire::Leaderboard GetOwnLeaderboardEntry(Call& call, const wire::GetOwnLeaderboardEntry& request) {
-  const std::optional<Row> own = OwnScore(call, request.statistic);
+  const std::optional<Row> own = ScoreOf(call, call.caller, request.statistic);
   const int64_t position = own ? Position(call, request.statistic, own->Int(0), own->Integer(1))
                                : PlayersInBuckets(call, request.statistic, kLevels - 1, 0, 0xFF);
   return {{Entry(call, call.caller, own ? own->Int(0) : 0, position)}};

@@ -68,6 +68,8 @@ constexpr Operation kOperations[] = {
     Offer<ReleaseSession>(Access::PlayerOrServer),
     Offer<HostGetPlayerData>(Access::PlayerOrServer),
     Offer<HostUpdatePlayerData>(Access::PlayerOrServer),
+    Offer<ReportMatchStart>(Access::Server),
+    Offer<ReportMatchEnd>(Access::Server),
 };
 
 }  // namespace

@@ -35,6 +35,13 @@ wire::News GetNews(Call& call, const wire::GetNews& request);
 void StorePublication(Call& call, const Publication& publication, bool byOperator);
 
 // progress.cpp
+inline constexpr const char* kBattleLogsKey = "BattleLogs";
+inline constexpr const char* kUnlockedHeroesKey = "UnlockedCharacterIds";
+wire::PlayerData ReadData(Call& call, const std::string& player, const std::vector<std::string>& keys, bool publicOnly);
+void WriteData(Call& call, const std::string& player, const wire::DataChanges& changes, bool isPublic);
+void RequireCurrencyChange(Call& call, const wire::CurrencyChange& change);
+wire::CurrencyBalance ChangeBalance(Call& call, const std::string& player, const wire::CurrencyChange& change,
+                                    int64_t sign);
 wire::PlayerData GetPlayerData(Call& call, const wire::GetPlayerData& request);
 wire::PlayerData GetReadOnlyData(Call& call, const wire::GetReadOnlyData& request);
 void UpdatePlayerData(Call& call, const wire::UpdatePlayerData& request);
@@ -46,10 +53,23 @@ wire::CurrencyBalance SubtractCurrency(Call& call, const wire::SubtractCurrency&
 Json ClaimReward(Call& call, const Json& arguments);
 
 // leaderboard.cpp
+int StoredScore(Call& call, const std::string& player, const std::string& statistic);
+void StoreScore(Call& call, const std::string& player, const wire::Statistic& score);
 void UpdateStatistics(Call& call, const wire::UpdateStatistics& request);
 wire::Statistics GetStatistics(Call& call, const wire::GetStatistics& request);
 wire::Leaderboard GetLeaderboard(Call& call, const wire::GetLeaderboard& request);
 wire::Leaderboard GetOwnLeaderboardEntry(Call& call, const wire::GetOwnLeaderboardEntry& request);
+
+// results.cpp: a player's own writes of a ranked match's outcome, which are taken when a match server's report of the
+// match gives the same, and held for a while when that report has not come yet. Each refuses anything else.
+void ReportMatchStart(Call& call, const wire::ReportMatchStart& request);
+void ReportMatchEnd(Call& call, const wire::ReportMatchEnd& request);
+void ClaimRankScore(Call& call, const wire::Statistic& score);
+wire::CurrencyBalance ClaimCoins(Call& call, const wire::CurrencyChange& change);
+// Gives what remains to be written of the changes; the service derives some keys, which a player writes only as a
+// first-run default or as a match's outcome.
+wire::DataChanges ClaimDerivedData(Call& call, wire::DataChanges changes);
+void ForgetOldMatches(Call& call);
 
 // functions.cpp
 wire::FunctionResult RunFunction(Call& call, const wire::RunFunction& request);

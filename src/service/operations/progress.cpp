@@ -8,9 +8,31 @@ constexpr size_t kMaxKeyBytes = 64;
 constexpr size_t kMaxValueBytes = 32 * 1024;
 constexpr int kMaxKeys = 64;
 
-constexpr const char* kBattleLogsKey = "BattleLogs";
-constexpr const char* kUnlockedHeroesKey = "UnlockedCharacterIds";
 constexpr const char* kClaimedRewardsKey = "ClaimRewardRequest";
+
+void RequireHostOf(Call& call, const std::string& player) {
+  Require(call.db.First("SELECT 1 FROM sessions JOIN session_players ON session = name WHERE host = $1 AND player = $2",
+                        call.caller, player),
+          ErrorCode::Forbidden, "That player has not joined a session that you host.");
+}
+
+void RequireHostKey(const std::string& key) {
+  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may touch only the battle log.");
+}
+
+int64_t Balance(Call& call, const std::string& player, const std::string& currency) {
+  return call.db.Integer("SELECT balance FROM currencies WHERE player = $1 AND code = $2", player, currency);
+}
+
+void UnlockHero(Call& call, const std::string& hero) {
+  std::vector<std::string> heroes =
+      Split(ReadData(call, call.caller, {kUnlockedHeroesKey}, false).data[kUnlockedHeroesKey], ',');
+  std::erase_if(heroes, [&](const std::string& name) { return name.empty() || name == "0" || name == hero; });
+  heroes.push_back(hero);
+  WriteData(call, call.caller, {{kUnlockedHeroesKey, Join(heroes, ",")}}, true);
+}
+
+}  // namespace
 
 wire::PlayerData ReadData(Call& call, const std::string& player, const std::vector<std::string>& keys,
                           bool publicOnly) {
@@ -40,40 +62,21 @@ void WriteData(Call& call, const std::string& player, const wire::DataChanges& c
           ErrorCode::Conflict, "A player has at most 64 keys.");
 }
 
-void RequireHostOf(Call& call, const std::string& player) {
-  Require(call.db.First("SELECT 1 FROM sessions JOIN session_players ON session = name WHERE host = $1 AND player = $2",
-                        call.caller, player),
-          ErrorCode::Forbidden, "That player has not joined a session that you host.");
-}
-
-void RequireHostKey(const std::string& key) {
-  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may touch only the battle log.");
-}
-
-int64_t Balance(Call& call, const std::string& currency) {
-  return call.db.Integer("SELECT balance FROM currencies WHERE player = $1 AND code = $2", call.caller, currency);
-}
-
-wire::CurrencyBalance ChangeBalance(Call& call, const wire::CurrencyChange& change, int64_t sign) {
+void RequireCurrencyChange(Call& call, const wire::CurrencyChange& change) {
   Require(Contains(call.settings.rules.currencies, change.currency), ErrorCode::BadRequest, "Unknown currency.");
   Require(change.amount >= 0, ErrorCode::BadRequest, "The amount may not be negative.");
-  const int64_t balance = Balance(call, change.currency) + sign * change.amount;
+}
+
+wire::CurrencyBalance ChangeBalance(Call& call, const std::string& player, const wire::CurrencyChange& change,
+                                    int64_t sign) {
+  RequireCurrencyChange(call, change);
+  const int64_t balance = Balance(call, player, change.currency) + sign * change.amount;
   Require(balance >= 0, ErrorCode::Conflict, "You do not have enough.");
   Require(std::in_range<int>(balance), ErrorCode::Conflict, "You cannot hold that much.");
   call.db.Run("INSERT INTO currencies VALUES ($1, $2, $3) ON CONFLICT (player, code) DO UPDATE SET balance = $3",
-              call.caller, change.currency, balance);
+              player, change.currency, balance);
   return {change.currency, static_cast<int>(balance)};
 }
-
-void UnlockHero(Call& call, const std::string& hero) {
-  std::vector<std::string> heroes =
-      Split(ReadData(call, call.caller, {kUnlockedHeroesKey}, false).data[kUnlockedHeroesKey], ',');
-  std::erase_if(heroes, [&](const std::string& name) { return name.empty() || name == "0" || name == hero; });
-  heroes.push_back(hero);
-  WriteData(call, call.caller, {{kUnlockedHeroesKey, Join(heroes, ",")}}, true);
-}
-
-}  // namespace
 
 wire::PlayerData GetPlayerData(Call& call, const wire::GetPlayerData& request) {
   const std::string player = request.playerId ? call.FindPlayer(*request.playerId) : call.caller;
@@ -94,7 +97,8 @@ wire::PlayerData GetReadOnlyData(Call& call, const wire::GetReadOnlyData& reques
 }
 
 void UpdatePlayerData(Call& call, const wire::UpdatePlayerData& request) {
-  WriteData(call, call.caller, request.data, request.isPublic);
+  if (call.settings.developmentMode) return WriteData(call, call.caller, request.data, request.isPublic);
+  WriteData(call, call.caller, ClaimDerivedData(call, request.data), request.isPublic);
 }
 
 wire::PlayerData HostGetPlayerData(Call& call, const wire::HostGetPlayerData& request) {
@@ -112,17 +116,21 @@ void HostUpdatePlayerData(Call& call, const wire::HostUpdatePlayerData& request)
 wire::Inventory GetInventory(Call& call, const wire::GetInventory&) {
   wire::Inventory inventory;
   for (const std::string& currency : call.settings.rules.currencies) {
-    inventory.currencies[currency] = static_cast<int>(Balance(call, currency));
+    inventory.currencies[currency] = static_cast<int>(Balance(call, call.caller, currency));
   }
   return inventory;
 }
 
 wire::CurrencyBalance AddCurrency(Call& call, const wire::AddCurrency& request) {
-  return ChangeBalance(call, request, +1);
+  if (call.settings.developmentMode) return ChangeBalance(call, call.caller, request, +1);
+  RequireCurrencyChange(call, request);
+  return ClaimCoins(call, request);
 }
 
 wire::CurrencyBalance SubtractCurrency(Call& call, const wire::SubtractCurrency& request) {
-  return ChangeBalance(call, request, -1);
+  RequireCurrencyChange(call, request);
+  Require(call.settings.developmentMode, ErrorCode::Forbidden, "Balances change only by the game's own rules.");
+  return ChangeBalance(call, call.caller, request, -1);
 }
 
 Json ClaimReward(Call& call, const Json& arguments) {
@@ -137,7 +145,7 @@ Json ClaimReward(Call& call, const Json& arguments) {
                         call.caller, id, call.now),
           ErrorCode::Conflict, "You have already claimed this reward.");
   if (reward.hero.empty()) {
-    ChangeBalance(call, {reward.currency, reward.quantity}, +1);
+    ChangeBalance(call, call.caller, {reward.currency, reward.quantity}, +1);
   } else {
     UnlockHero(call, reward.hero);
   }

@@ -110,6 +110,25 @@ CREATE TABLE join_tokens (
 CREATE TABLE session_players (
   session TEXT REFERENCES sessions ON DELETE CASCADE, player TEXT,
   PRIMARY KEY (session, player));
+)",
+                          R"(
+CREATE TABLE match_players (
+  match_id TEXT, player TEXT,
+  team BIGINT NOT NULL,
+  recorded_at BIGINT NOT NULL,
+  result BIGINT NOT NULL DEFAULT -1,
+  is_staked BIGINT NOT NULL DEFAULT 0,
+  score_at_start BIGINT NOT NULL DEFAULT 0,
+  is_ranked BIGINT NOT NULL DEFAULT 0,
+  is_paid BIGINT NOT NULL DEFAULT 0,
+  is_counted BIGINT NOT NULL DEFAULT 0,
+  PRIMARY KEY (match_id, player));
+CREATE INDEX match_players_by_player ON match_players (player, recorded_at);
+CREATE INDEX match_players_by_age ON match_players (recorded_at);
+CREATE TABLE held_claims (
+  match_id TEXT, player TEXT, kind TEXT, value TEXT NOT NULL, held_at BIGINT NOT NULL,
+  PRIMARY KEY (match_id, player, kind));
+CREATE INDEX held_claims_by_age ON held_claims (held_at);
 )"};
 
 }  // namespace

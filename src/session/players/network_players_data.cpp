@@ -55,7 +55,7 @@ void NetworkPlayersData::ClearAllDatas() {
 
 PlayerDataNetworked* NetworkPlayersData::GetPlayerData(int teamId, int playerIndex) const {
   return FindFirst(GetAllPlayersAndBotsData(), [&](const PlayerDataNetworked& record) {
-    return record.TeamId == teamId && record.PlayerIndex == playerIndex;
+    return IsPresent(&record) && record.TeamId == teamId && record.PlayerIndex == playerIndex;
   });
 }
 
@@ -108,9 +108,12 @@ NetworkPlayersData::Records NetworkPlayersData::GetAllPlayersData() const {
   return records;
 }
 
+// Only a record whose object no longer exists is left out.
 NetworkPlayersData::Records NetworkPlayersData::GetAllBotPlayersData() const {
   Records records;
-  std::ranges::copy_if(botPlayerDatas, std::back_inserter(records), IsPresent);
+  for (const Ref<PlayerDataNetworked>& record : botPlayerDatas) {
+    if (record) records.push_back(record);
+  }
   return records;
 }
 

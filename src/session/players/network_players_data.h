@@ -27,7 +27,8 @@ class NetworkPlayersData : public Component {
   PlayerDataNetworked* GetBotPlayerData(const PlayerController& controller) const;
   PlayerDataNetworked* GetBotPlayerData(int playerIndex) const;
 
-  // Of those that are still spawned.
+  // Humans while they are spawned; bots until the registry is cleared, so the round's screens still show one that
+  // has gone.
   Records GetAllPlayersData() const;
   Records GetAllBotPlayersData() const;
   Records GetAllPlayersAndBotsData() const;

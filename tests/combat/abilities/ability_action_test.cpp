@@ -5,6 +5,7 @@
 #include "combat/entities/heroes/player_controller.h"
 #include "combat/entities/stats/statuses.h"
 #include "platform/data/describe.h"
+#include "platform/text/strings.h"
 
 namespace tovake {
 namespace {
@@ -114,6 +115,22 @@ TEST_F(Totem, AnExecutionRaisesEachEventOnceOnItsTick) {
   EXPECT_THAT(Get<AbilityDiary>().entries,
               ElementsAre("0 held", "0 first", "6 second", "12 free", "30 last", "31 ended", "120 held", "120 first"));
   EXPECT_FALSE(Get<AbilityAction>().CanExecute());
+}
+
+TEST(ProjectileAbility, WithoutShotsStillRunsItsEvents) {
+  TestMatch match{{.botsPlay = false}};
+  match.StartRound();
+  const Ref<NetworkObject> totem = match.Server().In([&] {
+    TestMatch::AppOf(match.Server())
+        .AddFile("templates/test_totem", ReplaceAll(kTotem, "AbilityAction#main", "AbilityAction_Projectile#main"));
+    NetworkObject& spawned = *match.Server().Runner()->Spawn(*LoadAsset<GameObject>("templates/test_totem"));
+    spawned.GetComponent<EntityAnimationController>()->Initialize();
+    spawned.GetComponent<EntityActionController>()->Initialize(*spawned.GetComponent<GameEntity>(),
+                                                               {LoadAsset<AbilityDefinition>("abilities/Coconut")});
+    return Ref(&spawned);
+  });
+  match.RunFor(2.7);
+  EXPECT_THAT(totem->GetComponent<AbilityDiary>()->entries, testing::Contains("30 last"));
 }
 
 TEST_F(Totem, OnlyAListedAbilityMayCancelAndOnlyFromItsTime) {

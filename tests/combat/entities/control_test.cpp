@@ -7,6 +7,8 @@
 #include "combat/entities/heroes/character_action_controller.h"
 #include "combat/entities/heroes/entity_animation.h"
 #include "combat/entities/targeting.h"
+#include "match/modes/capturable_zone.h"
+#include "match/modes/spawn_points.h"
 #include "support/engine/ui_driver.h"
 
 namespace tovake {
@@ -183,6 +185,33 @@ TEST_F(Bots, FindTheirEnemiesUseEveryAbilityAndAreSeenToAct) {
   for (int seat = kAlly; seat <= 6; ++seat) EXPECT_GT(seenWalking[seat], 10) << "seat " << seat;
 }
 
+using RespawnProtection = ArenaTest;
+
+TEST_F(RespawnProtection, NobodyAimsAtARevivedHeroUntilItsProtectionEnds) {
+  Hit(kOwn, kEnemy, {.damage = 9000});
+  ASSERT_TRUE(match.RunUntil([&] { return Hero(kEnemy).IsAlive(); }, 10));
+  EXPECT_TRUE(Has(Hero(kEnemy), EntityStatusType::InvulnerableFlash));
+  EXPECT_FALSE(Hero(kEnemy).CanTargeted());
+  match.RunFor(3.1);
+  EXPECT_TRUE(Hero(kEnemy).CanTargeted());
+}
+
+// A bot that beat a team waits nowhere near where that team comes back.
+TEST(BotGrid, NoPointLiesOnASpawn) {
+  for (const GameModeType mode : kOnlineGameModes) {
+    TestMatch match({.mode = mode});
+    match.StartRound();
+    match.Server().In([&] {
+      const auto* grid = Entity::Ai::AiDataGridController::instance();
+      ASSERT_TRUE(grid) << EnumName(mode);
+      EXPECT_FALSE(grid->GetDataPointsInRange({}, 30).empty()) << EnumName(mode);
+      for (const Ref<Transform>& spawn : EnvironmentQuerySystem::instance()->spawnPointsByPlayerIndex) {
+        EXPECT_THAT(grid->GetDataPointsInRange(spawn->Position(), 3), testing::IsEmpty()) << EnumName(mode);
+      }
+    });
+  }
+}
+
 using BotMover = ArenaTest;
 
 TEST_F(BotMover, ForgetsWhereItWasGoingWhenNoWayLeadsThereAndWhenItsHeroRespawns) {
@@ -200,15 +229,48 @@ TEST_F(BotMover, ForgetsWhereItWasGoingWhenNoWayLeadsThereAndWhenItsHeroRespawns
   EXPECT_EQ(mover.GetMoveValue(), Vec2());
 }
 
-// Nothing but gems and zones scores in these modes.
-TEST(BotObjectives, BotsCollectGemsAndTakeZones) {
-  for (const GameModeType mode : {GameModeType::GemGrab_3v3, GameModeType::ZoneCapture_3v3}) {
-    TestMatch match({.mode = mode, .botsPlay = true});
-    match.StartRound();
-    const auto hasScored = [&] { return match.Client(0).Score(kTeamA) + match.Client(0).Score(kTeamB) >= 2; };
-    EXPECT_TRUE(match.RunUntil(hasScored, 40)) << EnumName(mode);
-  }
+// Bots of either side go for what scores in these modes: each side takes a zone, or picks up a gem, soon after the
+// start. The client's seat stands still, as a new player's might, or plays by itself, which knows nothing of the goals.
+struct ObjectiveCase {
+  GameModeType mode;
+  bool autoplay;
+};
+
+class BotObjectives : public testing::TestWithParam<ObjectiveCase> {};
+
+TEST_P(BotObjectives, BotsOfBothSidesGoForTheGoal) {
+  const auto [mode, autoplay] = GetParam();
+  TestMatch match({.mode = mode, .autoplay = autoplay, .botsPlay = true});
+  match.StartRound();
+  const RigPeer& server = match.Server();
+  std::set<int> sidesThatScored;
+  const auto bothScored = [&] {
+    for (const int team : {kTeamA, kTeamB}) {
+      const bool hasGoal = server.In([&] {
+        const GameplayManager& gameplay = *server.Gameplay();
+        if (mode == GameModeType::ZoneCapture_3v3) {
+          return std::ranges::any_of(gameplay.zones, [&](const auto& zone) { return zone->CapturedTeamId == team; });
+        }
+        return std::ranges::any_of(gameplay.GetAllPlayerData(), [&](const PlayerController* player) {
+          return player->teamId == team && player->GemCount > 0;
+        });
+      });
+      if (hasGoal) sidesThatScored.insert(team);
+    }
+    return sidesThatScored.size() == 2;
+  };
+  EXPECT_TRUE(match.RunUntil(bothScored, 40))
+      << "only team " << (sidesThatScored.empty() ? 0 : *sidesThatScored.begin());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, BotObjectives,
+                         testing::Values(ObjectiveCase{GameModeType::GemGrab_3v3, false},
+                                         ObjectiveCase{GameModeType::GemGrab_3v3, true},
+                                         ObjectiveCase{GameModeType::ZoneCapture_3v3, false},
+                                         ObjectiveCase{GameModeType::ZoneCapture_3v3, true}),
+                         [](const auto& info) {
+                           return EnumName(info.param.mode) + (info.param.autoplay ? "_Autoplay" : "_StandingStill");
+                         });
 
 }  // namespace
 }  // namespace tovake

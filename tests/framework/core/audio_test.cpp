@@ -40,6 +40,13 @@ TEST_F(GameAudio, MusicCrossFadesInRealTimeAndIgnoresRequestsMeanwhile) {
   EXPECT_FLOAT_EQ(device.VolumeOf("match"), 0.8f);
 }
 
+TEST_F(GameAudio, NewMusicLetsGoOfThePieceItReplaces) {
+  for (const char* piece : {"music/menu", "music/match", "music/match"}) AudioManager::PlayMusic(Clip(piece));
+  app.RunFrames(1);
+  EXPECT_THAT(device.released, ElementsAre("menu"));
+  EXPECT_FLOAT_EQ(device.VolumeOf("match"), 0.8f);
+}
+
 TEST_F(GameAudio, MusicOutlivesItsSceneAndTheSwitchSilencesIt) {
   const std::string scene = R"(
 children:

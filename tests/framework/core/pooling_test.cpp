@@ -1,10 +1,25 @@
 #include "framework/core/components/life_cycle.h"
 #include "framework/core/pooling/object_pool.h"
 #include "framework/core/pooling/prefab_spawner.h"
+#include "platform/data/describe.h"
 #include "support/engine/test_app.h"
 
 namespace tovake {
 namespace {
+
+// Notes where its object stood as it went out.
+class GoingOut : public Component {
+ public:
+  Ref<Transform> parent;
+  Vec3 position;
+
+ private:
+  void OnDisable() override {
+    parent = GetTransform().Parent();
+    position = GetTransform().Position();
+  }
+};
+REGISTER_TYPE(GoingOut);
 
 class Pooling : public EngineTest {
  protected:
@@ -41,6 +56,17 @@ TEST_F(Pooling, ReusesFirstInFirstOutAndGrowsOnDemand) {
   EXPECT_TRUE(copies[2]->IsActiveInHierarchy());
   EXPECT_EQ(copies[2]->GetTransform().Position(), Vec3(1, 2, 3));
   EXPECT_EQ(copies[2]->GetTransform().LocalScale(), Vec3(2));
+}
+
+TEST_F(Pooling, ARecycledCopyGoesUnderThePoolWhereItStoodAndThenOut) {
+  const GameObject& pool = AddPool();
+  GameObject& holder = app.Spawn("position: [5, 0, 0]");
+  GameObject& copy = *ObjectPool::Spawn(spark, &holder.GetTransform(), Vec3(1, 0, 0));
+  const GoingOut& goingOut = copy.AddComponent<GoingOut>();
+  ObjectPool::Recycle(copy);
+  EXPECT_EQ(goingOut.parent, &pool.GetTransform());
+  EXPECT_EQ(goingOut.position, Vec3(6, 0, 0));
+  EXPECT_EQ(copy.GetTransform().Position(), Vec3(6, 0, 0));
 }
 
 TEST_F(Pooling, ForgetsCopiesThatWereDestroyed) {

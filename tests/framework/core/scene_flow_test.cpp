@@ -34,6 +34,18 @@ TEST_F(SceneFlow, TheHistoryLeadsBack) {
   }
 }
 
+TEST_F(SceneFlow, AManagerMadeAgainInTheSceneTheHistoryEndsWithStillLeadsBack) {
+  Start("GameSceneManager: {}");
+  GameSceneManager::GoToScene(1);
+  app.RunFrames(1);
+  Destroy(GameSceneManager::instance()->GetGameObject());
+  app.RunFrames(1);
+  app.Spawn("components: {GameSceneManager: {}}");
+  GameSceneManager::GoToPreviousScene();
+  app.RunFrames(1);
+  EXPECT_EQ(Active(), "first");
+}
+
 TEST_F(SceneFlow, ButtonsLeadThereAndBack) {
   Start("GameSceneManager: {}");
   for (const auto& [component, expected] :

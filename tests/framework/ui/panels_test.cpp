@@ -134,8 +134,10 @@ TEST_F(AutoTweeners, FollowTheirTiming) {
       {"freezing: true", 1.2, 0, 1},
       {"loopCount: 2, loopType: Yoyo, loopDelay: 1", 1.9, 10, 0},
       {"loopCount: 2, loopType: Yoyo, loopDelay: 1", 3.2, 0, 1},
+      {"loopCount: 2", 1.2, 10, 1},  // there, and back in no time
       {"loopCount: 3", 1.3, 3, 0},
       {"loopCount: 3", 3.2, 10, 1},
+      {"loopCount: 4", 2.2, 10, 1},
   };
   for (const auto& c : cases) {
     completions = 0;

@@ -56,6 +56,18 @@ TEST_F(MixedOutput, FollowsPitchVolumeAndPauseAndEndsWithTheClip) {
   EXPECT_FALSE(source.IsPlaying()) << "it went on from the pause, and did not start again";
 }
 
+TEST_F(MixedOutput, AReleasedClipPlaysOutAndIsMadeAgainWhenPlayedAgain) {
+  source.Play();
+  const float full = Listen(0.2f).left;
+  device->Release(*source.clip);
+  EXPECT_NEAR(Listen(0.2f).left, full, 0.02f);
+  Listen(1);
+  app.RunFrames(1);
+  ASSERT_FALSE(source.IsPlaying());
+  source.Play();
+  EXPECT_NEAR(Listen(0.2f).left, full, 0.02f);
+}
+
 TEST_F(MixedOutput, ALoopIsHeardFromItsSideUntilItIsOutOfReachOrDestroyed) {
   app.Spawn("components: {AudioListener: {}}");
   source.positional = source.loop = true;
@@ -70,11 +82,33 @@ TEST_F(MixedOutput, ALoopIsHeardFromItsSideUntilItIsOutOfReachOrDestroyed) {
   EXPECT_LT(Listen(0.2f).right, 1e-3f);
 }
 
-TEST_F(MixedOutput, ManyLoudSoundsAtOnceDoNotClip) {
-  for (int i = 0; i < 100; ++i) source.PlayOneShot(*source.clip);
+TEST_F(MixedOutput, CopiesOfASoundStartedTogetherAreHeardOnceAtTheLoudest) {
+  source.PlayOneShot(*source.clip);
+  const float one = Listen(0.2f).left;
+  source.Stop();
+  Listen(0.1f);
+
+  AudioSource& quiet = *app.Spawn("components: {AudioSource: {volume: 0.25}}").GetComponent<AudioSource>();
+  for (int i = 0; i < 9; ++i) source.PlayOneShot(*source.clip);
+  quiet.PlayOneShot(*source.clip);
+  EXPECT_NEAR(Listen(0.2f).left / one, 1, 0.02f);
+  EXPECT_TRUE(quiet.IsPlaying()) << "the silenced copy still plays out its time";
+}
+
+TEST_F(MixedOutput, ManyDifferentLoudSoundsAtOnceAddUpBelowFullScale) {
+  source.PlayOneShot(*source.clip);
+  const float one = Listen(0.2f).left;
+  source.Stop();
+  Listen(0.1f);
+
+  for (int i = 0; i < 40; ++i) {
+    app.AddFile(fmt::format("tone{}", i),
+                fmt::format("{{type: AudioClip, voices: [{{pitch: {}, step: 1}}]}}", 300 + 37 * i));
+    source.PlayOneShot(*LoadAsset<AudioClip>(fmt::format("tone{}", i)));
+  }
   const Heard crowd = Listen(0.5f);
-  EXPECT_GT(crowd.left, 0.5f);
-  EXPECT_LE(crowd.left, 1.001f);
+  EXPECT_GT(crowd.left, 2 * one);
+  EXPECT_LT(crowd.left, 1);
 }
 
 TEST_F(MixedOutput, ACrossFadePassesFromOnePieceOfMusicToTheOther) {

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <limits>
+#include <map>
 
 #include "platform/net/link/bit_stream.h"
 #include "platform/net/link/links.h"
@@ -243,13 +244,24 @@ TEST_F(HostLinkTest, GarbageKeepsNobodyOutAndAFloodEndsItsSender) {
   EXPECT_EQ(client.ClosedFor(), ShutdownReason::ConnectionRefused);
 }
 
-// The host's socket, with a crowd of hellos from made-up addresses before each datagram that really comes.
+// The host's socket, with a crowd of hellos before each datagram that really comes: from made-up addresses, or from
+// the ports of one address that receives, and so says hello again with every cookie that it is given.
 struct Crowd : Socket {
-  Crowd(std::unique_ptr<Socket> real, Bytes hello) : real(std::move(real)), hello(std::move(hello)) {}
+  enum class Kind { Forgers, OneAddress };
+
+  Crowd(std::unique_ptr<Socket> real, Bytes hello, Kind kind)
+      : real(std::move(real)), hello(std::move(hello)), kind(kind) {}
   uint16_t Port() const override { return real->Port(); }
   void Send(NetAddress to, ByteView bytes) override {
     if (to.host == 0) return real->Send(to, bytes);
     answered += bytes.size();
+    if (bytes[0] == static_cast<uint8_t>(PacketKind::Challenge)) ++challenged;
+    if (kind == Kind::OneAddress && bytes[0] == static_cast<uint8_t>(PacketKind::Cookie)) {
+      // A cookie comes back with the key that it is for: said again as a hello, it is the proof.
+      Bytes& again = helloWithCookie[to.port];
+      again.assign(bytes.begin(), bytes.end());
+      again[0] = static_cast<uint8_t>(PacketKind::Hello);
+    }
   }
   std::optional<Datagram> Receive() override {
     if (aheadOfNext-- == 0) {
@@ -257,21 +269,32 @@ struct Crowd : Socket {
       return real->Receive();
     }
     ++said;
-    forger = forger % 5000 + 1;
-    return Datagram{{0x0A000000 + forger, static_cast<uint16_t>(1024 + forger)}, hello};
+    if (kind == Kind::Forgers) {
+      sender = sender % 5000 + 1;
+      return Datagram{{0x0A000000 + sender, static_cast<uint16_t>(1024 + sender)}, hello};
+    }
+    sender = sender % 600 + 1;
+    const NetAddress from{0x0A000042, static_cast<uint16_t>(1024 + sender)};
+    const auto cookie = helloWithCookie.find(from.port);
+    saying = cookie == helloWithCookie.end() ? hello : cookie->second;
+    return Datagram{from, saying};
   }
 
   static constexpr int kAhead = 300;
   std::unique_ptr<Socket> real;
   Bytes hello;
+  Kind kind;
+  std::map<uint16_t, Bytes> helloWithCookie;
+  Bytes saying;
   int aheadOfNext = kAhead;
-  uint32_t forger = 0;
+  uint32_t sender = 0;
   size_t said = 0;
   size_t answered = 0;
+  size_t challenged = 0;
 };
 
-TEST(HostLink, AFloodOfHellosFromForgedAddressesTakesNoSeat) {
-  SimulatedNetwork crowded;
+// Six joiners share one address, as a whole match behind one router would.
+TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
   Bytes hello;
   {
     auto tap = std::make_unique<Wiretap>();
@@ -280,28 +303,41 @@ TEST(HostLink, AFloodOfHellosFromForgedAddressesTakesNoSeat) {
     forger.Receive(0);
     hello = taps.sent.at(0);
   }
-  auto owned = std::make_unique<Crowd>(crowded.Open(1), hello);
-  Crowd& crowd = *owned;
-  HostLink flooded(std::move(owned), KeyPair::Generate());
-  struct : HostLink::Listener {
-    void OnJoinRequest(ConnectionId connection, const std::string&) override { link->Accept(connection, {++joins}); }
-    void OnMessage(ConnectionId, ByteView) override {}
-    void OnLost(ConnectionId) override {}
-    HostLink* link;
-    int joins = 0;
-  } seats;
-  seats.link = &flooded;
-  ClientLink joiner(crowded.Open(0), {.address = {0, 1}}, 0);
-  double time = 0;
-  while (joiner.Player().IsNone() && time < 1) {
-    time += 0.02;
-    flooded.Poll(time, seats);
-    while (joiner.Receive(time)) continue;
+  for (const auto kind : {Crowd::Kind::Forgers, Crowd::Kind::OneAddress}) {
+    SCOPED_TRACE(kind == Crowd::Kind::Forgers ? "forged addresses" : "one address");
+    SimulatedNetwork crowded;
+    auto owned = std::make_unique<Crowd>(crowded.Open(1), hello, kind);
+    Crowd& crowd = *owned;
+    HostLink flooded(std::move(owned), KeyPair::Generate());
+    struct : HostLink::Listener {
+      void OnJoinRequest(ConnectionId connection, const std::string&) override { link->Accept(connection, {++joins}); }
+      void OnMessage(ConnectionId, ByteView) override {}
+      void OnLost(ConnectionId) override {}
+      HostLink* link;
+      int joins = 0;
+    } seats;
+    seats.link = &flooded;
+    std::vector<std::unique_ptr<ClientLink>> joiners;
+    for (int i = 0; i < 6; ++i)
+      joiners.push_back(std::make_unique<ClientLink>(crowded.Open(0), ClientLink::Target{{0, 1}}, 0));
+    const auto isSeated = [](const auto& joiner) { return !joiner->Player().IsNone(); };
+    double time = 0;
+    while (!std::ranges::all_of(joiners, isSeated) && time < 1) {
+      time += 0.02;
+      flooded.Poll(time, seats);
+      for (const auto& joiner : joiners) {
+        while (joiner->Receive(time)) continue;
+      }
+    }
+    EXPECT_EQ(seats.joins, 6);
+    EXPECT_LT(time, 0.2);
+    EXPECT_GT(crowd.said, 5000u);
+    EXPECT_LE(crowd.answered, crowd.said * hello.size());
+    // The crowd is still answered: it loses only its own older greetings.
+    if (kind == Crowd::Kind::OneAddress) {
+      EXPECT_GT(crowd.challenged, crowd.said / 2);
+    }
   }
-  EXPECT_EQ(seats.joins, 1);
-  EXPECT_LT(time, 0.2);
-  EXPECT_GT(crowd.said, 1000u);
-  EXPECT_LE(crowd.answered, crowd.said * hello.size());
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ TEST_F(RealService, ServesIsReloadedWhileRunningAndStopsCleanly) {
 
 TEST_F(RealService, LosesNoAcknowledgedWriteWhenKilled) {
   constexpr int kWriters = 8;
+  backend.settings["TOVAKE_DEVELOPMENT"] = "1";  // takes coins that no match gave, which count the writes
   backend.Start();
   Call(wire::SignInWithCustomId{"ann", true});
   int acknowledged = 0;

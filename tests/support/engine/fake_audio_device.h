@@ -35,6 +35,7 @@ class FakeAudioDevice : public AudioDevice {
   }
 
   void Stop(VoiceId id) override { voices.erase(id); }
+  void Release(const AudioClip& clip) override { released.push_back(clip.name); }
 
   // The sum over the voices that play the clip of that name.
   float VolumeOf(std::string_view clip) const {
@@ -44,7 +45,8 @@ class FakeAudioDevice : public AudioDevice {
     return volume;
   }
 
-  std::vector<std::string> started;  // the names of the clips, in order
+  std::vector<std::string> started;   // the names of the clips, in order
+  std::vector<std::string> released;  // the same
   std::map<VoiceId, Voice> voices;
 };
 

@@ -76,10 +76,11 @@ class LocalTransport final : public HttpTransport {
 
 }  // namespace
 
-LocalService::LocalService(const std::string& database, uint64_t seed)
+LocalService::LocalService(const std::string& database, uint64_t seed, bool developmentMode)
     : service({.database = database,
                .rules = service::LoadRules(AssetsFolder()),
                .serverKey = kServerKey,
+               .developmentMode = developmentMode,
                .clock = [this] { return now.load(); },
                .random = SeededRandom(seed),
                .cheapPasswords = true}) {

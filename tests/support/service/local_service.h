@@ -24,8 +24,9 @@ class LocalService {
  public:
   static constexpr const char* kServerKey = "key for tests";
 
-  // Instances that share a database need different seeds.
-  explicit LocalService(const std::string& database = ":memory:", uint64_t seed = 1);
+  // Instances that share a database need different seeds. Tests set their scenes as a developer would, so the service
+  // is in development mode unless `developmentMode` says otherwise.
+  explicit LocalService(const std::string& database = ":memory:", uint64_t seed = 1, bool developmentMode = true);
 
   // Moves the clock on, doing the maintenance that falls due.
   void Advance(double seconds);

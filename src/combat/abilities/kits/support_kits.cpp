@@ -20,6 +20,8 @@ REGISTER_TYPE(AbilityAction_HealOrHurtProjectile);
 void AbilityAction_HealOrHurtProjectile::Initialize(AbilityDefinition* def, EntityActionController& controller,
                                                     GameEntity& entity) {
   AbilityAction_Projectile::Initialize(def, controller, entity);
+  // Each execution puts its shot in the first slot.
+  if (fireInfos.empty()) Refuse("fire infos");
   if (def) selfHealStats = {def->healStats.healType, def->healStats.healAmount / 2};
 }
 

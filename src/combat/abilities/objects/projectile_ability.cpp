@@ -18,12 +18,6 @@ void AbilityAction_Projectile::Describe(Type<AbilityAction_Projectile>& type) {
 }
 REGISTER_TYPE(AbilityAction_Projectile);
 
-void AbilityAction_Projectile::Initialize(AbilityDefinition* def, EntityActionController& controller,
-                                          GameEntity& entity) {
-  AbilityAction::Initialize(def, controller, entity);
-  if (fireInfos.empty()) Refuse("fire infos");
-}
-
 void AbilityAction_Projectile::InitializeFireTicks() {
   for (ProjectileFireInfo& info : fireInfos) info.calculatedFireTick = SecondsToTicks(info.fireDelayTime);
 }

@@ -26,11 +26,10 @@ class AbilityAction_Projectile : public AbilityAction {
  public:
   static void Describe(Type<AbilityAction_Projectile>& type);
 
-  void Initialize(AbilityDefinition* def, EntityActionController& controller, GameEntity& entity) override;
   void FireWithIndex(int fireIndex) { Fire(fireInfos.at(static_cast<size_t>(fireIndex)), fireIndex); }
   void Fire(const ProjectileFireInfo& fireInfo, int fireIndex);
 
-  std::vector<ProjectileFireInfo> fireInfos;  // by rising delay
+  std::vector<ProjectileFireInfo> fireInfos;  // by rising delay; none makes an ability of its events alone
   bool shouldPredictedSpawn = true;           // the owning client shows its shots without waiting for the host
 
  protected:

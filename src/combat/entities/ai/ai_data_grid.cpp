@@ -43,50 +43,52 @@ REGISTER_TYPE(AiDataPoint);
 
 Vec3 AiDataPoint::GetPointPos() const {
   if (nearFloorGemPos) return *nearFloorGemPos;
-  const Vec2 offset = App().random.InsideUnitCircle() * (zone ? kZoneScatter : kScatter);
+  const Vec2 offset = App().random.InsideUnitCircle() * (isZonePoint ? kZoneScatter : kScatter);
   return GetTransform().Position() + Vec3(offset.x, 0, offset.y);
 }
 
-float AiDataPoint::GetEnemyValue(Vec3 position, const AiEnemyInfo& info, std::span<const Vec3> enemies) {
-  float value = 0;
+void AiDataPoint::SetEnemyValue(PointData& data, Vec3 position, const AiEnemyInfo& info,
+                                std::span<const Vec3> enemies) {
+  data.enemyValue = 0;
   for (const Vec3& enemy : enemies) {
     const float distance = Distance(enemy, position);
     const FloatMapper& mapper =
         distance <= info.desiredRange ? info.closeDistanceMultiplierMapper : info.farDistanceMultiplierMapper;
-    value += mapper.GetMappedValue(distance) * info.baseValue;
+    data.enemyValue += mapper.GetMappedValue(distance) * info.baseValue;
   }
-  return value;
 }
 
-float AiDataPoint::GetZoneValue(const GameCharacter& owner, const AiZonePointInfo& info) const {
-  if (!zone || (zone->CapturedTeamId != kNeutralTeam && zone->CapturedTeamId == owner.teamId)) return 0;
+void AiDataPoint::SetZoneValue(PointData& data, const GameCharacter& owner, const AiZonePointInfo& info) const {
+  data.zoneValue = 0;
+  if (!zone || (zone->CapturedTeamId != kNeutralTeam && zone->CapturedTeamId == owner.teamId)) return;
   const float distance = Distance(owner.GetTransform().Position(), zone->GetTransform().Position());
-  return info.baseValue * info.multiplierMapperByDistance.GetMappedValue(distance);
+  data.zoneValue = info.baseValue * info.multiplierMapperByDistance.GetMappedValue(distance);
 }
 
-float AiDataPoint::GetGemValue(Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
-                               std::span<const Vec3> carriers) {
-  float value = 0;
+void AiDataPoint::SetGemValue(PointData& data, Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
+                              std::span<const Vec3> carriers) {
+  data.gemValue = 0;
   float nearestFloorGemDistance = kGemReach;
   nearFloorGemPos.reset();
   for (const Vec3& gem : floorGems) {
     const float distance = Distance(gem, position);
-    value += info.baseOnFloorValue * info.onFloorMultiplierMapperByDistance.GetMappedValue(distance);
+    data.gemValue += info.baseOnFloorValue * info.onFloorMultiplierMapperByDistance.GetMappedValue(distance);
     if (distance < nearestFloorGemDistance) {
       nearestFloorGemDistance = distance;
       nearFloorGemPos = gem;
     }
   }
   for (const Vec3& carrier : carriers) {
-    value += info.baseOnEnemyValue * info.onEnemyMultiplierMapperByDistance.GetMappedValue(Distance(carrier, position));
+    data.gemValue +=
+        info.baseOnEnemyValue * info.onEnemyMultiplierMapperByDistance.GetMappedValue(Distance(carrier, position));
   }
-  return value;
 }
 
 void AiDataPoint::ShowDebugValue(const PointData& data) {
   if (!shouldDisplayDebugValue || !debugValueText) return;
+  firstPointData = data;
   debugValueText->GetGameObject().SetActive(true);
-  debugValueText->text = ToText(data.MoveValue(), "F0");
+  debugValueText->text = ToText(firstPointData.moveValue, "F0");
 }
 
 void AiDataGridController::Describe(Type<AiDataGridController>& type) {
@@ -119,6 +121,26 @@ bool AiDataGridController::IsBlocked(Vec3 position) const {
 
 std::optional<Vec3> AiDataGridController::ChoosePoint(AiController& ai, const GameCharacter& owner,
                                                       const Characters& enemies) {
+  const std::span<AiDataPoint::PointData> data = ResetPointValues(ai);
+  UpdateEnemyAndGemValues(data, ai, enemies);
+  UpdateZoneValues(data, owner, ai.zonePointInfo);
+  return GetHighestValuePoint(data);
+}
+
+std::span<AiDataPoint::PointData> AiDataGridController::GetData(AiController& ai) {
+  std::vector<AiDataPoint::PointData>& data = pointDataLookup[ai];
+  data.resize(points.size());
+  return data;
+}
+
+std::span<AiDataPoint::PointData> AiDataGridController::ResetPointValues(AiController& ai) {
+  const std::span<AiDataPoint::PointData> data = GetData(ai);
+  for (AiDataPoint::PointData& point : data) point.Reset();
+  return data;
+}
+
+void AiDataGridController::UpdateEnemyAndGemValues(std::span<AiDataPoint::PointData> data, const AiController& ai,
+                                                   const Characters& enemies) {
   enemyPositions.clear();
   carrierPositions.clear();
   for (const Ref<GameCharacter>& enemy : enemies) {
@@ -133,29 +155,34 @@ std::optional<Vec3> AiDataGridController::ChoosePoint(AiController& ai, const Ga
     if (player && player->GemCount > 0) carrierPositions.push_back(enemy->GetTransform().Position());
   }
 
-  // Points are only ever added before the first retarget, so each bot's list matches `points` one to one.
-  std::vector<AiDataPoint::PointData>& scores = scoresByBot[ai];
-  scores.resize(points.size());
-  auto score = scores.begin();
+  auto pointData = data.begin();
   for (const auto& [key, point] : points) {
     const Vec3 position = point->GetTransform().Position();
-    *score++ = {.enemyValue = AiDataPoint::GetEnemyValue(position, ai.aiEnemyInfo, enemyPositions),
-                .gemValue = point->GetGemValue(position, ai.gemInfo, gemPositions, carrierPositions)};
+    AiDataPoint::SetEnemyValue(*pointData, position, ai.aiEnemyInfo, enemyPositions);
+    point->SetGemValue(*pointData++, position, ai.gemInfo, gemPositions, carrierPositions);
   }
-  for (const size_t zonePoint : zonePoints) {
-    scores[zonePoint].zoneValue = (points.begin() + zonePoint)->second->GetZoneValue(owner, ai.zonePointInfo);
-  }
+}
 
-  // The first bot's scores are the ones shown.
-  const std::vector<AiDataPoint::PointData>& shown = scoresByBot.begin()->second;
+void AiDataGridController::UpdateZoneValues(std::span<AiDataPoint::PointData> data, const GameCharacter& owner,
+                                            const AiZonePointInfo& info) {
+  for (const size_t zonePoint : zonePoints) {
+    (points.begin() + zonePoint)->second->SetZoneValue(data[zonePoint], owner, info);
+  }
+}
+
+std::optional<Vec3> AiDataGridController::GetHighestValuePoint(std::span<AiDataPoint::PointData> data) {
+  // The first bot's data are the ones shown.
+  const std::vector<AiDataPoint::PointData>& shown = pointDataLookup.begin()->second;
   const AiDataPoint* best = nullptr;
   float bestValue = std::numeric_limits<float>::lowest();
   size_t index = 0;
   for (const auto& [key, point] : points) {
-    point->ShowDebugValue(shown[index]);
-    if (const float value = scores[index++].MoveValue(); value > bestValue) {
+    AiDataPoint::PointData& pointData = data[index];
+    pointData.UpdateMoveValue();
+    point->ShowDebugValue(shown[index++]);
+    if (pointData.moveValue > bestValue) {
       best = point;
-      bestValue = value;
+      bestValue = pointData.moveValue;
     }
   }
   return best ? std::optional(best->GetPointPos()) : std::nullopt;
@@ -168,6 +195,7 @@ void AiDataGridController::SetZonePoints(const std::vector<Ref<CapturableZone>>&
       const Vec3 offset = point->GetTransform().Position() - zone->GetTransform().Position();
       if (std::max(std::abs(offset.x), std::abs(offset.z)) < zone->sizeLength / 2) {
         point->zone = zone;
+        point->isZonePoint = true;
         zonePoints.push_back(index);
       }
       ++index;

@@ -49,12 +49,15 @@ struct AiGemInfo {
 
 class AiDataPoint : public Component {
  public:
+  // One bot's attraction to a point, made of what each kind of target adds.
   struct PointData {
-    float MoveValue() const { return enemyValue + zoneValue + gemValue; }
+    void UpdateMoveValue() { moveValue = enemyValue + zoneValue + gemValue; }
+    void Reset() { *this = {}; }
 
     float enemyValue = 0;
     float zoneValue = 0;
     float gemValue = 0;
+    float moveValue = 0;
   };
 
   static void Describe(Type<AiDataPoint>& type);
@@ -62,17 +65,20 @@ class AiDataPoint : public Component {
   // Where to walk for this point: a gem lying beside it, else somewhere near it.
   Vec3 GetPointPos() const;
 
-  // Each takes the point's own position, which the grid reads once for all of them.
-  static float GetEnemyValue(Vec3 position, const AiEnemyInfo& info, std::span<const Vec3> enemies);
-  float GetZoneValue(const GameCharacter& owner, const AiZonePointInfo& info) const;
+  // Each writes one part of a bot's data, and takes the point's own position, which the grid reads once for all of
+  // them.
+  static void SetEnemyValue(PointData& data, Vec3 position, const AiEnemyInfo& info, std::span<const Vec3> enemies);
+  void SetZoneValue(PointData& data, const GameCharacter& owner, const AiZonePointInfo& info) const;
   // Also notes the floor gem within reach, if any.
-  float GetGemValue(Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
-                    std::span<const Vec3> carriers);
+  void SetGemValue(PointData& data, Vec3 position, const AiGemInfo& info, std::span<const Vec3> floorGems,
+                   std::span<const Vec3> carriers);
   void ShowDebugValue(const PointData& data);
 
+  bool isZonePoint = false;
   Ref<CapturableZone> zone;
   bool shouldDisplayDebugValue = false;
   Ref<Text> debugValueText;
+  PointData firstPointData;  // the first bot's, which the debug label shows
 
  private:
   std::optional<Vec3> nearFloorGemPos;
@@ -82,6 +88,9 @@ class AiDataPoint : public Component {
 class AiDataGridController : public Singleton<AiDataGridController> {
  public:
   using Characters = std::vector<Ref<GameCharacter>>;
+  // Each bot's data at every point, in the order of `points`. Points are only ever added before the first retarget, so
+  // each bot's list matches them one to one.
+  using PointDataLookup = Dictionary<Ref<AiController>, std::vector<AiDataPoint::PointData>>;
 
   static void Describe(Type<AiDataGridController>& type);
 
@@ -89,6 +98,8 @@ class AiDataGridController : public Singleton<AiDataGridController> {
   // wins. None for an empty grid.
   std::optional<Vec3> ChoosePoint(AiController& ai, const GameCharacter& owner, const Characters& enemies);
 
+  // A bot's data at every point, all zero the first time it asks.
+  std::span<AiDataPoint::PointData> GetData(AiController& ai);
   void SetZonePoints(const std::vector<Ref<CapturableZone>>& zones);
   static Vec2Int GetCoordinate(Vec3 position) { return {RoundToInt(position.z), RoundToInt(position.x)}; }
   static float GetSqrDistance(Vec2Int a, Vec2Int b) { return SqrLength(Vec2(a - b)); }
@@ -104,14 +115,22 @@ class AiDataGridController : public Singleton<AiDataGridController> {
   void OnStart() override;
   bool IsBlocked(Vec3 position) const;
 
+  // The steps of one retarget, in this order. Enemies and gems are scored in one walk over the points, which reads
+  // each point's position once.
+  std::span<AiDataPoint::PointData> ResetPointValues(AiController& ai);
+  void UpdateEnemyAndGemValues(std::span<AiDataPoint::PointData> data, const AiController& ai,
+                               const Characters& enemies);
+  void UpdateZoneValues(std::span<AiDataPoint::PointData> data, const GameCharacter& owner,
+                        const AiZonePointInfo& info);
+  std::optional<Vec3> GetHighestValuePoint(std::span<AiDataPoint::PointData> data);
+
   Dictionary<Vec2Int, Ref<AiDataPoint>> points;
   std::vector<size_t> zonePoints;  // indices into `points`
   // Scratch lists of one retarget.
   std::vector<Vec3> enemyPositions;
   std::vector<Vec3> gemPositions;
   std::vector<Vec3> carrierPositions;
-  // Each bot's last scores, by point in the order of `points`.
-  Dictionary<Ref<AiController>, std::vector<AiDataPoint::PointData>> scoresByBot;
+  PointDataLookup pointDataLookup;
 };
 
 }  // namespace Entity::Ai

@@ -38,7 +38,10 @@ void AudioManager::PlayMusic(AudioClip* clip) {
   AudioSource* music = currentMusicSource();
   if (!music || !clip) return;
   music->Stop();
-  music->clip = clip;
+  // Music is long, and the device holds all of it: the piece that was on this channel is let go.
+  const Ref<AudioClip> replaced = std::exchange(music->clip, clip);
+  AudioDevice* device = App().Find<AudioDevice>();
+  if (replaced && replaced != clip && device) device->Release(*replaced);
   music->Play();
 }
 

@@ -82,8 +82,8 @@ void ObjectPool::Recycle(GameObject& object) {
   const auto loan = pool.FindLoan(object);
   pool.pooledObjects[loan->prefab].push_back(object);
   pool.spawnedObjects.erase(loan);
+  object.GetTransform().SetParent(&pool.GetTransform());
   object.SetActive(false);
-  object.GetTransform().SetParent(&pool.GetTransform(), false);
 }
 
 void ObjectPool::RecycleAll(GameObject& prefab) {

@@ -29,6 +29,8 @@ REGISTER_TYPE(GameSceneManager);
 void GameSceneManager::OnCreate() {
   if (!PersistOrDestroyDuplicate()) return;
   Scenes& scenes = App().Get<Scenes>();
+  // A manager made in a scene that was reached while there was none finds that scene already at the end: written
+  // twice, going back would only reload it.
   if (sceneHistoryList->empty() || sceneHistoryList->back() != scenes.ActiveName()) {
     sceneHistoryList->push_back(scenes.ActiveName());
   }

@@ -17,9 +17,15 @@ constexpr double kCookieSlot = 2;
 constexpr int kGoodbyeCopies = 4;
 
 // Bounds on what others can make us spend.
+// A poll reads the socket until it is empty, but no further than this: at 60 polls a second that is 61,440 datagrams a
+// second, and no more than about 5 ms of a frame when all are hellos with valid cookies (4.6 µs each, answer included).
+// What is left waits in the socket's receive buffer for the next poll.
 constexpr int kMaxDatagramsPerPoll = 1024;
 constexpr int kMaxExchangesPerPoll = 8;
 constexpr size_t kMaxGreetings = 256;
+// A whole match can sit behind one router, so this leaves room for six and a retry or two. A crowd at one address takes
+// the places of its own oldest greetings, and pushes nobody else out.
+constexpr ptrdiff_t kMaxGreetingsPerAddress = 8;
 constexpr size_t kMaxConnections = 64;
 constexpr double kPacketsPerSecond = 200;
 constexpr double kPacketBurst = 600;
@@ -137,7 +143,12 @@ void HostLink::OnHello(const Datagram& datagram) {
   }
   auto greeting = std::ranges::find(greetings, datagram.from, &Greeting::address);
   if (greeting == greetings.end()) {
-    if (greetings.size() == kMaxGreetings) greetings.erase(greetings.begin());
+    const auto isNeighbour = [&](const Greeting& other) { return other.address.host == datagram.from.host; };
+    if (std::ranges::count_if(greetings, isNeighbour) == kMaxGreetingsPerAddress) {
+      greetings.erase(std::ranges::find_if(greetings, isNeighbour));
+    } else if (greetings.size() == kMaxGreetings) {
+      greetings.erase(greetings.begin());
+    }
     greeting = greetings.insert(greetings.end(), {datagram.from, hello->key, GenerateSalt()});
   } else if (greeting->clientKey != hello->key) {
     *greeting = {datagram.from, hello->key, GenerateSalt()};

@@ -1,11 +1,37 @@
 #include "platform/net/link/network.h"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <array>
+#include <atomic>
+
+#include "platform/scene/log.h"
 
 namespace tovake {
 namespace {
+
+// Room for what a flood of small datagrams brings in a long frame, so that the players' datagrams among it are still
+// there when the host reads. The system grants at most its limit (net.core.rmem_max on Linux), unless this process may
+// pass it.
+constexpr int kReceiveBufferSize = 4 << 20;
+
+void EnlargeReceiveBuffer(ENetSocket socket) {
+#ifdef SO_RCVBUFFORCE
+  if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBufferSize, sizeof(kReceiveBufferSize)) == 0) return;
+#endif
+  enet_socket_set_option(socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferSize);
+  // Linux doubles what it is asked for, the other half being for its bookkeeping, and reports that.
+  int granted = 0;
+  socklen_t size = sizeof(granted);
+  if (getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &size) != 0 || granted / 2 >= kReceiveBufferSize) return;
+  static std::atomic<bool> hasWarned = false;
+  if (hasWarned.exchange(true)) return;
+  LogWarning(
+      "A UDP socket got a receive buffer of {} KiB, under the {} KiB asked for, so that a flood can crowd "
+      "players out of it. Raise the system's limit: sysctl -w net.core.rmem_max={}",
+      granted / 2 / 1024, kReceiveBufferSize / 1024, kReceiveBufferSize);
+}
 
 class UdpSocket final : public Socket {
  public:
@@ -53,6 +79,7 @@ std::unique_ptr<Socket> UdpNetwork::Open(uint16_t port) {
   const ENetAddress address{ENET_HOST_ANY, port};
   if (enet_socket_bind(socket, &address) != 0) return nullptr;
   enet_socket_set_option(socket, ENET_SOCKOPT_NONBLOCK, 1);
+  EnlargeReceiveBuffer(socket);
   return result;
 }
 

@@ -39,6 +39,37 @@ struct ServerHeartbeat {
   void Map(JsonMapper& json) { json("isReady", isReady); }
 };
 
+// A match server's account of its match, which is what the service settles players' results by.
+struct MatchSeat {
+  std::string playerId;
+  int teamId = 0;
+
+  void Map(JsonMapper& json) { json.Required("playerId", playerId).Required("teamId", teamId); }
+};
+
+// The humans seated when the round starts, so that a stake taken then is known to be owed.
+struct ReportMatchStart {
+  static constexpr const char* kOperation = "ReportMatchStart";
+  static constexpr bool kKeepsOrder = true;  // must not overtake the end
+  using Result = Empty;
+
+  std::vector<MatchSeat> players;
+
+  void Map(JsonMapper& json) { json.Required("players", players); }
+};
+
+// The humans still playing when the round ends, and who won: 1 or 2, or 0 or less for a draw.
+struct ReportMatchEnd {
+  static constexpr const char* kOperation = "ReportMatchEnd";
+  static constexpr bool kKeepsOrder = true;
+  using Result = Empty;
+
+  std::vector<MatchSeat> players;
+  int winnerTeamId = 0;
+
+  void Map(JsonMapper& json) { json.Required("players", players).Required("winnerTeamId", winnerTeamId); }
+};
+
 struct SessionEndpoint {
   std::string address;  // a host that gives none is reached where its request came from
   uint16_t port = 0;

@@ -1,0 +1,300 @@
+#include <fmt/core.h>
+
+#include "platform/files/files.h"
+#include "platform/online/wire/match_rules.h"
+#include "service_test.h"
+
+namespace tovake {
+namespace {
+
+using wire::MatchResult;
+
+constexpr int kWinner = 1, kDraw = -1;
+
+// A service with its default settings, where a player's trophies, coins, counters and heroes come only from matches
+// that a match server reports, and from the trophy road.
+class ResultsTest : public ServiceTest {
+ protected:
+  ResultsTest() { developmentMode = false; }
+
+  // A developer's service on the same database sets the scene.
+  void Seed(const Caller& player, int score, int coins = 0) {
+    LocalService developer(database, 2);
+    developer.now = local->now.load();
+    SetScoreOn(developer, player, score);
+    if (coins) developer.Call(player, wire::AddCurrency{{"CO", coins}});
+  }
+
+  static void SetScoreOn(LocalService& service, const Caller& player, int score) {
+    wire::UpdateStatistics request;
+    request.statistics.push_back({"RankScore", score});
+    service.Call(player, request);
+  }
+
+  // Matchmakes `first` against `second`, each alone on a team, and has the server take the match. Gives their teams.
+  std::pair<int, int> Matchmake(const Caller& first, const Caller& second) {
+    server = local->StartServer();
+    const std::string a = Search({first});
+    const std::string b = Search({second});
+    local->Advance(6);
+    local->Call(server, wire::ServerHeartbeat{true});
+    local->Advance(1.2);
+    matchId = Poll(first, a).matchId;
+    EXPECT_FALSE(matchId.empty());
+    EXPECT_EQ(Poll(second, b).matchId, matchId);
+    EXPECT_EQ(local->Call(server, wire::ServerHeartbeat{true}).sessionId, matchId);
+    const auto members = local->Call(first, wire::GetMatch{kQueue, matchId}).members;
+    const auto teamOf = [&](const Caller& player) {
+      for (const auto& member : members) {
+        if (member.entity == player.entity) return member.teamId == "team1" ? 1 : 2;
+      }
+      return 0;
+    };
+    return {teamOf(first), teamOf(second)};
+  }
+
+  int Score(const Caller& player) {
+    for (const auto& score : local->Call(player, wire::GetStatistics{}).statistics) {
+      if (score.name == "RankScore") return score.value;
+    }
+    return 0;
+  }
+
+  // All that a player holds, to tell that nothing changed.
+  std::string Holdings(const Caller& player) {
+    std::string text = fmt::format("RankScore {} ", Score(player));
+    for (const auto& [code, balance] : local->Call(player, wire::GetInventory{}).currencies) {
+      text += fmt::format("{} {} ", code, balance);
+    }
+    for (const auto& [key, value] : local->Call(player, wire::GetPlayerData{}).data) text += key + " " + value + " ";
+    return text;
+  }
+
+  int WriteScore(const Caller& player, int score) {
+    wire::UpdateStatistics request;
+    request.statistics.push_back({"RankScore", score});
+    return local->Status(player, request);
+  }
+
+  int WriteCoins(const Caller& player, int coins) { return local->Status(player, wire::AddCurrency{{"CO", coins}}); }
+
+  int WriteCounters(const Caller& player, const wire::MatchCounters& counters) {
+    wire::DataChanges changes;
+    for (const auto& [key, value] : counters.ToData()) changes[key] = value;
+    return local->Status(player, wire::UpdatePlayerData{changes, true});
+  }
+
+  wire::MatchCounters Counters(const Caller& player) {
+    return wire::MatchCounters::From(local->Call(player, wire::GetPlayerData{}).data);
+  }
+
+  // What an honest client writes at the round's end, as the game's round-end screen does.
+  void Settle(const Caller& player, int scoreAtStart, MatchResult result) {
+    const wire::MatchRules& rules = Rules();
+    const int stake = rules.Stake(scoreAtStart);
+    const int settlement = stake + rules.For(result).rankChange;
+    if (settlement != 0) {
+      EXPECT_EQ(WriteScore(player, rules.RankScoreAfter(scoreAtStart, result)), 200);
+    }
+    EXPECT_EQ(WriteCoins(player, rules.For(result).coins), 200);
+    EXPECT_EQ(WriteCounters(player, rules.CountersAfter(Counters(player), result)), 200);
+  }
+
+  void TakeStake(const Caller& player, int score) { EXPECT_EQ(WriteScore(player, score - Rules().Stake(score)), 200); }
+
+  static const wire::MatchRules& Rules() {
+    static const wire::MatchRules rules = wire::MatchRules::Load(AssetsFolder() + "/service/match_rewards.json");
+    return rules;
+  }
+
+  void ReportStart(const std::vector<wire::MatchSeat>& seats) { local->Call(server, wire::ReportMatchStart{seats}); }
+  void ReportEnd(const std::vector<wire::MatchSeat>& seats, int winner) {
+    local->Call(server, wire::ReportMatchEnd{seats, winner});
+  }
+
+  Caller server;
+  std::string matchId;
+};
+
+class Results : public ResultsTest {};
+INSTANTIATE_TEST_SUITE_P(, Results, testing::Values("Sqlite", "Postgres"), [](const auto& info) { return info.param; });
+
+TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
+  const struct {
+    const char* name;
+    int annScore, bobScore;
+    int winner;  // by ann's team: 1 for ann, 2 for bob
+    bool bobLeaves, writesComeFirst;
+    int annAfter, bobAfter, annCoins, bobCoins;
+    bool bobStakes = true;
+  } matches[] = {
+      {"winner and loser", 100, 10, kWinner, false, false, 125, 0, 250, 50},
+      {"winner and loser, writes first", 100, 10, kWinner, false, true, 125, 0, 250, 50},
+      {"a loss with a full stake", 100, 100, 2, false, false, 85, 125, 50, 250},
+      {"a draw", 100, 0, kDraw, false, false, 100, 0, 100, 100},
+      {"a draw, writes first", 10, 0, kDraw, false, true, 10, 0, 100, 100},
+      {"a leaver loses the stake", 100, 100, kWinner, true, false, 125, 85, 250, 0},
+      {"a leaver, writes first", 100, 10, kWinner, true, true, 125, 0, 250, 0},
+      {"a leaver who wrote not even the stake", 100, 100, kWinner, true, false, 125, 85, 250, 0, false},
+  };
+  for (const auto& match : matches) {
+    SCOPED_TRACE(match.name);
+    const Caller ann = local->SignIn(std::string("ann of ") + match.name);
+    const Caller bob = local->SignIn(std::string("bob of ") + match.name);
+    Seed(ann, match.annScore);
+    Seed(bob, match.bobScore);
+    const auto [annTeam, bobTeam] = Matchmake(ann, bob);
+    const int winner = match.winner == kWinner ? annTeam : match.winner == kDraw ? kDraw : bobTeam;
+    const std::vector<wire::MatchSeat> both{{ann.id, annTeam}, {bob.id, bobTeam}};
+    const std::vector<wire::MatchSeat> atTheEnd =
+        match.bobLeaves ? std::vector<wire::MatchSeat>{{ann.id, annTeam}} : both;
+
+    if (!match.writesComeFirst) ReportStart(both);
+    TakeStake(ann, match.annScore);
+    if (match.bobStakes) TakeStake(bob, match.bobScore);
+    if (match.writesComeFirst) {
+      Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
+      if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
+      ReportStart(both);
+      ReportEnd(atTheEnd, winner);
+    } else {
+      ReportEnd(atTheEnd, winner);
+      Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
+      if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
+    }
+
+    EXPECT_EQ(Score(ann), match.annAfter);
+    EXPECT_EQ(Score(bob), match.bobAfter);
+    EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], match.annCoins);
+    EXPECT_EQ(local->Call(bob, wire::GetInventory{}).currencies["CO"], match.bobCoins);
+    EXPECT_EQ(Counters(ann).gamesPlayed, 1);
+    EXPECT_EQ(Counters(bob).gamesPlayed, match.bobLeaves ? 0 : 1);
+    EXPECT_EQ(Counters(ann).victories, match.winner == kWinner ? 1 : 0);
+  }
+}
+
+TEST_P(Results, ForgedWritesAreRefusedAndChangeNothing) {
+  Seed(ann, 100, 40);
+  Seed(bob, 100);
+  // Cat plays a whole match, and bob is in one that has started.
+  const auto [catTeam, daveTeam] = Matchmake(cat, local->SignIn("dave"));
+  ReportStart({{cat.id, catTeam}});
+  TakeStake(cat, 0);
+  ReportEnd({{cat.id, catTeam}}, catTeam);
+  Settle(cat, 0, MatchResult::Win);
+  const auto [bobTeam, eveTeam] = Matchmake(bob, local->SignIn("eve"));
+  ReportStart({{bob.id, bobTeam}});
+  TakeStake(bob, 100);
+
+  const auto data = [](const char* key, std::optional<std::string> value) {
+    return wire::UpdatePlayerData{{{key, std::move(value)}}, true};
+  };
+  const auto score = [](int value) {
+    wire::UpdateStatistics request;
+    request.statistics.push_back({"RankScore", value});
+    return request;
+  };
+  const std::string before[] = {Holdings(ann), Holdings(bob), Holdings(cat)};
+  const struct {
+    const char* name;
+    int status;
+  } writes[] = {
+      {"coins", local->Status(ann, wire::AddCurrency{{"CO", 1'000'000}})},
+      {"match coins without a match", local->Status(ann, wire::AddCurrency{{"CO", 250}})},
+      {"gems", local->Status(ann, wire::AddCurrency{{"GE", 5000}})},
+      {"coins taken away", local->Status(ann, wire::SubtractCurrency{{"CO", 40}})},
+      {"rank up", local->Status(ann, score(99'999))},
+      {"rank down", local->Status(ann, score(0))},
+      {"a stake without a match", local->Status(ann, score(85))},
+      {"games played", local->Status(ann, data("GamePlayedCount", "5000"))},
+      {"victories", local->Status(ann, data("VictoryCount", "5000"))},
+      {"win streak", local->Status(ann, data("CurrentWinStreak", "5000"))},
+      {"longest win streak", local->Status(ann, data("MaxWinStreak", "5000"))},
+      {"counters reset", local->Status(cat, data("GamePlayedCount", std::nullopt))},
+      {"four counters without a match", WriteCounters(ann, {1, 1, 1, 1})},
+      {"unlocks", local->Status(ann, data("UnlockedCharacterIds", "GunBoy,OnePunch,Mercy,Supard,Alan,Mantis"))},
+      {"a battle log", local->Status(ann, data("BattleLogs", R"({"logEntries":[]})"))},
+      {"another player's match, by the player", WriteCounters(ann, {1, 0, 0, 0})},
+      {"another player's match, by its server", local->Status(server, wire::ReportMatchEnd{{{ann.id, 1}}, 1})},
+      {"the same match twice: rank", local->Status(cat, score(25))},
+      {"the same match twice: coins", WriteCoins(cat, 250)},
+      {"the same match twice: counters", WriteCounters(cat, {2, 2, 2, 2})},
+      {"a second stake", local->Status(bob, score(70))},
+      {"more than a win gives", local->Status(bob, score(140))},
+      {"more coins than a win gives", WriteCoins(bob, 300)},
+      {"counters of two wins", WriteCounters(bob, {2, 2, 2, 2})},
+      {"a report by a player", local->Status(bob, wire::ReportMatchEnd{{{bob.id, bobTeam}}, bobTeam})},
+  };
+  for (const auto& write : writes) {
+    EXPECT_GE(write.status, 400) << write.name;
+    EXPECT_LT(write.status, 500) << write.name;
+  }
+  EXPECT_EQ(Holdings(ann), before[0]);
+  EXPECT_EQ(Holdings(bob), before[1]);
+  EXPECT_EQ(Holdings(cat), before[2]);
+}
+
+// Neither a private room (named by its code) nor a development launcher's session (by its fixed name) is a match that a
+// match server was given.
+TEST_P(Results, RoomsThatPlayersHostSettleNothing) {
+  Seed(ann, 100);
+  const std::string before = Holdings(ann);
+  for (const char* name : {"123456", "Development"}) {
+    local->Call(bob, wire::EnterSession{name, true, true, {"", 7777, "key"}});
+    const wire::SessionEntry entry = local->Call(ann, wire::EnterSession{name, true, true});
+    local->Call(bob, wire::RedeemJoinToken{name, entry.joinToken});
+    EXPECT_EQ(WriteScore(ann, 85), 403) << name;
+    EXPECT_EQ(local->Status(bob, wire::ReportMatchStart{{{ann.id, 1}}}), 401) << name;
+    EXPECT_EQ(WriteCoins(ann, 100), 403) << name;
+    local->Call(bob, wire::ReleaseSession{name});
+  }
+  EXPECT_EQ(Holdings(ann), before);
+}
+
+// The held writes are checked against the report when it comes: a claimed win in a lost match pays nothing.
+TEST_P(Results, AWriteThatComesFirstIsTakenOnlyIfTheReportAgrees) {
+  Seed(ann, 100);
+  const auto [annTeam, bobTeam] = Matchmake(ann, bob);
+  TakeStake(ann, 100);
+  EXPECT_EQ(WriteScore(ann, 125), 200);
+  EXPECT_EQ(WriteCoins(ann, 250), 200);
+  EXPECT_EQ(WriteCounters(ann, Rules().CountersAfter({}, MatchResult::Win)), 200);
+  EXPECT_EQ(WriteCoins(ann, 250), 409);
+  ReportStart({{ann.id, annTeam}, {bob.id, bobTeam}});
+  EXPECT_EQ(Score(ann), 85);
+  ReportEnd({{ann.id, annTeam}, {bob.id, bobTeam}}, bobTeam);
+  EXPECT_EQ(Score(ann), 85);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 0);
+  EXPECT_EQ(Counters(ann), wire::MatchCounters());
+  // What a loss gives is still taken, once.
+  Settle(ann, 100, MatchResult::Lose);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 50);
+  EXPECT_EQ(Counters(ann), Rules().CountersAfter({}, MatchResult::Lose));
+}
+
+TEST_P(Results, FirstRunDefaultsAreWrittenAndWrittenAgain) {
+  wire::DataChanges defaults{{"HasInitializedUserData", "1"}};
+  for (const char* key :
+       {"GamePlayedCount", "VictoryCount", "MaxWinStreak", "CurrentWinStreak", "LastTrophyRoadClaimedRewardIndex",
+        "SelectedCharacterIndex", "SelectedSkinIndex", "BattleLogs", "UnlockedCharacterIds"}) {
+    defaults[key] = "0";
+  }
+  EXPECT_EQ(local->Status(ann, wire::UpdatePlayerData{defaults, true}), 200);
+  EXPECT_EQ(local->Status(ann, wire::UpdatePlayerData{defaults, true}), 200);
+  EXPECT_EQ(local->Call(ann, wire::GetPlayerData{}).data.size(), defaults.size());
+  EXPECT_EQ(local->Status(ann, wire::UpdatePlayerData{{{"SelectedCharacterIndex", "3"}}, true}), 200);
+}
+
+TEST_P(Results, ADevelopersServiceLetsPlayersSetTheirOwnState) {
+  LocalService developer(database, 2);
+  developer.now = local->now.load();
+  SetScoreOn(developer, ann, 99'999);
+  developer.Call(ann, wire::AddCurrency{{"GE", 5000}});
+  developer.Call(ann, wire::UpdatePlayerData{{{"UnlockedCharacterIds", "GunBoy"}, {"VictoryCount", "5000"}}, true});
+  EXPECT_EQ(Score(ann), 99'999);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["GE"], 5000);
+  EXPECT_EQ(local->Call(ann, wire::GetPlayerData{}).data["VictoryCount"], "5000");
+}
+
+}  // namespace
+}  // namespace tovake
