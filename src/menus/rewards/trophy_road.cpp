@@ -21,7 +21,7 @@ void ShowNumber(Text& label, int number, bool isVisible) {
 }
 
 // Only a service in development mode takes the debug scores; any other says why it refuses, and the toast shows it.
-void ShowDebugRefusal(const ServiceError& error) { MainMenu::Toast(error.message); }
+void ShowDebugRefusal(const ServiceError& error) { MainMenu::Toast(error.message, PromptTone::Failure); }
 
 }  // namespace
 
