@@ -270,11 +270,12 @@ TEST_F(Toolbox, AWorldLabelStaysBelowTheTopOfTheScreen) {
   ASSERT_EQ(size.y * 1280, size.x * 720) << "the margin is measured on a screen of the designed shape";
   const Vec3 restingDepth = camera.WorldToScreenPoint(The<Transform>("Label").Position());
 
-  for (const float heroHeight : {0.0f, 3.0f, 30.0f, -1.0f}) {
+  // Heroes low on the screen, near the top, just above it, and far above it, out of view, where the label stays too.
+  for (const float heroHeight : {0.0f, 2.0f, 3.0f, 30.0f, -1.0f}) {
     The<Transform>("Hero").SetPosition({0, heroHeight, 0});
     app.RunFrames(1);
     const float rest = (camera.PixelRect().max.y - camera.WorldToScreenPoint({0, heroHeight + 1, 0}).y) * 720 / size.y;
-    EXPECT_NEAR(fromTop(), std::max(rest, 100.0f), 0.5f) << heroHeight;
+    EXPECT_NEAR(fromTop(), rest < -100 ? rest : std::max(rest, 100.0f), 0.5f) << heroHeight;
     EXPECT_NEAR(camera.WorldToScreenPoint(The<Transform>("Label").Position()).z, restingDepth.z, 0.01f) << heroHeight;
   }
 }

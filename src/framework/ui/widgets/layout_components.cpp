@@ -152,6 +152,14 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
     // How many pixels one of its units covers there, measured upwards on the screen.
     const Vec3 unitAbove = transform.Position() + camera.GetTransform().Up() * transform.WorldScale().y;
     float pixelsPerOwnUnit = std::abs(camera.WorldToScreenPoint(unitAbove).y - onScreen.y);
+    // A label further out than half its width at a side, or than its margin above the top, goes with a thing out of
+    // view: it is left where it is, rather than brought in over what the screen shows.
+    const Vec2 restingFootprint = label->footprint * pixelsPerOwnUnit;
+    const float topMargin = label->topMargin * pixelsPerUnit;
+    if (onScreen.x < view.min.x - restingFootprint.x / 2 || onScreen.x > view.max.x + restingFootprint.x / 2 ||
+        onScreen.y > view.max.y + topMargin || onScreen.y < view.min.y) {
+      continue;
+    }
     if (const float smallest = label->smallestScale * pixelsPerUnit;
         pixelsPerOwnUnit > 0 && pixelsPerOwnUnit < smallest) {
       transform.SetLocalScale(label->restingScale * (smallest / pixelsPerOwnUnit));

@@ -95,7 +95,8 @@ class HoldAndRotateUI : public Component, public PointerListener {
 // the top of the screen: where its place would come nearer the top than `topMargin`, it is drawn that much lower. None
 // of a far thing shrinks below `smallestScale` of the size that a screen canvas gives its units. One with a `footprint`
 // never leaves the screen at a side, and of two that would overlap, the one higher on the screen, which is the farther,
-// rises clear of the other. All labels are placed together, once a frame, at their own depths.
+// rises clear of the other. The label of a thing that is out of view stays out of view. All labels are placed
+// together, once a frame, at their own depths.
 class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
