@@ -38,9 +38,9 @@ TEST_F(LauncherTest, TwoDevelopersAndFourBotsPlayAndComeBack) {
 
   guest.ui.Press("Picker/GunBoy");
   guest.ui.Press("Abilities/Normal");
-  const std::string brief = guest.ui.TextOf("Info/Description");
+  const std::string brief = guest.ui.TextOf("Canvas/Description");
   guest.ui.Press("Details");
-  EXPECT_GT(guest.ui.TextOf("Info/Description").size(), brief.size());
+  EXPECT_GT(guest.ui.TextOf("Canvas/Description").size(), brief.size());
   guest.ui.Press("Ready");
   host.ui.Press("Ready");
   host.ui.Press("Start");

@@ -124,6 +124,8 @@ TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
 
   blue.Press("Buttons/Results");
   EXPECT_TRUE(blue.Sees("LOSE"));
+  const Color lost = match.Client(0).In([&] { return blue.Find("Ribbon")->GetComponent<Image>()->color; });
+  EXPECT_GT(lost.r, lost.b) << "a loss is red";
   EXPECT_EQ(blue.TextOf("Lines/Name"), "client0");
   EXPECT_EQ(blue.TextOf("Lines/Deaths"), "1");
   EXPECT_EQ(blue.TextOf("Lines/Damage"), "1234");
@@ -150,6 +152,9 @@ TEST_F(Round, EqualScoresAtTheTimeLimitAreADraw) {
   EXPECT_TRUE(match.IsGameFinished());
   EXPECT_TRUE(blue.Sees("DRAW"));
   EXPECT_TRUE(red.Sees("DRAW"));
+  blue.Press("Buttons/Results");
+  const Color drawn = match.Client(0).In([&] { return blue.Find("Ribbon")->GetComponent<Image>()->color; });
+  EXPECT_LT(drawn.r, drawn.b) << "a draw does not wear a loss's colour";
 }
 
 TEST_F(Round, ThePerformanceScoreWeighsEveryContribution) {

@@ -1,9 +1,12 @@
 #include "framework/core/settings/game_settings.h"
 #include "menus/heroes/character_displayer.h"
 #include "menus/shell/main_menu_ui_manager.h"
+#include "menus/shell/shared_panels.h"
 #include "platform/animation/animator.h"
 #include "platform/device/device.h"
 #include "platform/graphics/screen.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
@@ -65,6 +68,21 @@ TEST_F(MenuPanels, ToastsAndTemporaryStatusLinesGoAway) {
   EXPECT_THAT(ann.ui->VisibleTexts(), AllOf(Contains("Passing"), Not(Contains("ID copied!"))));
   world.RunFor(2.1);
   EXPECT_EQ(ann.ui->TextOf("Overlay/Status"), "");
+}
+
+TEST_F(MenuPanels, AFailedStepIsToastedInAnotherColourThanADoneOne) {
+  ann.app->ExpectError("Wrong e-mail address or password.");
+  Press({"ProfileButton", "Copy", "Profile/Close", "MoreButton", "SignInButton"});
+  ann.ui->Type("Email", "ann@example.org");
+  ann.ui->Type("Password", "a guess");
+  Press({"Login"});
+  ASSERT_TRUE(ann.ui->Sees("Wrong e-mail address or password."));
+  std::map<std::string, Color> edges;
+  for (const PromptMessage* toast : Ref(ann.ui->Find("Overlay/Toasts"))->GetComponentsInChildren<PromptMessage>()) {
+    edges[toast->messageText->text] = toast->toneImage->color;
+  }
+  ASSERT_EQ(edges.size(), 2u);
+  EXPECT_NE(edges.at("ID copied!"), edges.at("Wrong e-mail address or password."));
 }
 
 TEST_F(MenuPanels, ASwitchKeepsItsSettingOverARestart) {
@@ -145,14 +163,25 @@ TEST_F(MenuPanels, AFailedClaimCanBeTriedAgainAndPaysOnce) {
 TEST_F(MenuPanels, AHeroIsLockedUntilClaimed) {
   SetTrophies(world, ann.account, 30);
   ann.LaunchToMenu();
+  // The chosen hero's button is not greyed like a locked hero's, nor does it look like one that can be pressed.
+  const auto look = [&] {
+    const GameObject& select = *ann.ui->Find("HeroSelection/Select");
+    return ann.In([&] {
+      return std::pair(select.GetComponent<Image>()->sprite.Get(), select.GetComponent<Button>()->greyWhenDisabled);
+    });
+  };
   Press({"HeroesButton", "Previous", "Next", "Next"});
   EXPECT_EQ(ann.ui->TextOf("HeroSelection/Select"), "Locked");
   EXPECT_FALSE(ann.ui->CanPress("HeroSelection/Select"));
+  const auto locked = look();
+  EXPECT_TRUE(locked.second);
 
   Press({"TrophyButton", "Road/Reward", "Collect", "Road/Reward", "Collect", "TrophyRoad/Back"});
   Press({"Next", "Previous", "HeroSelection/Select", "Next", "Previous"});
   EXPECT_EQ(ann.ui->TextOf("HeroSelection/Select"), "Selected");
   EXPECT_EQ(ann.In([] { return NetworkingManager::instance()->playerLocalData->selectedCharacterIndex; }), 1);
+  EXPECT_FALSE(look().second);
+  EXPECT_NE(look().first, locked.first);
 }
 
 TEST_F(MenuPanels, ALateModelOrHideNeverUndoesANewerChoice) {

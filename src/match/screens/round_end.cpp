@@ -55,6 +55,7 @@ void OverlayRoundEndUIController::Describe(Type<OverlayRoundEndUIController>& ty
   type.FIELD(teamViewUI).FIELD(rankInfoUI).FIELD(mainLight).FIELD(mainLightEuler).FIELD(mainLightIntensity);
   type.FIELD(teamCharacterDisplayGroup).FIELD(characterModelHolders).FIELD(playerCharacterModelHolder);
   type.FIELD(playerResultEntrySpawner).FIELD(resultTypeText).FIELD(addRankText).FIELD(addCoinsText);
+  type.OPTIONAL(resultRibbon).OPTIONAL(ribbonColorByResultType);
   type.METHOD(OnClickContinue);
 }
 REGISTER_TYPE(OverlayRoundEndUIController);
@@ -89,6 +90,9 @@ void OverlayRoundEndUIController::Display(RoundResultType result, GameCharacterI
 
   const MatchReward reward = MatchReward::For(result);
   resultTypeText->text = LabelOf(result);
+  if (const auto index = static_cast<size_t>(result); resultRibbon && index < ribbonColorByResultType.size()) {
+    resultRibbon->color = ribbonColorByResultType[index];
+  }
   addRankText->text = WithSign(reward.rankChange);
   addCoinsText->text = WithSign(reward.coins);
   Show();

@@ -7,6 +7,7 @@
 #include "combat/entities/heroes/character_id.h"
 #include "framework/ui/ui_controller.h"
 #include "match/round/round_types.h"
+#include "platform/math/color.h"
 
 namespace tovake {
 
@@ -56,6 +57,8 @@ class OverlayRoundEndUIController : public UIController {
   Ref<Transform> playerCharacterModelHolder;
   Ref<PrefabSpawner> playerResultEntrySpawner;
   Ref<Text> resultTypeText;
+  Ref<Image> resultRibbon;                     // behind the result, tinted by it
+  std::vector<Color> ribbonColorByResultType;  // by RoundResultType, so that a win never wears a loss's colour
   Ref<Text> addRankText;
   Ref<Text> addCoinsText;
 

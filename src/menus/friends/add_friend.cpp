@@ -99,7 +99,7 @@ void AddFriendUIController::RemoveFriendRequest(const std::string& friendId) {
 Completion<> AddFriendUIController::AwaitWithToast(const char* succeeded, const char* failed) {
   SetLoading(true);
   return {this, [succeeded, failed](bool success, const std::string& error) {
-            Toast(success ? succeeded : failed + error);
+            Toast(success ? succeeded : failed + error, success ? PromptTone::Success : PromptTone::Failure);
             SetLoading(false);
           }};
 }

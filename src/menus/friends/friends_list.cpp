@@ -48,7 +48,7 @@ void FriendEntryUI::OnClickShowProfile() {
   const auto OnCompleteRetrived = [entry = friendEntryData](bool success, const std::string& error,
                                                             PlayerProfileData profile) {
     SetLoading(false);
-    if (!success) return Toast(error);
+    if (!success) return Toast(error, PromptTone::Failure);
     profile.playerId = entry.playerId;
     profile.playerName = entry.playerName;
     profile.avatarIndex = entry.avatarIndex;
@@ -83,7 +83,7 @@ void FriendsUIController::RemoveFriend(const std::string& playerId) {
   SetLoading(true);
   dataHolderSO->RequestRemoveFriend(playerId, {this, [](bool success, const std::string& error) {
                                                  SetLoading(false);
-                                                 if (!success) Toast(error);
+                                                 if (!success) Toast(error, PromptTone::Failure);
                                                }});
 }
 
@@ -139,7 +139,8 @@ void FriendOptionPopup::OnLobbyCreated() {
     LogInfo("OnLobbyCreated");
     BackendModule::BackendMessagesController::instance()->SendTeamInvite(
         invitee,
-        {this, [](const ApiResponse&) { MainMenu::Toast("Send Team Invite Successfully!"); }, OnSendInviteError});
+        {this, [](const ApiResponse&) { MainMenu::Toast("Send Team Invite Successfully!", PromptTone::Success); },
+         OnSendInviteError});
   }
 }
 
@@ -148,7 +149,7 @@ void FriendOptionPopup::OnLobbyFailed() {
 }
 
 void FriendOptionPopup::OnSendInviteError(const std::string& error) {
-  MainMenu::Toast("Send Team Invite ERROR! " + error);
+  MainMenu::Toast("Send Team Invite ERROR! " + error, PromptTone::Failure);
 }
 
 }  // namespace tovake

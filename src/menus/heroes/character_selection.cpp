@@ -10,7 +10,9 @@
 #include "menus/shell/main_menu_ui_manager.h"
 #include "menus/team/team_panel.h"
 #include "platform/data/describe.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
@@ -25,7 +27,7 @@ PlayerData& LocalChoices() { return *NetworkingManager::instance()->playerLocalD
 void CharacterSelectionUIController::Describe(Type<CharacterSelectionUIController>& type) {
   type.Extends<UIController>().FIELD(abilityGroupDetailsUI).FIELD(bgObj).FIELD(characterDisplay).FIELD(selectButton);
   type.FIELD(lockedHint).FIELD(characterNameText).FIELD(roleNameText).FIELD(hpText).FIELD(abilityButtons);
-  type.FIELD(displaySelectionAnimation).FIELD(playerProfileDataSO);
+  type.FIELD(displaySelectionAnimation).FIELD(playerProfileDataSO).OPTIONAL(selectLook).OPTIONAL(selectedLook);
   type.METHOD(OnClickNavigateDisplay).METHOD(OnClickSelectCurrentCharacter).METHOD(TryCharacter);
 }
 REGISTER_TYPE(CharacterSelectionUIController);
@@ -56,6 +58,7 @@ void CharacterSelectionUIController::DisplayCharacter() {
   const bool isSelected = displayedCharacterIndex == GetCurrentSelectedIndex();
   selectButton->interactable = isUnlocked && !isSelected;
   selectButton->GetComponentInChildren<Text>(true)->text = isSelected ? "Selected" : isUnlocked ? "Select" : "Locked";
+  ShowAsSelected(isSelected);
   lockedHint->SetActive(!isUnlocked);
   DisplayCharacterInfo(hero);
 }
@@ -78,6 +81,12 @@ void CharacterSelectionUIController::OnClickSelectCurrentCharacter() {
   RequestSelectCharacter(displayedCharacterIndex);
   selectButton->interactable = false;
   if (displaySelectionAnimation) characterDisplay->DisplaySelectedAnimation();
+}
+
+void CharacterSelectionUIController::ShowAsSelected(bool isSelected) {
+  selectButton->greyWhenDisabled = !isSelected;
+  Image* image = selectButton->GetGameObject().GetComponent<Image>();
+  if (Sprite* look = isSelected ? selectedLook.Get() : selectLook.Get(); look && image) image->sprite = look;
 }
 
 void CharacterSelectionUIController::TryCharacter() {

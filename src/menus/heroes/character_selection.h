@@ -12,6 +12,7 @@ class CharacterAbilityDetailButton;
 class CharacterDefinition;
 class CharacterDisplayer;
 class PlayerProfileDataSO;
+class Sprite;
 class Text;
 
 // Pages through the heroes, to pick one for the next match or to try one in the tutorial. It reopens where it was left.
@@ -30,6 +31,9 @@ class CharacterSelectionUIController : public UIController {
   Ref<CharacterDisplayer> characterDisplay;
   Ref<Button> selectButton;  // with a label among its children
   Ref<GameObject> lockedHint;
+  // The select button's look, and its look for the hero already chosen, which is not greyed like a locked one.
+  Ref<Sprite> selectLook;
+  Ref<Sprite> selectedLook;
   Ref<Text> characterNameText;
   Ref<Text> roleNameText;
   Ref<Text> hpText;
@@ -44,6 +48,7 @@ class CharacterSelectionUIController : public UIController {
   void DisplayCharacter();
   void DisplayCharacterInfo(CharacterDefinition& hero);
   bool IsUnlocked(const CharacterDefinition& hero) const;
+  void ShowAsSelected(bool isSelected);
 
   int displayedCharacterIndex = 0;
 };

@@ -85,7 +85,7 @@ void OnLoginAccountSucceed(const std::string& email, const std::string& password
 auto ReportFailure(const char* step) {
   return [step](const ServiceError& error) {
     LogInfo("{} - {}", step, error.Report());
-    MainMenu::Toast(error.Report());
+    MainMenu::Toast(error.Report(), PromptTone::Failure);
     MainMenu::SetLoading(false);
   };
 }
@@ -109,7 +109,7 @@ void AccountBindingUIController::Display(bool isBinding) {
 void AccountBindingUIController::OnClickBindAccount() {
   const auto onSucceed = [](const wire::Empty&) {
     LogInfo("OnAddUsernamePasswordSucceed.");
-    MainMenu::Toast("Bind account succeed.");
+    MainMenu::Toast("Bind account succeed.", PromptTone::Success);
     MainMenu::SetLoading(false);
   };
   MainMenu::SetLoading(true);

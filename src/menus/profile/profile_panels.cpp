@@ -96,7 +96,7 @@ void ProfilePanel::ShowBattleLog() {
 
 void ProfilePanel::CopyUID() {
   App().Get<Device>().SetClipboard(playerIdText->text);
-  Toast("ID copied!");
+  Toast("ID copied!", PromptTone::Success);
 }
 
 void PlayerProfileUIController::Describe(Type<PlayerProfileUIController>& type) {

@@ -21,7 +21,7 @@ void ShowNumber(Text& label, int number, bool isVisible) {
 }
 
 // Only a service in development mode takes the debug scores; any other says why it refuses, and the toast shows it.
-void ShowDebugRefusal(const ServiceError& error) { MainMenu::Toast(error.message); }
+void ShowDebugRefusal(const ServiceError& error) { MainMenu::Toast(error.message, PromptTone::Failure); }
 
 }  // namespace
 
@@ -141,7 +141,7 @@ void TrophyRoadUIController::OnClaimRewardSuccess(const RewardEntryInfo& reward)
 
 void TrophyRoadUIController::OnClaimRewardFailed(const std::string& error) {
   LogInfo("OnClaimRewardFailed : {}", error);
-  MainMenu::Toast("Claim reward failed : " + error + "\nPlease try again.");
+  MainMenu::Toast("Claim reward failed : " + error + "\nPlease try again.", PromptTone::Failure);
   MainMenu::SetLoading(false);
 }
 

@@ -45,7 +45,8 @@ void MainMenuManager::OnTitleDataRetrivedSuccess(const wire::TitleData& result) 
 void MainMenuManager::OnTitleDataRetrivedFailed(const ServiceError& error) {
   LogInfo("Title data retrived failed.\n{}", error.Report());
   mainMenuUIManager->SetLoadingCircleDisplay(false);
-  Toast("Could not start the search. " + error.message);  // else the press seems to have done nothing
+  Toast("Could not start the search. " + error.message,
+        PromptTone::Failure);  // else the press seems to have done nothing
 }
 
 void MainMenuManager::OnClickCancelFindGame() { NetworkingManager::instance()->LeaveSession(); }

@@ -60,9 +60,10 @@ Routine MainMenuUIManager::StartMenu() {
 // without the screen, and its host tells the team.
 void MainMenuUIManager::OnSearchFailed(const std::string& reason) {
   if (matchmakingPanel->viewState == ViewState::Closed && !IsMatchmakingOnItsWay()) return;
-  ShowPromptMessage(reason == BackendModule::BackendMatchmakingManager::kCancelledReason
-                        ? "No match was found. Please try again."
-                        : "The search stopped: the server did not answer. Please try again.");
+  ShowPrompt(reason == BackendModule::BackendMatchmakingManager::kCancelledReason
+                 ? "No match was found. Please try again."
+                 : "The search stopped: the server did not answer. Please try again.",
+             PromptTone::Failure);
 }
 
 Routine MainMenuUIManager::ShowMenuRoutine(bool showCharacter) {
@@ -123,7 +124,9 @@ void MainMenuUIManager::ShowAvatarSelectionUI() { avatarEditUI->Show(); }
 void MainMenuUIManager::ShowPlayerNameEditUI() { playerNameEditUI->Show(); }
 void MainMenuUIManager::ShowReward(const RewardEntryInfo& reward) { rewardUI->Display(reward); }
 void MainMenuUIManager::ShowFriendProfileUI(const PlayerProfileData& profile) { friendProfileUI->Display(profile); }
-void MainMenuUIManager::ShowPromptMessage(const std::string& msg) { promptMessageController->ShowMessage(msg); }
+void MainMenuUIManager::ShowPrompt(const std::string& msg, PromptTone tone) {
+  promptMessageController->ShowMessageOfTone(msg, tone);
+}
 
 void MainMenuUIManager::SetStatusText(const std::string& msg, bool isTemporary) {
   sessionStatusText->text = msg;

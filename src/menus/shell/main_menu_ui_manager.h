@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/base/singleton.h"
+#include "menus/shell/shared_panels.h"
 #include "platform/scene/timers.h"
 
 namespace tovake {
@@ -48,7 +49,8 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager> {
   // A temporary text clears itself after a few seconds.
   void SetStatusText(const std::string& msg, bool isTemporary);
   void SetLoadingCircleDisplay(bool set) { loadingCircle->SetActive(set); }
-  void ShowPromptMessage(const std::string& msg);
+  void ShowPromptMessage(const std::string& msg) { ShowPrompt(msg, PromptTone::News); }
+  void ShowPrompt(const std::string& msg, PromptTone tone);
 
   void OnClickSwitchNextCharacter();
   void OnClickSetRightPopPanelDisplay(bool set);
@@ -94,7 +96,9 @@ class MainMenuUIManager : public Singleton<MainMenuUIManager> {
 
 // The scene's manager; using it throws outside the menu.
 inline Ref<MainMenuUIManager> Shell() { return MainMenuUIManager::instance(); }
-inline void Toast(const std::string& message) { Shell()->ShowPromptMessage(message); }
+inline void Toast(const std::string& message, PromptTone tone = PromptTone::News) {
+  Shell()->ShowPrompt(message, tone);
+}
 inline void SetLoading(bool isLoading) { Shell()->SetLoadingCircleDisplay(isLoading); }
 
 }  // namespace MainMenu

@@ -4,6 +4,7 @@
 #include "framework/core/pooling/prefab_spawner.h"
 #include "platform/data/describe.h"
 #include "platform/text/strings.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace tovake {
@@ -12,14 +13,16 @@ REGISTER_TYPE(SettingsUIController);
 REGISTER_TYPE(GameConfiguration);
 
 void PromptMessage::Describe(Type<PromptMessage>& type) {
-  type.Extends<Component>().FIELD(messageText).FIELD(canvasGroup);
+  type.Extends<Component>().FIELD(messageText).FIELD(canvasGroup).OPTIONAL(toneImage).OPTIONAL(colorsByTone);
 }
 REGISTER_TYPE(PromptMessage);
 
-void PromptMessage::Display(const std::string& content) {
+void PromptMessage::Display(const std::string& content, PromptTone tone) {
   constexpr float kFadeSeconds = 0.2f;
   constexpr float kStaySeconds = 2;
   messageText->text = content;
+  const auto toneIndex = static_cast<size_t>(tone);
+  if (toneImage && toneIndex < colorsByTone.size()) toneImage->color = colorsByTone[toneIndex];
   TweenField(*canvasGroup, &CanvasGroup::alpha, 1, kFadeSeconds);
   TweenField(*canvasGroup, &CanvasGroup::alpha, 0, kFadeSeconds).SetDelay(kStaySeconds);
 }
@@ -31,8 +34,9 @@ void PromptMessageController::Describe(Type<PromptMessageController>& type) {
 }
 REGISTER_TYPE(PromptMessageController);
 
-void PromptMessageController::ShowMessage(const std::string& content) {
-  if (GameObject* toast = messageTextSpawner->Spawn()) Ref(toast->GetComponent<PromptMessage>())->Display(content);
+void PromptMessageController::ShowMessageOfTone(const std::string& content, PromptTone tone) {
+  if (GameObject* toast = messageTextSpawner->Spawn())
+    Ref(toast->GetComponent<PromptMessage>())->Display(content, tone);
 }
 
 void SettingOptionEntry::Describe(Type<SettingOptionEntry>& type) {

@@ -2,24 +2,32 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/core/settings/game_settings.h"
 #include "framework/ui/ui_controller.h"
+#include "platform/math/color.h"
 
 namespace tovake {
 
 class AudioSourceController;
+class Image;
 class PrefabSpawner;
 class Text;
+
+// Whether a toast brings news, good or bad; each has its own colour, so that a failure never reads as a success.
+enum class PromptTone { News, Success, Failure };
 
 // A toast: it fades in, stays for two seconds and fades out.
 class PromptMessage : public Component {
  public:
   static void Describe(Type<PromptMessage>& type);
-  void Display(const std::string& content);
+  void Display(const std::string& content, PromptTone tone = PromptTone::News);
 
   Ref<Text> messageText;
   Ref<CanvasGroup> canvasGroup;
+  Ref<Image> toneImage;             // takes the tone's colour
+  std::vector<Color> colorsByTone;  // in the order of PromptTone
 
  private:
   void OnDisable() override;
@@ -28,7 +36,8 @@ class PromptMessage : public Component {
 class PromptMessageController : public Component {
  public:
   static void Describe(Type<PromptMessageController>& type);
-  void ShowMessage(const std::string& content);
+  void ShowMessage(const std::string& content) { ShowMessageOfTone(content, PromptTone::News); }
+  void ShowMessageOfTone(const std::string& content, PromptTone tone);
 
   Ref<PrefabSpawner> messageTextSpawner;
 };

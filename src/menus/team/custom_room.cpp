@@ -40,14 +40,14 @@ void JoinCustomRoomUIController::JoinCurrentInvite() {
 
 void JoinCustomRoomUIController::OnJoinCustomRoomSuccess() {
   LogInfo("UI - OnJoinCustomRoomSuccess");
-  MainMenu::Toast("Join Custom Room Success");
+  MainMenu::Toast("Join Custom Room Success", PromptTone::Success);
   CustomRoomManager::instance()->customRoomUI->OnJoinedRoom(currentInviteData.senderId);
   Close();
 }
 
 void JoinCustomRoomUIController::OnJoinCustomRoomFailed() {
   LogInfo("UI - OnJoinCustomRoomFailed");
-  MainMenu::Toast("Join Custom Room Failed");
+  MainMenu::Toast("Join Custom Room Failed", PromptTone::Failure);
   MainMenu::SetLoading(false);
 }
 

@@ -115,7 +115,7 @@ void JoinTeamUIController::JoinCurrentInvite() {
 
 void JoinTeamUIController::OnJoinLobbySuccess() {
   LogInfo("UI - OnJoinLobbySuccess");
-  MainMenu::Toast("Join Lobby Success");
+  MainMenu::Toast("Join Lobby Success", PromptTone::Success);
   MainMenu::MainMenuUIManager::instance()->menuTeamUI->OnJoinedLobby(currentInviteData.senderId);
   CancelRestore();
   Close();
@@ -123,7 +123,7 @@ void JoinTeamUIController::OnJoinLobbySuccess() {
 
 void JoinTeamUIController::OnJoinLobbyFailed() {
   LogInfo("UI - OnJoinLobbyFailed");
-  MainMenu::Toast("Join Lobby Failed");
+  MainMenu::Toast("Join Lobby Failed", PromptTone::Failure);
   MainMenu::SetLoading(false);
 }
 

@@ -9,8 +9,10 @@
 #include "menus/heroes/character_displayer.h"
 #include "menus/shell/main_menu_ui_manager.h"
 #include "platform/data/describe.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/text/strings.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
@@ -49,6 +51,7 @@ void Mark(CharacterDisplayer& displayer, bool isOwner, bool isReady) {
 void TeamPanel::Describe(Type<TeamPanel>& type) {
   type.Extends<MenuUIController>().FIELD(main).FIELD(readyButton).FIELD(leaveButton).FIELD(dismissButton);
   type.FIELD(startMatchmakingButton).FIELD(characterSelectionButton).FIELD(readyButtonText).FIELD(friendsUI);
+  type.OPTIONAL(readyButtonImage).OPTIONAL(readySprite).OPTIONAL(cancelSprite);
   type.FIELD(teammateDisplayersHolder).FIELD(teammateDisplayers).FIELD(selfDisplayer).FIELD(addMessageMinInterval);
   type.METHOD(OnClickToggleReady).METHOD(OnClickLeaveOrDismiss);
 }
@@ -128,6 +131,9 @@ void TeamPanel::OnLobbyInit() {
 void TeamPanel::SetReady(bool ready) {
   isReady = ready;
   readyButtonText->text = isReady ? "Cancel" : "Ready";
+  if (Sprite* look = isReady ? cancelSprite.Get() : readySprite.Get(); look && readyButtonImage) {
+    readyButtonImage->sprite = look;
+  }
   characterSelectionButton->interactable = !isReady;
 }
 
@@ -412,10 +418,10 @@ void MenuTeamUIController::OnLeaving() { BackendLobbyManager::instance()->LeaveL
 // Otherwise the next match would end in waiting for a team that is no more.
 void MenuTeamUIController::OnDismissed() { *BackendLobbyManager::lobbyRestoreData = {}; }
 
-void MenuTeamUIController::OnJoinTicketSuccess() { MainMenu::Toast("Join ticket success!"); }
+void MenuTeamUIController::OnJoinTicketSuccess() { MainMenu::Toast("Join ticket success!", PromptTone::Success); }
 
 void MenuTeamUIController::OnJoinTicketError() {
-  MainMenu::Toast("Failed to join ticket!");
+  MainMenu::Toast("Failed to join ticket!", PromptTone::Failure);
   leaveButton->interactable = true;
 }
 

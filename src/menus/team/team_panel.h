@@ -9,6 +9,8 @@ namespace tovake {
 
 class Button;
 class CharacterDisplayer;
+class Image;
+class Sprite;
 class Text;
 struct PlayerMessage;
 
@@ -32,6 +34,10 @@ class TeamPanel : public MainMenu::MenuUIController {
   Ref<Button> startMatchmakingButton;
   Ref<Button> characterSelectionButton;
   Ref<Text> readyButtonText;
+  // The ready button's look while its press would make the player ready, and while it would take that back.
+  Ref<Image> readyButtonImage;
+  Ref<Sprite> readySprite;
+  Ref<Sprite> cancelSprite;
   Ref<UIController> friendsUI;
   Ref<GameObject> teammateDisplayersHolder;
   std::vector<Ref<CharacterDisplayer>> teammateDisplayers;

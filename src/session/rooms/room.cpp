@@ -2,7 +2,9 @@
 
 #include "framework/ui/widgets/item_navigator.h"
 #include "platform/data/describe.h"
+#include "platform/graphics/images/sprite.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "session/network_spawner.h"
 #include "session/networking_manager.h"
@@ -38,6 +40,8 @@ void RoomSeat::Describe(Type<RoomSeat>& type) {
       .OPTIONAL(characterImage)
       .OPTIONAL(nameText)
       .OPTIONAL(readyButtonText)
+      .OPTIONAL(readySprite)
+      .OPTIONAL(cancelSprite)
       .FIELD(readyButton)
       .FIELD(switchTeamButton)
       .FIELD(readyStateMessages)
@@ -119,6 +123,8 @@ void RoomSeat::ShowControls(bool shown) {
 void RoomSeat::UpdateReadyText(bool ready) {
   if (readyButtonText)
     readyButtonText->text = ready ? readyStateMessages.cancelMessage : readyStateMessages.readyMessage;
+  Image* look = readyButton->GetComponent<Image>();
+  if (Sprite* sprite = ready ? cancelSprite.Get() : readySprite.Get(); sprite && look) look->sprite = sprite;
   ShowReadyState(ready);
 }
 

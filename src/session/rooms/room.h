@@ -10,6 +10,7 @@ namespace tovake {
 class Button;
 class ItemNavigator;
 class PlayerDataNetworked;
+class Sprite;
 class Text;
 
 // Implemented by a component beside the seats with which the local player can also choose a hero.
@@ -48,6 +49,9 @@ class RoomSeat : public UIController {
   Ref<GameObject> characterImage;
   Ref<Text> nameText;
   Ref<Text> readyButtonText;
+  // The ready button's look while its press would make the player ready, and while it would take that back.
+  Ref<Sprite> readySprite;
+  Ref<Sprite> cancelSprite;
   Ref<GameObject> readyButton;
   Ref<GameObject> switchTeamButton;
   ReadyStateMessages readyStateMessages;

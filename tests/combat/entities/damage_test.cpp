@@ -4,6 +4,7 @@
 #include "combat/entities/display/damage_visuals.h"
 #include "combat/entities/heroes/movement.h"
 #include "match/round/player_round_data.h"
+#include "platform/graphics/renderers.h"
 #include "platform/ui/text.h"
 
 namespace tovake {
@@ -47,7 +48,7 @@ TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
   const Application::Scope client(*match.Client(0).app);
   const Transform& canvas = *Seen(kEnemy).GetTransform().Find("Numbers");
   const Transform& name = *Seen(kEnemy).GetTransform().Find("Display/Head/Name");
-  const float nameTop = canvas.InverseTransformPoint(name.Position()).y + 9;  // the plate is 18 units tall
+  const float nameTop = canvas.InverseTransformPoint(name.Position()).y + 13;  // the plate is 26 units tall
 
   struct Box {
     Vec3 middle;
@@ -66,6 +67,24 @@ TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
       EXPECT_TRUE(std::abs(apart.x) >= 36 || std::abs(apart.y) >= boxes[a].size) << a << " and " << b << " overlap";
     }
   }
+}
+
+// The same hero may fight on both sides, so each wears its side's colour on the ground: allies blue, enemies red.
+TEST_F(Damage, EveryHeroIsRingedInItsSidesColourAndTheOwnHeroByItsMarker) {
+  const Application::Scope client(*match.Client(0).app);
+  const auto ring = [&](int seat) -> const MeshRenderer& {
+    return *Seen(seat).GetTransform().Find("Display/TeamRing")->GetGameObject().GetComponent<MeshRenderer>();
+  };
+  const Color ally = ring(kAlly).color;
+  const Color enemy = ring(kEnemy).color;
+  EXPECT_GT(ally.b, ally.r);
+  EXPECT_GT(enemy.r, enemy.b);
+  EXPECT_EQ(ring(3).color, ally);
+  EXPECT_EQ(ring(5).color, enemy);
+  EXPECT_TRUE(ring(kAlly).GetGameObject().IsActiveInHierarchy());
+  EXPECT_FALSE(ring(kOwn).GetGameObject().IsActiveInHierarchy());
+  EXPECT_TRUE(Seen(kOwn).GetTransform().Find("Display/OwnMarker")->GetGameObject().IsActiveInHierarchy());
+  EXPECT_FALSE(Seen(kAlly).GetTransform().Find("Display/OwnMarker")->GetGameObject().IsActiveInHierarchy());
 }
 
 TEST_F(Damage, ACertainCriticalAddsItsBonusAndAnExpiredShieldTakesNothing) {

@@ -2,13 +2,16 @@
 #include "framework/core/settings/game_settings.h"
 #include "framework/core/settings/localization.h"
 #include "framework/ui/views/view_navigation.h"
+#include "framework/ui/widgets/layout_components.h"
 #include "framework/ui/widgets/text_components.h"
 #include "framework/ui/widgets/toggles.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/particle_system.h"
+#include "platform/graphics/screen.h"
 #include "platform/graphics/trail_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/engine/canvas_test.h"
 #include "support/engine/fake_audio_device.h"
@@ -252,6 +255,94 @@ TEST_F(Toolbox, EachOfTheseHasActedAfterHalfASecond) {
     app.RunFor(0.5);
     EXPECT_TRUE(hasActed()) << components;
     root.SetActive(false);
+  }
+}
+
+// A label over a hero near the top of the view comes down to the margin, and goes back up with the hero.
+TEST_F(Toolbox, AWorldLabelStaysBelowTheTopOfTheScreen) {
+  Place("  Hero: {children: {Label: {position: [0, 1, 0], components: {ScreenLabelPlacement: {topMargin: 100}}}}}");
+  const Camera& camera = *Camera::Main();
+  const auto fromTop = [&] {
+    const Vec3 seen = camera.WorldToScreenPoint(The<Transform>("Label").Position());
+    return (camera.PixelRect().max.y - seen.y) * 720 / camera.PixelRect().Size().y;
+  };
+  const Vec2 size = camera.PixelRect().Size();
+  ASSERT_EQ(size.y * 1280, size.x * 720) << "the margin is measured on a screen of the designed shape";
+  const Vec3 restingDepth = camera.WorldToScreenPoint(The<Transform>("Label").Position());
+
+  // Heroes low on the screen, near the top, just above it, and far above it, out of view, where the label stays too.
+  for (const float heroHeight : {0.0f, 2.0f, 3.0f, 30.0f, -1.0f}) {
+    The<Transform>("Hero").SetPosition({0, heroHeight, 0});
+    app.RunFrames(1);
+    const float rest = (camera.PixelRect().max.y - camera.WorldToScreenPoint({0, heroHeight + 1, 0}).y) * 720 / size.y;
+    EXPECT_NEAR(fromTop(), rest < -100 ? rest : std::max(rest, 100.0f), 0.5f) << heroHeight;
+    EXPECT_NEAR(camera.WorldToScreenPoint(The<Transform>("Label").Position()).z, restingDepth.z, 0.01f) << heroHeight;
+  }
+}
+
+// Of two names that would overlap, the one higher on the screen rises clear of the other, which keeps its place; near
+// the top bar it makes way downwards instead; apart, both rest. A far one is drawn no smaller than its smallest scale.
+TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOtherAndReadable) {
+  const char* label = "{position: [0, 1, 0], scale: 0.02, components: {ScreenLabelPlacement: {footprint: [96, 58]}}}";
+  Place(fmt::format("  Near: {{children: {{Label: {}}}}}\n  Far: {{position: [0.2, 0.3, 0], children: {{Label: {}}}}}",
+                    label, label));
+  const Camera& camera = *Camera::Main();
+  const auto seen = [&](const char* path) { return camera.WorldToScreenPoint(The<Transform>(path).Position()); };
+  const auto fromTop = [&](const char* path) { return camera.PixelRect().max.y - seen(path).y; };
+  const auto pixelsOfAUnit = [&](Vec3 at) {
+    return camera.WorldToScreenPoint(at + camera.GetTransform().Up() * 0.02f).y - camera.WorldToScreenPoint(at).y;
+  };
+  const float footprintHeight = 58 * pixelsOfAUnit({0, 1, 0});
+
+  EXPECT_LT(Distance(seen("Near/Label"), camera.WorldToScreenPoint({0, 1, 0})), 0.01f);
+  EXPECT_NEAR(seen("Far/Label").y - seen("Near/Label").y, footprintHeight, 0.05f);
+  EXPECT_NEAR(seen("Far/Label").z, seen("Near/Label").z, 0.001f);
+
+  The<Transform>("Far").SetPosition({5, 0.3f, 0});
+  app.RunFrames(1);
+  EXPECT_LT(Distance(seen("Far/Label"), camera.WorldToScreenPoint({5, 1.3f, 0})), 0.01f);
+
+  for (const char* path : {"Near/Label", "Far/Label"}) The<ScreenLabelPlacement>(path).topMargin = 100;
+  The<Transform>("Near").SetPosition({0, 3, 0});
+  The<Transform>("Far").SetPosition({0.2f, 3.3f, 0});
+  app.RunFrames(1);
+  EXPECT_GE(fromTop("Near/Label"), 99.99f);
+  EXPECT_GE(fromTop("Far/Label"), 99.99f);
+  EXPECT_GE(std::abs(fromTop("Far/Label") - fromTop("Near/Label")), footprintHeight - 0.05f);
+
+  The<ScreenLabelPlacement>("Far/Label").smallestScale = 0.8f;
+  The<Transform>("Far").SetPosition({5, 0, 60});
+  app.RunFrames(1);
+  const Vec3 far = The<Transform>("Far/Label").Position();
+  const float drawn =
+      camera.WorldToScreenPoint(far + camera.GetTransform().Up() * The<Transform>("Far/Label").WorldScale().y).y -
+      camera.WorldToScreenPoint(far).y;
+  EXPECT_NEAR(drawn, 0.8f, 0.01f) << "pixels for one of its units, on a screen of the designed size";
+  The<Transform>("Far").SetPosition({5, 0, 0});
+  app.RunFrames(1);
+  EXPECT_EQ(The<Transform>("Far/Label").LocalScale(), Vec3(0.02f));
+
+  // A hero half out of view at a side keeps the whole of its name on the screen.
+  The<Transform>("Far").SetPosition({-6.5f, 0, 0});
+  app.RunFrames(1);
+  EXPECT_NEAR(seen("Far/Label").x - camera.PixelRect().min.x, 48 * pixelsOfAUnit({-6.5f, 1, 0}), 0.05f);
+}
+
+// On any shape of screen, a hero on show stays under the piece of the screen that is kept for it.
+TEST_F(Toolbox, AThingOnShowStaysUnderItsPieceOfTheScreen) {
+  Place(R"(
+  UI:
+    components: {Canvas: {}}
+    children: {Spot: {components: {RectTransform: {anchor: TopRight, position: [-100, -50], size: [200, 200]}}}}
+  Hero: {position: [0, 0, 5], components: {PlaceUnderScreenRect: {rect: /UI/Spot, screenOffset: [0, -80]}}})");
+  const Camera& camera = *Camera::Main();
+  for (const Vec2Int size : {Vec2Int(1280, 720), Vec2Int(1600, 720), Vec2Int(1024, 768)}) {
+    app.Get<Screen>().size = size;
+    app.RunFrames(2);
+    const float scale = std::min(size.x / 1280.0f, size.y / 720.0f);
+    const Vec3 seen = camera.WorldToScreenPoint(The<Transform>("Hero").Position());
+    EXPECT_LT(Distance(Vec2(seen), WorldRect(The<Transform>("Spot")).Center() + Vec2(0, -80) * scale), 0.5f) << size.x;
+    EXPECT_NEAR(seen.z, 15, 0.01f) << size.x;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/net/session_directory.h"
 #include "platform/online/hosting_agent.h"
 #include "platform/online/service_client.h"
+#include "platform/online/wire/protocol.h"
+#include "platform/text/strings.h"
 #include "support/engine/test_app.h"
 #include "support/service/local_service.h"
 
@@ -39,6 +41,21 @@ class Online : public testing::Test {
   Application::Scope scope{app};
 };
 
+// A report reaches players in toasts and panels, so it never carries a status line such as "(401 Unauthorized)".
+TEST(ServiceErrors, ReportInWordsWhatHappened) {
+  using enum wire::ErrorCode;
+  for (const wire::ErrorCode code :
+       {BadRequest, NotSignedIn, InvalidCredentials, Forbidden, NotFound, Conflict, TooLarge, TooManyAttempts, Internal,
+        Unavailable, Unreachable, TimedOut, BadAnswer}) {
+    const std::string said = wire::Error{code, "That name is taken."}.Report();
+    const std::string unsaid = wire::Error{code, " "}.Report();
+    EXPECT_EQ(said, "That name is taken.");
+    EXPECT_FALSE(IsBlank(unsaid));
+    EXPECT_EQ(unsaid.find(wire::Error{code}.HttpStatus()), std::string::npos) << unsaid;
+    EXPECT_EQ(unsaid.find_first_of("0123456789()"), std::string::npos) << unsaid;
+  }
+}
+
 TEST_F(Online, EveryCallIsAnsweredOnceAndNeverInsideTheCall) {
   Call(wire::GetAccount{});
   EXPECT_THAT(heard, IsEmpty());
@@ -54,10 +71,8 @@ TEST_F(Online, EveryCallIsAnsweredOnceAndNeverInsideTheCall) {
   local.isSilent = true;
   Call(wire::GetAccount{});
   app.RunFor(30);
-  EXPECT_THAT(heard, ElementsAre("You are not signed in. (401 Unauthorized)", "ok",
-                                 "Wrong e-mail address or password. (401 Unauthorized)!", "ok",
-                                 "Cannot reach the server: Connection refused. (No Connection)",
-                                 "The server did not answer in time. (Timed Out)"));
+  EXPECT_THAT(heard, ElementsAre("You are not signed in.", "ok", "Wrong e-mail address or password.!", "ok",
+                                 "Cannot reach the server: Connection refused.", "The server did not answer in time."));
 }
 
 TEST_F(Online, AWriteGoesThroughWhenItsOwnerIsGone) {

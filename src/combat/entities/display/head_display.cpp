@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/data/describe.h"
 #include "platform/graphics/images/sprite.h"
+#include "platform/graphics/renderers.h"
 #include "platform/text/format.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -84,6 +85,7 @@ void CharacterHeadUIController::Describe(Type<CharacterHeadUIController>& type) 
   type.FIELD(teammateNameColor).FIELD(enemyNameColor).FIELD(teammateHpTextColor).FIELD(enemyHpTextColor);
   type.OPTIONAL(characterMessageSpawner).FIELD(abilityActionExecutionResultMessageLookup);
   type.OPTIONAL(unableToUseAbilitySound).METHOD(OnAbilityActionExectionResult).METHOD(ShowCharacterMessage);
+  type.OPTIONAL(teamMarker).OPTIONAL(teammateMarkerColor).OPTIONAL(enemyMarkerColor);
 }
 REGISTER_TYPE(CharacterHeadUIController);
 
@@ -95,6 +97,10 @@ void CharacterHeadUIController::Initialize(bool isLocalHero, bool isTeammate,
   nameText->color = isTeammate ? teammateNameColor : enemyNameColor;
   hpBar->SetBarFillSprite(isTeammate ? teammateHpSprite : enemyHpSprite);
   hpBar->SetStatTextColor(isTeammate ? teammateHpTextColor : enemyHpTextColor);
+  if (teamMarker) {
+    teamMarker->color = isTeammate ? teammateMarkerColor : enemyMarkerColor;
+    teamMarker->GetGameObject().SetActive(!isLocalHero);
+  }
 }
 
 void CharacterHeadUIController::OnAbilityActionExectionResult(AbilityActionExecutionResultType result) {

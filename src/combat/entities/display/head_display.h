@@ -15,6 +15,7 @@ namespace tovake {
 class AudioSource;
 class GameEntity;
 class Image;
+class MeshRenderer;
 class PrefabSpawner;
 class Sprite;
 class Text;
@@ -79,6 +80,11 @@ class CharacterHeadUIController : public EntityHeadUIController {
   Ref<PrefabSpawner> characterMessageSpawner;
   Dictionary<AbilityActionExecutionResultType, std::string> abilityActionExecutionResultMessageLookup;
   Ref<AudioSource> unableToUseAbilitySound;
+  // A ring on the ground in the colour of the hero's side, so that the same hero on both teams is told apart at a
+  // glance. The local player's own hero has a marker of its own instead.
+  Ref<MeshRenderer> teamMarker;
+  Color teammateMarkerColor;
+  Color enemyMarkerColor;
 
  private:
   bool isLocal = false;

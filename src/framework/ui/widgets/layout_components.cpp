@@ -1,6 +1,11 @@
 #include "framework/ui/widgets/layout_components.h"
 
+#include <algorithm>
+
 #include "platform/data/describe.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/graphics_device.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tovake {
 
@@ -103,6 +108,119 @@ void HoldAndRotateUI::OnUpdate() {
     target->SetLocalRotation(target->LocalRotation() * AngleAxis(invertValue ? -degrees : degrees, kUp));
   }
   lastPointerPos = pointer;
+}
+
+void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
+  type.Extends<Component>().FIELD(topMargin).OPTIONAL(smallestScale).OPTIONAL(footprint);
+}
+REGISTER_TYPE(ScreenLabelPlacement);
+
+void ScreenLabelPlacement::OnCreate() {
+  restingPosition = GetTransform().LocalPosition();
+  restingScale = GetTransform().LocalScale();
+}
+
+void ScreenLabelPlacement::OnEnable() { registry->labels.emplace_back(this); }
+
+void ScreenLabelPlacement::OnDisable() {
+  GetTransform().SetLocalPosition(restingPosition);
+  GetTransform().SetLocalScale(restingScale);
+  std::erase(registry->labels, Ref(this));
+}
+
+// Where nothing is drawn, as on a dedicated server, there is nothing to keep readable.
+void ScreenLabelPlacement::OnLateUpdate() {
+  if (registry->laidOutFrame == App().clock.frameCount || !App().Find<GraphicsDevice>()) return;
+  registry->laidOutFrame = App().clock.frameCount;
+  if (const Camera* camera = Camera::Main()) PlaceAll(*camera);
+}
+
+void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
+  constexpr Vec2 kDesignSize(1280, 720);  // as a screen canvas measures, which only grows from it
+  const Rect view = camera.PixelRect();
+  const Vec2 scales = view.Size() / kDesignSize;
+  const float pixelsPerUnit = std::min(scales.x, scales.y);
+
+  std::vector<Placed>& placed = registry->placed;
+  placed.clear();
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
+    Transform& transform = label->GetTransform();
+    transform.SetLocalPosition(label->restingPosition);
+    transform.SetLocalScale(label->restingScale);
+    const Vec3 onScreen = camera.WorldToScreenPoint(transform.Position());
+    if (onScreen.z <= 0) continue;
+    // How many pixels one of its units covers there, measured upwards on the screen.
+    const Vec3 unitAbove = transform.Position() + camera.GetTransform().Up() * transform.WorldScale().y;
+    float pixelsPerOwnUnit = std::abs(camera.WorldToScreenPoint(unitAbove).y - onScreen.y);
+    // A label further out than half its width at a side, or than its margin above the top, goes with a thing out of
+    // view: it is left where it is, rather than brought in over what the screen shows.
+    const Vec2 restingFootprint = label->footprint * pixelsPerOwnUnit;
+    const float topMargin = label->topMargin * pixelsPerUnit;
+    if (onScreen.x < view.min.x - restingFootprint.x / 2 || onScreen.x > view.max.x + restingFootprint.x / 2 ||
+        onScreen.y > view.max.y + topMargin || onScreen.y < view.min.y) {
+      continue;
+    }
+    if (const float smallest = label->smallestScale * pixelsPerUnit;
+        pixelsPerOwnUnit > 0 && pixelsPerOwnUnit < smallest) {
+      transform.SetLocalScale(label->restingScale * (smallest / pixelsPerOwnUnit));
+      pixelsPerOwnUnit = smallest;
+    }
+    // Nor does a label with a footprint leave the screen at a side, where a hero may stand half out of view.
+    const Vec2 footprint = label->footprint * pixelsPerOwnUnit;
+    Vec3 at = onScreen;
+    if (footprint.x > 0)
+      at.x = std::clamp(at.x, view.min.x + footprint.x / 2, std::max(view.min.x, view.max.x - footprint.x / 2));
+    placed.push_back({label, at, footprint});
+  }
+  // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way.
+  std::ranges::sort(placed, [](const Placed& a, const Placed& b) { return a.onScreen.y < b.onScreen.y; });
+  // Moves a label up (or down) past each one placed before it that it overlaps, until it overlaps none of them.
+  const auto makeWay = [&](size_t i, float direction) {
+    Vec3& at = placed[i].onScreen;
+    const Vec2 footprint = placed[i].footprint;
+    // Each pass moves it past one more label at least, so as many passes as labels before it are enough.
+    bool moved = footprint.x > 0 && footprint.y > 0;
+    for (size_t pass = 0; moved && pass <= i; ++pass) {
+      moved = false;
+      for (size_t j = 0; j < i; ++j) {
+        const Vec3& other = placed[j].onScreen;
+        const Vec2 otherFootprint = placed[j].footprint;
+        if (otherFootprint.x <= 0 || otherFootprint.y <= 0) continue;
+        const Vec2 room = (footprint + otherFootprint) / 2.0f;
+        // The same sums as the places given below, so that a label given one of them overlaps no more.
+        if (std::abs(at.x - other.x) < room.x && at.y < other.y + room.y && at.y > other.y - room.y) {
+          at.y = other.y + room.y * direction;
+          moved = true;
+        }
+      }
+    }
+  };
+  for (size_t i = 0; i < placed.size(); ++i) {
+    Vec3& at = placed[i].onScreen;
+    makeWay(i, 1);
+    // Up there it would slide under the top bar: it stays below it, and below the labels that it meets there.
+    if (const float highest = view.max.y - placed[i].label->topMargin * pixelsPerUnit; at.y > highest) {
+      at.y = highest;
+      makeWay(i, -1);
+    }
+    placed[i].label->GetTransform().SetPosition(camera.ScreenToWorldPoint(at));
+  }
+}
+
+void PlaceUnderScreenRect::Describe(Type<PlaceUnderScreenRect>& type) {
+  type.Extends<Component>().FIELD(rect).OPTIONAL(screenOffset);
+}
+REGISTER_TYPE(PlaceUnderScreenRect);
+
+void PlaceUnderScreenRect::OnLateUpdate() {
+  constexpr Vec2 kDesignSize(1280, 720);
+  if (!App().Find<GraphicsDevice>()) return;
+  const Camera* camera = Camera::Main();
+  if (!camera) return;
+  const Vec2 scales = camera->PixelRect().Size() / kDesignSize;
+  const Vec2 under = WorldRect(*rect).Center() + screenOffset * std::min(scales.x, scales.y);
+  const float depth = camera->WorldToScreenPoint(GetTransform().Position()).z;
+  GetTransform().SetPosition(camera->ScreenToWorldPoint({under, depth}));
 }
 
 }  // namespace tovake

@@ -1,10 +1,14 @@
 // Components that size, place and move parts of a screen.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 
 namespace tovake {
+
+class Camera;
 
 // A grid of all its children, active or not, whose cells can fit its rectangle. It lays them out when it is created and
 // when asked to, not in every frame.
@@ -85,6 +89,57 @@ class HoldAndRotateUI : public Component, public PointerListener {
 
   bool isHolding = false;
   Vec2 lastPointerPos;
+};
+
+// Keeps the labels over things of the world, such as the name over each hero, readable. None slides under the bar at
+// the top of the screen: where its place would come nearer the top than `topMargin`, it is drawn that much lower. None
+// of a far thing shrinks below `smallestScale` of the size that a screen canvas gives its units. One with a `footprint`
+// never leaves the screen at a side, and of two that would overlap, the one higher on the screen, which is the farther,
+// rises clear of the other. The label of a thing that is out of view stays out of view. All labels are placed
+// together, once a frame, at their own depths.
+class ScreenLabelPlacement : public Component {
+ public:
+  static void Describe(Type<ScreenLabelPlacement>& type);
+
+  float topMargin = 0;      // in units of a screen canvas
+  float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
+  Vec2 footprint;           // the label's size in its own units; none lets labels overlap
+
+ private:
+  struct Placed {
+    Ref<ScreenLabelPlacement> label;
+    Vec3 onScreen;   // x and y in pixels, and the depth
+    Vec2 footprint;  // in pixels
+  };
+  // The labels that are active, and a buffer reused each frame, so that a steady frame allocates nothing.
+  struct Registry {
+    std::vector<Ref<ScreenLabelPlacement>> labels;
+    std::vector<Placed> placed;
+    int64_t laidOutFrame = -1;
+  };
+  static inline const AppLocal<Registry> registry;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnLateUpdate() override;
+  static void PlaceAll(const Camera& camera);
+
+  Vec3 restingPosition;  // its own local position and scale, kept while nothing moves or enlarges it
+  Vec3 restingScale;
+};
+
+// Keeps a thing of the world, such as a hero on show, under a piece of a screen canvas, whatever the screen's shape:
+// the point `screenOffset` units from the middle of `rect` lies over the object's place, at the depth it was made at.
+class PlaceUnderScreenRect : public Component {
+ public:
+  static void Describe(Type<PlaceUnderScreenRect>& type);
+
+  Ref<Transform> rect;  // an object of a screen canvas
+  Vec2 screenOffset;    // in units of a screen canvas, y up
+
+ private:
+  void OnLateUpdate() override;
 };
 
 }  // namespace tovake
