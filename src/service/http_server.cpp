@@ -45,68 +45,24 @@ struct Exchange {
 };
 
 // Threads that run operations, so that one that waits for the database or the disk stalls nobody who shares its event
-// thread with it. A few costly operations have a lane of their own, whose backlog is short.
+// thread with it. Jobs wait in lines, one for each key, and the lines take turns. The lane of the operations that hash
+// a password keys them by address, so that a flood from one address holds up only itself.
 class Lane {
  public:
-  Lane(unsigned threadCount, size_t maxBacklog) : maxBacklog(maxBacklog) {
+  Lane(unsigned threadCount, size_t maxWaiting, size_t maxWaitingPerKey)
+      : maxWaiting(maxWaiting), maxWaitingPerKey(maxWaitingPerKey) {
     for (unsigned count = 0; count < threadCount; ++count) threads.emplace_back([this] { Work(); });
   }
   ~Lane() { Drain(); }
 
-  bool TryAdd(std::function<void()> job) {
+  enum class Outcome { Added, KeyBusy, Busy };
+
+  Outcome TryAdd(const std::string& key, std::function<void()> job) {
     const std::lock_guard guard(lock);
-    if (closed || jobs.size() >= maxBacklog) return false;
-    jobs.push_back(std::move(job));
-    changed.notify_one();
-    return true;
-  }
-
-  void Drain() {
-    std::unique_lock guard(lock);
-    closed = true;
-    guard.unlock();
-    changed.notify_all();
-    threads.clear();
-  }
-
- private:
-  void Work() {
-    while (true) {
-      std::unique_lock guard(lock);
-      changed.wait(guard, [this] { return closed || !jobs.empty(); });
-      if (jobs.empty()) return;
-      const std::function<void()> job = std::move(jobs.front());
-      jobs.pop_front();
-      guard.unlock();
-      job();
-    }
-  }
-
-  const size_t maxBacklog;
-  std::mutex lock;
-  std::condition_variable changed;
-  std::deque<std::function<void()>> jobs;
-  bool closed = false;
-  std::vector<std::jthread> threads;
-};
-
-// The same, for the operations that hash a password: each address waits in a line of its own, and the lines take
-// turns, so that a flood from one address holds up only itself.
-class FairLane {
- public:
-  explicit FairLane(unsigned threadCount) {
-    for (unsigned count = 0; count < threadCount; ++count) threads.emplace_back([this] { Work(); });
-  }
-  ~FairLane() { Drain(); }
-
-  enum class Outcome { Added, AddressBusy, Busy };
-
-  Outcome TryAdd(const std::string& address, std::function<void()> job) {
-    const std::lock_guard guard(lock);
-    if (closed || waiting >= kMaxSlowWaiting) return Outcome::Busy;
-    std::deque<std::function<void()>>& line = lines[address];
-    if (line.size() >= kMaxSlowWaitingPerAddress) return Outcome::AddressBusy;
-    if (line.empty()) turns.push_back(address);
+    if (closed || waiting >= maxWaiting) return Outcome::Busy;
+    std::deque<std::function<void()>>& line = lines[key];
+    if (line.size() >= maxWaitingPerKey) return Outcome::KeyBusy;
+    if (line.empty()) turns.push_back(key);
     line.push_back(std::move(job));
     ++waiting;
     changed.notify_one();
@@ -127,26 +83,28 @@ class FairLane {
       std::unique_lock guard(lock);
       changed.wait(guard, [this] { return closed || !turns.empty(); });
       if (turns.empty()) return;
-      const std::string address = std::move(turns.front());
+      const std::string key = std::move(turns.front());
       turns.pop_front();
-      std::deque<std::function<void()>>& line = lines[address];
+      std::deque<std::function<void()>>& line = lines[key];
       const std::function<void()> job = std::move(line.front());
       line.pop_front();
       --waiting;
       if (line.empty()) {
-        lines.erase(address);
+        lines.erase(key);
       } else {
-        turns.push_back(address);
+        turns.push_back(key);
       }
       guard.unlock();
       job();
     }
   }
 
+  const size_t maxWaiting;
+  const size_t maxWaitingPerKey;
   std::mutex lock;
   std::condition_variable changed;
   std::unordered_map<std::string, std::deque<std::function<void()>>> lines;
-  std::deque<std::string> turns;  // the addresses with jobs waiting, next first
+  std::deque<std::string> turns;  // the keys with jobs waiting, next first
   size_t waiting = 0;
   bool closed = false;
   std::vector<std::jthread> threads;
@@ -269,8 +227,8 @@ class HttpServer::Daemon {
       : service(service),
         requestTime(std::chrono::seconds(options.requestSeconds)),
         idleTime(std::chrono::seconds(options.idleSeconds)),
-        lane(options.threads, kMaxConnections),
-        slowLane(std::max(2u, std::thread::hardware_concurrency())) {
+        lane(options.threads, kMaxConnections, kMaxConnections),
+        slowLane(std::max(2u, std::thread::hardware_concurrency()), kMaxSlowWaiting, kMaxSlowWaitingPerAddress) {
     const auto address = Resolve(options.address);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     const auto pointer = [](const void* data) { return const_cast<void*>(data); };
@@ -371,40 +329,31 @@ class HttpServer::Daemon {
     exchange.request.ticket = BearerTicket(connection);
     exchange.request.peerAddress = PeerAddress(connection);
     if (Service::IsSlow(exchange.request.operation)) {
-      DeferSlow(connection, exchange);
+      Defer(connection, exchange, true);
       return false;
     }
     // Most calls only read, and are quicker answered at once than handed on.
     exchange.response = service.HandleIfItOnlyReads(exchange.request);
     if (exchange.response) return true;
-    Defer(connection, exchange, lane);
+    Defer(connection, exchange, false);
     return false;
   }
 
-  void DeferSlow(MHD_Connection* connection, Exchange& exchange) {
+  // Operations that hash a password wait in a line for their address; the rest in one line.
+  void Defer(MHD_Connection* connection, Exchange& exchange, bool isSlow) {
     MHD_suspend_connection(connection);
     const auto answer = [connection, &exchange](Response response) {
       exchange.response = std::move(response);
       MHD_resume_connection(connection);
     };
-    switch (slowLane.TryAdd(exchange.request.peerAddress,
-                            [this, answer, &exchange] { answer(service.Handle(exchange.request)); })) {
-      case FairLane::Outcome::Added: return;
-      case FairLane::Outcome::AddressBusy:
+    Lane& chosen = isSlow ? slowLane : lane;
+    switch (chosen.TryAdd(isSlow ? exchange.request.peerAddress : std::string(),
+                          [this, answer, &exchange] { answer(service.Handle(exchange.request)); })) {
+      case Lane::Outcome::Added: return;
+      case Lane::Outcome::KeyBusy:
         return answer(Response::Of({ErrorCode::TooManyAttempts, "Too many sign-ins from your network at once."}));
-      case FairLane::Outcome::Busy:
+      case Lane::Outcome::Busy:
         return answer(Response::Of({ErrorCode::Unavailable, "The service is busy. Please try again."}));
-    }
-  }
-
-  void Defer(MHD_Connection* connection, Exchange& exchange, Lane& chosen) {
-    MHD_suspend_connection(connection);
-    const auto answer = [connection, &exchange](Response response) {
-      exchange.response = std::move(response);
-      MHD_resume_connection(connection);
-    };
-    if (!chosen.TryAdd([this, answer, &exchange] { answer(service.Handle(exchange.request)); })) {
-      answer(Response::Of({ErrorCode::Unavailable, "The service is busy. Please try again."}));
     }
   }
 
@@ -413,7 +362,7 @@ class HttpServer::Daemon {
   const Clock::duration idleTime;
   Watchdog watchdog;
   Lane lane;
-  FairLane slowLane;
+  Lane slowLane;
   MHD_Daemon* daemon = nullptr;
 };
 
