@@ -1,6 +1,7 @@
 // The SQLite file under load and under damage.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -153,6 +154,54 @@ TEST(Store, DamageFoundWhileRunningIsSaidPlainly) {
   const int status = local.Status(players[0], wire::GetAccount{players[1].id});
   EXPECT_EQ(status, 500);
   EXPECT_EQ(local.service.Problem(), "The database is damaged.");
+}
+
+// A disk of its own, small enough to fill: a memory file system, which only root may mount.
+class SmallDisk {
+ public:
+  SmallDisk() { isMounted = mount("tmpfs", folder.path.c_str(), "tmpfs", 0, "size=48m") == 0; }
+  ~SmallDisk() {
+    if (isMounted) umount2(folder.path.c_str(), MNT_DETACH);
+  }
+  // Takes all the room there is, but for what the disk's own bookkeeping needs.
+  void Fill() {
+    const int file = open(Filler().c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(1 << 16, 'x');
+    while (write(file, block.data(), block.size()) > 0) {
+    }
+    close(file);
+  }
+  void Empty() { unlink(Filler().c_str()); }
+  std::string Filler() const { return folder.path + "/filler"; }
+
+  const TemporaryFolder folder;
+  bool isMounted = false;
+};
+
+// A full disk is said by the health check and by every call that must write; nothing that was acknowledged is lost,
+// and the service writes again as soon as there is room.
+TEST(Store, AFullDiskIsSaidPlainlyAndLosesNothing) {
+  SmallDisk disk;
+  if (!disk.isMounted) GTEST_SKIP() << "Mounting a small disk needs root";
+  LocalService local(disk.folder.path + "/service.db");
+  const Caller player = local.SignIn("before");
+  local.Call(player, wire::UpdatePlayerData{{{"SelectedCharacterIndex", "3"}}, true});
+  EXPECT_EQ(local.service.Problem(), "");
+
+  disk.Fill();
+  EXPECT_EQ(local.service.Problem(), "The database's disk is full.");
+  int refused = 0;
+  for (int number = 0; number < 200 && refused == 0; ++number) {
+    const std::string big(8000, static_cast<char>('a' + number % 26));
+    refused += local.Status(player, wire::UpdatePlayerData{{{"Note" + std::to_string(number), big}}, true}) == 503;
+  }
+  EXPECT_EQ(refused, 1) << "a write on a full disk was acknowledged for ever";
+  EXPECT_EQ(local.Call(player, wire::GetPlayerData{{"SelectedCharacterIndex"}}).data.at("SelectedCharacterIndex"), "3");
+
+  disk.Empty();
+  local.Advance(61);
+  EXPECT_EQ(local.service.Problem(), "");
+  EXPECT_EQ(local.Status(player, wire::UpdatePlayerData{{{"SelectedCharacterIndex", "4"}}, true}), 200);
 }
 
 }  // namespace
