@@ -6,6 +6,7 @@
 #include "match/screens/score_bar.h"
 #include "match/staged_round.h"
 #include "platform/scene/scenes.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "session/host_network_object.h"
@@ -17,6 +18,15 @@ namespace {
 using testing::Contains;
 using testing::Not;
 using Round = StagedRound;
+
+// The texts that float over the arena and are drawn this frame.
+int WorldTextsOn(RigPeer& peer) {
+  return peer.In([] {
+    return std::ranges::count_if(App().Get<CanvasSystem>().Items(), [](const CanvasSystem::Item& item) {
+      return item.state.canvas->mode == Canvas::Mode::World && dynamic_cast<const Text*>(item.graphic.Get());
+    });
+  });
+}
 
 TEST_F(Round, TheCountdownGoesFromLineUpsToTheFight) {
   match.Matchmake();
@@ -108,6 +118,7 @@ TEST_F(Round, TheKillFeedShowsOneKillAtATime) {
 
 TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
   Start();
+  EXPECT_GT(WorldTextsOn(match.Client(0)), 0);
   OnHost([&] { Seat(4).AddScore(Mode().ScoreToWin() - 1); });
   Hit(1, Hero(5), 1234);
   Kill(4, 1);
@@ -121,6 +132,7 @@ TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
   EXPECT_NEAR(lastKiller.FinalPerformanceScore, 5000 * Mode().ScoreToWin() + 500 + 2 * lastKiller.TotalDamageDealt, 1);
   EXPECT_TRUE(red.Sees("VICTORY!"));
   EXPECT_TRUE(blue.Sees("DEFEAT"));
+  EXPECT_EQ(WorldTextsOn(match.Client(0)), 0) << "names and numbers float over the verdict";
 
   blue.Press("Buttons/Results");
   EXPECT_TRUE(blue.Sees("LOSE"));
