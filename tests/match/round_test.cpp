@@ -5,9 +5,11 @@
 #include "match/screens/round_start.h"
 #include "match/screens/score_bar.h"
 #include "match/staged_round.h"
+#include "platform/graphics/screen.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "session/host_network_object.h"
 #include "session/networking_manager.h"
@@ -220,10 +222,19 @@ TEST_F(Round, TheHeadDisplayAndTheInfoCardFollowTheHero) {
   });
   EXPECT_TRUE(blue.Sees("777"));
   EXPECT_TRUE(blue.Sees("Slowed"));
-  EXPECT_NE(blue.TextOf("HeroInfo/Speed"), "Move speed   100.00%");
+  EXPECT_NE(blue.TextOf("HeroInfo/Stats/Speed"), "Move speed   100.00%");
+  for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(1024, 768), Vec2Int(1600, 720)}) {
+    match.Client(0).app->Get<Screen>().size = size;
+    match.RunFor(0.05);
+    match.Client(0).In([&] {
+      const Rect card = WorldRect(blue.Find("HeroInfo")->GetTransform());
+      const Rect stick = WorldRect(blue.Find("Stick/Base")->GetTransform());
+      EXPECT_GT(card.min.y, stick.max.y) << "the card covers the stick at " << size.x << "x" << size.y;
+    });
+  }
   match.RunFor(1.2);
   EXPECT_THAT(blue.VisibleTexts(), Not(Contains("Slowed")));
-  EXPECT_EQ(blue.TextOf("HeroInfo/Speed"), "Move speed   100.00%");
+  EXPECT_EQ(blue.TextOf("HeroInfo/Stats/Speed"), "Move speed   100.00%");
 
   blue.Press("Controls/Ultimate");
   EXPECT_TRUE(blue.Sees("Not charged yet!"));
