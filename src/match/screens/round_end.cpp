@@ -5,7 +5,6 @@
 #include "combat/entities/heroes/character_definition.h"
 #include "framework/core/pooling/prefab_spawner.h"
 #include "framework/core/scenes/scene_flow.h"
-#include "framework/ui/widgets/layout_components.h"
 #include "match/match_rewards.h"
 #include "match/screens/game_ui_manager.h"
 #include "match/screens/screen_support.h"
@@ -16,7 +15,6 @@
 #include "platform/scene/timers.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "session/networking_manager.h"
@@ -29,14 +27,6 @@ namespace {
 std::string WithSign(int number) { return number > 0 ? FormatText("+{0}", number) : ToText(number); }
 
 std::string LabelOf(RoundResultType result) { return ToUpper(EnumName(result)); }
-
-// The names, bars and numbers that float over the arena would show dimmed through the verdict and muddle it. The fight
-// is over, so they go for good; the heroes and their logic stay as they are.
-void HideWorldLabels() {
-  for (ScreenLabelPlacement* label : FindObjectsOfType<ScreenLabelPlacement>()) {
-    if (Canvas* canvas = label->GetComponent<Canvas>()) canvas->SetEnabled(false);
-  }
-}
 
 }  // namespace
 
@@ -148,7 +138,6 @@ REGISTER_TYPE(RoundEndedUIController);
 void RoundEndedUIController::ShowInfo(int winnerTeamId, int mvpPlayerIndexA, int mvpPlayerIndexB) {
   if (!IsPlayerPeer()) return;
   controlPanelObj->SetActive(false);
-  HideWorldLabels();
   resultType = ResultForTeam(LocalTeamId(), winnerTeamId);
   if (NetworkingManager::IsBackendEnable() && !*TutorialManager::InTutorial) SettleRewards();
 
