@@ -5,8 +5,11 @@
 #include "match/screens/round_start.h"
 #include "match/screens/score_bar.h"
 #include "match/staged_round.h"
+#include "platform/graphics/screen.h"
 #include "platform/scene/scenes.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "session/host_network_object.h"
 #include "session/networking_manager.h"
@@ -17,6 +20,15 @@ namespace {
 using testing::Contains;
 using testing::Not;
 using Round = StagedRound;
+
+// The texts that float over the arena and are drawn this frame.
+int WorldTextsOn(RigPeer& peer) {
+  return peer.In([] {
+    return std::ranges::count_if(App().Get<CanvasSystem>().Items(), [](const CanvasSystem::Item& item) {
+      return item.state.canvas->mode == Canvas::Mode::World && dynamic_cast<const Text*>(item.graphic.Get());
+    });
+  });
+}
 
 TEST_F(Round, TheCountdownGoesFromLineUpsToTheFight) {
   match.Matchmake();
@@ -108,6 +120,7 @@ TEST_F(Round, TheKillFeedShowsOneKillAtATime) {
 
 TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
   Start();
+  EXPECT_GT(WorldTextsOn(match.Client(0)), 0);
   OnHost([&] { Seat(4).AddScore(Mode().ScoreToWin() - 1); });
   Hit(1, Hero(5), 1234);
   Kill(4, 1);
@@ -121,6 +134,7 @@ TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
   EXPECT_NEAR(lastKiller.FinalPerformanceScore, 5000 * Mode().ScoreToWin() + 500 + 2 * lastKiller.TotalDamageDealt, 1);
   EXPECT_TRUE(red.Sees("VICTORY!"));
   EXPECT_TRUE(blue.Sees("DEFEAT"));
+  EXPECT_EQ(WorldTextsOn(match.Client(0)), 0) << "names and numbers float over the verdict";
 
   blue.Press("Buttons/Results");
   EXPECT_TRUE(blue.Sees("LOSE"));
@@ -208,10 +222,19 @@ TEST_F(Round, TheHeadDisplayAndTheInfoCardFollowTheHero) {
   });
   EXPECT_TRUE(blue.Sees("777"));
   EXPECT_TRUE(blue.Sees("Slowed"));
-  EXPECT_NE(blue.TextOf("HeroInfo/Speed"), "Move speed   100.00%");
+  EXPECT_NE(blue.TextOf("HeroInfo/Stats/Speed"), "Move speed   100.00%");
+  for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(1024, 768), Vec2Int(1600, 720)}) {
+    match.Client(0).app->Get<Screen>().size = size;
+    match.RunFor(0.05);
+    match.Client(0).In([&] {
+      const Rect card = WorldRect(blue.Find("HeroInfo")->GetTransform());
+      const Rect stick = WorldRect(blue.Find("Stick/Base")->GetTransform());
+      EXPECT_GT(card.min.y, stick.max.y) << "the card covers the stick at " << size.x << "x" << size.y;
+    });
+  }
   match.RunFor(1.2);
   EXPECT_THAT(blue.VisibleTexts(), Not(Contains("Slowed")));
-  EXPECT_EQ(blue.TextOf("HeroInfo/Speed"), "Move speed   100.00%");
+  EXPECT_EQ(blue.TextOf("HeroInfo/Stats/Speed"), "Move speed   100.00%");
 
   blue.Press("Controls/Ultimate");
   EXPECT_TRUE(blue.Sees("Not charged yet!"));

@@ -21,6 +21,9 @@ class Tutorial : public testing::Test {
   }
   void Finish() {
     ui.Press("Finish");
+    Leave();
+  }
+  void Leave() {
     ui.Press("Completed/Continue");
     rig.RunFor(1);
     EXPECT_EQ(player.app->Get<Scenes>().ActiveName(), MatchRig::kHomeScene);
@@ -56,7 +59,10 @@ TEST_F(Tutorial, TakesAllFourTasksTheFirstTimeAndCanBeLeftEarlyAfterThat) {
   Open();
   Use("Secondary");
   EXPECT_FALSE(player.In(TutorialManager::instance)->completedAllTasks);
-  Finish();
+  EXPECT_THAT(ui.VisibleTexts(), testing::Contains("Enemy"));
+  ui.Press("Finish");
+  EXPECT_THAT(ui.VisibleTexts(), testing::Not(testing::Contains("Enemy"))) << "a label shows through the last screen";
+  Leave();
 }
 
 }  // namespace

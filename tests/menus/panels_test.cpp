@@ -7,6 +7,7 @@
 #include "platform/graphics/screen.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
@@ -83,6 +84,37 @@ TEST_F(MenuPanels, AFailedStepIsToastedInAnotherColourThanADoneOne) {
   }
   ASSERT_EQ(edges.size(), 2u);
   EXPECT_NE(edges.at("ID copied!"), edges.at("Wrong e-mail address or password."));
+}
+
+TEST_F(MenuPanels, AToastLeavesThePopUpsTitleAndTheTopBarInSight) {
+  const std::string refusal = "Wrong e-mail address or password.";
+  ann.app->ExpectError(refusal);
+  const auto overlaps = [](Rect a, Rect b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (const Vec2Int& size : {Vec2Int(1280, 720), Vec2Int(1024, 768), Vec2Int(1600, 720)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    ann.app->Get<Screen>().size = size;
+    Press({"MoreButton", "SignInButton"});
+    ann.ui->Type("Email", "ann@example.org");
+    ann.ui->Type("Password", "a guess");
+    Press({"Login"});
+    ASSERT_TRUE(ann.ui->Sees(refusal));
+    ann.In([&] {
+      const auto rectOf = [&](std::string_view name) { return WorldRect(Ref(ann.ui->Find(name))->GetTransform()); };
+      Rect toast{};
+      for (const PromptMessage* shown : Ref(ann.ui->Find("Overlay/Toasts"))->GetComponentsInChildren<PromptMessage>()) {
+        if (shown->messageText->text == refusal) toast = WorldRect(shown->GetTransform());
+      }
+      ASSERT_GT(toast.Size().y, 0);
+      EXPECT_GE(toast.min.y, 0);
+      for (const char* kept : {"Account/Frame/Header", "ProfileButton", "SettingsButton"}) {
+        EXPECT_FALSE(overlaps(toast, rectOf(kept))) << "the toast covers " << kept;
+      }
+    });
+    ann.ui->TapKey(KeyCode::Escape);
+    world.RunFor(3);
+  }
 }
 
 TEST_F(MenuPanels, ASwitchKeepsItsSettingOverARestart) {

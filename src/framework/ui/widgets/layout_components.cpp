@@ -5,6 +5,7 @@
 #include "platform/data/describe.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/graphics_device.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
 namespace tovake {
@@ -115,6 +116,12 @@ void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
 }
 REGISTER_TYPE(ScreenLabelPlacement);
 
+void ScreenLabelPlacement::HideAll() {
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
+    if (Canvas* canvas = label->GetComponent<Canvas>()) canvas->SetEnabled(false);
+  }
+}
+
 void ScreenLabelPlacement::OnCreate() {
   restingPosition = GetTransform().LocalPosition();
   restingScale = GetTransform().LocalScale();
@@ -206,6 +213,9 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
     placed[i].label->GetTransform().SetPosition(camera.ScreenToWorldPoint(at));
   }
 }
+
+void HideScreenLabelsOnEnable::Describe(Type<HideScreenLabelsOnEnable>& type) { type.Extends<Component>(); }
+REGISTER_TYPE(HideScreenLabelsOnEnable);
 
 void PlaceUnderScreenRect::Describe(Type<PlaceUnderScreenRect>& type) {
   type.Extends<Component>().FIELD(rect).OPTIONAL(screenOffset);

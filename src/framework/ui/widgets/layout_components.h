@@ -100,6 +100,8 @@ class HoldAndRotateUI : public Component, public PointerListener {
 class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
+  // Stops drawing every label that is placed now, for good: they keep their objects and logic, but not their canvas.
+  static void HideAll();
 
   float topMargin = 0;      // in units of a screen canvas
   float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
@@ -127,6 +129,17 @@ class ScreenLabelPlacement : public Component {
 
   Vec3 restingPosition;  // its own local position and scale, kept while nothing moves or enlarges it
   Vec3 restingScale;
+};
+
+// Hides the labels that float over the world as its object comes into view, for a screen that closes a fight: under it
+// the arena's names, bars and numbers would show dimmed and muddle what it says. The fight is over, so they stay
+// hidden.
+class HideScreenLabelsOnEnable : public Component {
+ public:
+  static void Describe(Type<HideScreenLabelsOnEnable>& type);
+
+ private:
+  void OnEnable() override { ScreenLabelPlacement::HideAll(); }
 };
 
 // Keeps a thing of the world, such as a hero on show, under a piece of a screen canvas, whatever the screen's shape:
