@@ -85,6 +85,28 @@ TEST(WordCodec, HostileWordsReadAsHarmlessValues) {
   EXPECT_EQ(WordCodec<NetworkString<2>>::Read(words.data()).ToString(), "ab");
 }
 
+struct AimRecord {
+  uint32_t buttons = 0;
+  Vec2 aim{};
+  auto Fields() { return std::tie(buttons, aim); }
+};
+
+TEST(WordCodec, InputRecordsTravelInThousandthsWhereStateRecordsKeepEveryBit) {
+  const AimRecord sampled{.buttons = 5, .aim = {0.70710677f, -0.0016f}};
+  std::array<int32_t, 3> words{};
+  InputCodec<AimRecord>::Write(sampled, words.data());
+  EXPECT_THAT(words, testing::ElementsAre(5, 707, -2));
+  // What the client predicts with is what it sends: reading the words again gives the same words.
+  const AimRecord read = InputCodec<AimRecord>::Read(words.data());
+  std::array<int32_t, 3> again{};
+  InputCodec<AimRecord>::Write(read, again.data());
+  EXPECT_EQ(again, words);
+  EXPECT_EQ(read.aim.x, 0.707f);
+
+  WordCodec<AimRecord>::Write(sampled, words.data());
+  EXPECT_EQ(words[1], std::bit_cast<int32_t>(sampled.aim.x));
+}
+
 // Keeps what is sent, for the test to deliver as it likes.
 struct Wiretap : Socket {
   uint16_t Port() const override { return 0; }

@@ -126,21 +126,27 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   history.SlotFor(3 * 300).tick = 3 * 300;
   StateHeader state{
       .tick = 3 * 303, .baselineTick = 3 * 300, .hasEcho = true, .echoedSequence = 0xA5, .heldMilliseconds = 17};
-  InputHeader input{.sequence = 0x3C, .acknowledgedTick = 3 * 1300, .firstTick = 4098, .inputCount = 2};
+  // With a confirmed state, the first input's tick is told as how far past it; without one, as its lowest bits.
+  InputHeader input{.sequence = 0x3C, .acknowledgedTick = 3 * 1300, .firstTick = 3 * 1300 + 11, .inputCount = 2};
   input.inputs[0] = {1, 0, 0, 0, 0, 0};
-  input.inputs[1] = {1, 5, 0, 0, 0, 0};
+  input.inputs[1] = {1, 5, 0, 0, 0, -707};
+  InputHeader first{.sequence = 0x3D, .firstTick = 4098, .inputCount = 1};
 
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   state.Serialize(writing, history);
   input.Serialize(writing, 0);
-  EXPECT_THAT(bytes, testing::ElementsAre(0x59, 0x97, 0x3e, 0xe1, 0x49, 0x51, 0x01, 0x88, 0xa0, 0x44, 0x00));
+  first.Serialize(writing, 0);
+  EXPECT_THAT(bytes, testing::ElementsAre(0x59, 0x97, 0x3e, 0xe1, 0x49, 0xd1, 0x5b, 0x04, 0x25, 0x5a, 0xab, 0x30, 0x3d,
+                                          0x22, 0x00, 0x00));
 
   StateHeader stateRead;
   InputHeader inputRead;
+  InputHeader firstRead;
   BitStream reading = BitStream::Reading(bytes);
   ASSERT_TRUE(stateRead.Serialize(reading, history));
-  ASSERT_TRUE(inputRead.Serialize(reading, 4090));  // the input's tick is past 4,096, the present is not
+  ASSERT_TRUE(inputRead.Serialize(reading, 3 * 1302));
+  ASSERT_TRUE(firstRead.Serialize(reading, 4090));  // the input's tick is past 4,096, the present is not
   EXPECT_EQ(stateRead.tick, state.tick);
   EXPECT_EQ(stateRead.baselineTick, state.baselineTick);
   EXPECT_EQ(stateRead.echoedSequence, state.echoedSequence);
@@ -149,6 +155,8 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   EXPECT_EQ(inputRead.acknowledgedTick, input.acknowledgedTick);
   EXPECT_EQ(inputRead.firstTick, input.firstTick);
   EXPECT_EQ(inputRead.inputs[1], input.inputs[1]);
+  EXPECT_EQ(firstRead.acknowledgedTick, 0);
+  EXPECT_EQ(firstRead.firstTick, first.firstTick);
 
   // A baseline that the reader does not have, or a confirmation of a snapshot yet to come, is a bad packet.
   for (const bool isState : {true, false}) {

@@ -96,12 +96,19 @@ bool InputHeader::Serialize(BitStream& stream, int presentTick) {
   stream.Count(inputCount, kMaxInputs);
   if (inputCount == 0) return stream.Ok();
 
-  // Inputs are for ticks near the host's, a little ahead of it as a rule.
-  auto low = static_cast<uint32_t>(firstTick) & (kInputTickSpan - 1);
-  stream.Bits(low, kInputTickBits);
-  if (stream.IsReading()) {
-    const int offset = (static_cast<int>(low) - presentTick) & (kInputTickSpan - 1);
-    firstTick = presentTick + (offset < kInputTickSpan / 2 ? offset : offset - kInputTickSpan);
+  if (hasAcknowledged) {
+    // A client sends only the input of ticks past the state that it has, which lies a round trip behind.
+    int later = firstTick - acknowledgedTick - 1;
+    stream.Count(later, kMaxCounter);
+    firstTick = acknowledgedTick + 1 + later;
+  } else {
+    // Inputs are for ticks near the host's, a little ahead of it as a rule.
+    auto low = static_cast<uint32_t>(firstTick) & (kInputTickSpan - 1);
+    stream.Bits(low, kInputTickBits);
+    if (stream.IsReading()) {
+      const int offset = (static_cast<int>(low) - presentTick) & (kInputTickSpan - 1);
+      firstTick = presentTick + (offset < kInputTickSpan / 2 ? offset : offset - kInputTickSpan);
+    }
   }
   InputWords previous{};
   for (InputWords& input : std::span(inputs).first(inputCount)) {
