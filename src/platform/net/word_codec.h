@@ -144,7 +144,8 @@ struct WordCodec<T, kExact> : RecordCodec<T, true> {};
 
 // The input of a tick. Its floats travel in thousandths, as they are rounded where the input is taken: the client's
 // own prediction reads them back as the host does, and a stick that moves a little is a small difference.
-template <class Record>
-using InputCodec = RecordCodec<Record, false>;
+template <class Input>
+using InputCodec =
+    std::conditional_t<requires(Input input) { input.Fields(); }, RecordCodec<Input, false>, WordCodec<Input>>;
 
 }  // namespace tovake
