@@ -60,7 +60,10 @@ void ClientSession::ReadState(ByteView bytes, double now) {
   StateHeader header;
   if (!header.Serialize(stream, history) || header.tick <= receivedTick) return;
   const Snapshot* baseline = history.Find(header.baselineTick);
-  if (!baseline || !incoming.Serialize(stream, *baseline, runner.LocalPlayer(), templatePaths)) return;
+  const Snapshot* older = header.olderTick ? history.Find(header.olderTick) : nullptr;
+  if (!baseline || (header.olderTick && !older)) return;
+  if (older) CarryOn(*baseline, *older, header.tick, carried);
+  if (!incoming.Serialize(stream, older ? carried : *baseline, runner.LocalPlayer(), templatePaths)) return;
 
   receivedTick = incoming.tick = header.tick;
   std::swap(history.SlotFor(receivedTick), incoming);

@@ -58,6 +58,7 @@ class ClientSession final : public Session {
   std::unique_ptr<ClientLink> link;
   SnapshotHistory history;
   Snapshot incoming;
+  Snapshot carried;  // the baseline of the state being read, carried on
   std::vector<std::string> templatePaths;
   int receivedTick = 0;
   int appliedTick = 0;

@@ -112,7 +112,9 @@ void HostSession::OnMessage(ConnectionId connection, ByteView bytes) {
   InputHeader header;
   if (!header.Serialize(stream, runner.Tick())) return;
   client.isListening = true;
-  client.acknowledgedTick = std::max(client.acknowledgedTick, header.acknowledgedTick);
+  if (header.acknowledgedTick > client.acknowledgedTick) {
+    client.olderAcknowledgedTick = std::exchange(client.acknowledgedTick, header.acknowledgedTick);
+  }
   client.sequence = header.sequence;
   client.sequenceArrival = now;
   TakeInputs(client, header);
@@ -220,7 +222,12 @@ void HostSession::SendState(Client& client, Snapshot& snapshot) {
   const Snapshot* baseline = client.acknowledgedTick < snapshot.tick ? history.Find(client.acknowledgedTick) : nullptr;
   if (!baseline) baseline = history.Find(0);
 
-  StateHeader header{snapshot.tick, baseline->tick};
+  // The client has every state that it confirmed, until a newer one takes its place in the history.
+  const bool isOlderKept = client.olderAcknowledgedTick > 0 &&
+                           snapshot.tick - client.olderAcknowledgedTick < SnapshotHistory::kSlots * kTicksPerSnapshot;
+  const Snapshot* older = baseline->tick > 0 && isOlderKept ? history.Find(client.olderAcknowledgedTick) : nullptr;
+
+  StateHeader header{snapshot.tick, baseline->tick, older ? older->tick : 0};
   const auto held = static_cast<int>((now - client.sequenceArrival) * 1000);
   if (const auto sequence = std::exchange(client.sequence, std::nullopt);
       sequence && held <= StateHeader::kMaxHeldMilliseconds) {
@@ -231,19 +238,20 @@ void HostSession::SendState(Client& client, Snapshot& snapshot) {
 
   BitStream stream = BitStream::Writing(message);
   header.Serialize(stream, history);
-  SharedAgainst(snapshot, *baseline).WriteFor(stream, client.player);
+  SharedAgainst(snapshot, *baseline, older).WriteFor(stream, client.player);
   client.calls.Serialize(stream);
   link->Send(client.connection, message);
 }
 
 // Clients on like links confirm the same snapshots, so most of them share one.
-const SharedSnapshot& HostSession::SharedAgainst(Snapshot& snapshot, const Snapshot& baseline) {
+const SharedSnapshot& HostSession::SharedAgainst(Snapshot& snapshot, const Snapshot& baseline, const Snapshot* older) {
   const auto used = std::span(shared).first(sharedCount);
-  const auto known = std::ranges::find(used, &baseline, &SharedSnapshot::Baseline);
+  const auto known =
+      std::ranges::find_if(used, [&](const SharedSnapshot& written) { return written.IsAgainst(&baseline, older); });
   if (known != used.end()) return *known;
   if (sharedCount == shared.size()) shared.emplace_back();
   SharedSnapshot& written = shared[sharedCount++];
-  written.Write(snapshot, baseline, templatePaths);
+  written.Write(snapshot, baseline, older, templatePaths);
   return written;
 }
 

@@ -34,6 +34,7 @@ class HostSession final : public Session, HostLink::Listener {
 
     bool isListening = false;  // it has spoken, so it knows that it was accepted
     int acknowledgedTick = 0;
+    int olderAcknowledgedTick = 0;     // the one before, or 0
     std::optional<uint32_t> sequence;  // of its newest message, to be echoed
     double sequenceArrival = 0;
     CallChannel calls;
@@ -61,7 +62,7 @@ class HostSession final : public Session, HostLink::Listener {
   void Tick();
   void SendState();
   void SendState(Client& client, Snapshot& snapshot);
-  const SharedSnapshot& SharedAgainst(Snapshot& snapshot, const Snapshot& baseline);
+  const SharedSnapshot& SharedAgainst(Snapshot& snapshot, const Snapshot& baseline, const Snapshot* older);
   int TemplateIndexOf(const GameObject& prefab);
   const Client* FindClient(PlayerRef player) const;
 

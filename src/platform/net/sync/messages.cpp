@@ -66,6 +66,15 @@ bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
     if (stream.IsReading()) baselineTick = history.InSlot(static_cast<int>(slot)).tick;
     tick = baselineTick + (age + 1) * kTicksPerSnapshot;
     stream.Require(baselineTick > 0 && tick <= kMaxCounter);
+
+    // It lies before the baseline, and within the history from the state of this tick.
+    bool hasOlder = olderTick != 0;
+    if (stream.Flag(hasOlder)) {
+      int olderAge = (baselineTick - olderTick) / kTicksPerSnapshot - 1;
+      stream.Count(olderAge, SnapshotHistory::kSlots - 2);
+      olderTick = baselineTick - (olderAge + 1) * kTicksPerSnapshot;
+      stream.Require(olderTick > 0 && tick - olderTick < SnapshotHistory::kSlots * kTicksPerSnapshot);
+    }
   } else {
     int number = tick / kTicksPerSnapshot;
     stream.Count(number, kMaxCounter / kTicksPerSnapshot);

@@ -37,6 +37,8 @@ class CallChannel {
 struct StateHeader {
   int tick = 0;
   int baselineTick = 0;  // 0: the empty snapshot
+  // 0, or an older state that the reader has too: the baseline is carried on from it (CarryOn).
+  int olderTick = 0;
   // The number of the newest message from the client, and for how long the host has had it.
   bool hasEcho = false;
   uint32_t echoedSequence = 0;
