@@ -128,7 +128,8 @@ class SecureChannelTest : public testing::Test {
 
 TEST_F(SecureChannelTest, DropsForgeriesReplaysAndReflections) {
   const Bytes secret(32, 'x');
-  for (int i = 0; i < 2; ++i) client.Send(wire, {}, PacketKind::Data, secret);
+  std::vector<uint32_t> counters;
+  for (int i = 0; i < 2; ++i) counters.push_back(client.Send(wire, {}, PacketKind::Data, secret));
   EXPECT_TRUE(std::ranges::search(wire.sent[0], secret).empty());
   for (size_t i = 0; i < wire.sent[0].size(); ++i) {
     Bytes forged = wire.sent[0];
@@ -139,8 +140,12 @@ TEST_F(SecureChannelTest, DropsForgeriesReplaysAndReflections) {
   EXPECT_FALSE(SecureChannel::Establish(SecureChannel::Side::Host, hostKeys, clientKeys.publicKey, GenerateSalt())
                    ->Open(wire.sent[0]));
 
+  // Each is named by its own counter, which the host echoes.
   for (const int index : {1, 0}) {
-    EXPECT_THAT(host.Open(wire.sent[index])->payload, testing::ElementsAreArray(secret));
+    const auto packet = host.Open(wire.sent[index]);
+    ASSERT_TRUE(packet);
+    EXPECT_THAT(packet->payload, testing::ElementsAreArray(secret));
+    EXPECT_EQ(packet->counter, counters[index]);
     EXPECT_FALSE(host.Open(wire.sent[index]));
   }
 }
@@ -188,7 +193,7 @@ struct Mailbox : Socket {
 
 struct NobodyJoins : HostLink::Listener {
   void OnJoinRequest(ConnectionId, const std::string&) override { ADD_FAILURE(); }
-  void OnMessage(ConnectionId, ByteView) override {}
+  void OnMessage(ConnectionId, ByteView, uint32_t) override {}
   void OnLost(ConnectionId) override {}
 };
 
@@ -252,7 +257,7 @@ TEST(HostLink, OnlyAHelloWithAFreshCookieFromItsOwnAddressIsChallenged) {
 class HostLinkTest : public testing::Test, public HostLink::Listener {
  protected:
   void OnJoinRequest(ConnectionId connection, const std::string&) override { host.Accept(connection, {++players}); }
-  void OnMessage(ConnectionId, ByteView) override {}
+  void OnMessage(ConnectionId, ByteView, uint32_t) override {}
   void OnLost(ConnectionId) override { --players; }
 
   void RunFrame() {
@@ -349,7 +354,7 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
     HostLink flooded(std::move(owned), KeyPair::Generate());
     struct : HostLink::Listener {
       void OnJoinRequest(ConnectionId connection, const std::string&) override { link->Accept(connection, {++joins}); }
-      void OnMessage(ConnectionId, ByteView) override {}
+      void OnMessage(ConnectionId, ByteView, uint32_t) override {}
       void OnLost(ConnectionId) override {}
       HostLink* link;
       int joins = 0;

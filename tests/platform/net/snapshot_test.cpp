@@ -180,21 +180,21 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
                     .baselineTick = 3 * 300,
                     .olderTick = 3 * 298,
                     .hasEcho = true,
-                    .echoedSequence = 0xA5,
+                    .echoedCounter = 0xA5,
                     .heldMilliseconds = 17};
   // With a confirmed state, the first input's tick is told as how far past it; without one, as its lowest bits.
-  InputHeader input{.sequence = 0x3C, .acknowledgedTick = 3 * 1300, .firstTick = 3 * 1300 + 11, .inputCount = 2};
+  InputHeader input{.acknowledgedTick = 3 * 1300, .firstTick = 3 * 1300 + 11, .inputCount = 2};
   input.inputs[0] = {1, 0, 0, 0, 0, 0};
   input.inputs[1] = {1, 5, 0, 0, 0, -707};
-  InputHeader first{.sequence = 0x3D, .firstTick = 4098, .inputCount = 1};
+  InputHeader first{.firstTick = 4098, .inputCount = 1};
 
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   state.Serialize(writing, history);
   input.Serialize(writing, 0);
   first.Serialize(writing, 0);
-  EXPECT_THAT(bytes, testing::ElementsAre(0x59, 0x67, 0xe9, 0x13, 0x9e, 0x14, 0xbd, 0x45, 0x50, 0xa2, 0xb5, 0x0a, 0xd3,
-                                          0x23, 0x02, 0x00));
+  EXPECT_THAT(bytes,
+              testing::ElementsAre(0x59, 0x67, 0xe9, 0x93, 0x14, 0xbd, 0x45, 0x50, 0xa2, 0xb5, 0x0a, 0x23, 0x02, 0x00));
 
   StateHeader stateRead;
   InputHeader inputRead;
@@ -206,9 +206,8 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   EXPECT_EQ(stateRead.tick, state.tick);
   EXPECT_EQ(stateRead.baselineTick, state.baselineTick);
   EXPECT_EQ(stateRead.olderTick, state.olderTick);
-  EXPECT_EQ(stateRead.echoedSequence, state.echoedSequence);
+  EXPECT_EQ(stateRead.echoedCounter, state.echoedCounter);
   EXPECT_EQ(stateRead.heldMilliseconds, state.heldMilliseconds);
-  EXPECT_EQ(inputRead.sequence, input.sequence);
   EXPECT_EQ(inputRead.acknowledgedTick, input.acknowledgedTick);
   EXPECT_EQ(inputRead.firstTick, input.firstTick);
   EXPECT_EQ(inputRead.inputs[1], input.inputs[1]);

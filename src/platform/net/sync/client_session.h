@@ -75,8 +75,7 @@ class ClientSession final : public Session {
   int sentTick = 0;
   double sentAt = 0;
   // When each of the last messages left, by its number, in the milliseconds of StampOf.
-  std::array<uint32_t, 1 << InputHeader::kSequenceBits> sentStamps{};
-  uint32_t sequence = 0;
+  std::array<uint32_t, 1 << StateHeader::kEchoBits> sentStamps{};  // by the lowest bits of a datagram's counter
 
   // Kept between uses for their memory.
   std::vector<Guess> guesses;

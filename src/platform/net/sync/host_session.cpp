@@ -106,7 +106,7 @@ void HostSession::OnLost(ConnectionId connection) {
   }
 }
 
-void HostSession::OnMessage(ConnectionId connection, ByteView bytes) {
+void HostSession::OnMessage(ConnectionId connection, ByteView bytes, uint32_t counter) {
   Client& client = *std::ranges::find(clients, connection, &Client::connection);
   BitStream stream = BitStream::Reading(bytes);
   InputHeader header;
@@ -115,8 +115,8 @@ void HostSession::OnMessage(ConnectionId connection, ByteView bytes) {
   if (header.acknowledgedTick > client.acknowledgedTick) {
     client.olderAcknowledgedTick = std::exchange(client.acknowledgedTick, header.acknowledgedTick);
   }
-  client.sequence = header.sequence;
-  client.sequenceArrival = now;
+  client.newestCounter = counter;
+  client.newestArrival = now;
   TakeInputs(client, header);
 
   // Calls beyond its allowance stay unconfirmed, so a flood only slows its sender down.
@@ -228,11 +228,11 @@ void HostSession::SendState(Client& client, Snapshot& snapshot) {
   const Snapshot* older = baseline->tick > 0 && isOlderKept ? history.Find(client.olderAcknowledgedTick) : nullptr;
 
   StateHeader header{snapshot.tick, baseline->tick, older ? older->tick : 0};
-  const auto held = static_cast<int>((now - client.sequenceArrival) * 1000);
-  if (const auto sequence = std::exchange(client.sequence, std::nullopt);
-      sequence && held <= StateHeader::kMaxHeldMilliseconds) {
+  const auto held = static_cast<int>((now - client.newestArrival) * 1000);
+  if (const auto counter = std::exchange(client.newestCounter, std::nullopt);
+      counter && held <= StateHeader::kMaxHeldMilliseconds) {
     header.hasEcho = true;
-    header.echoedSequence = *sequence;
+    header.echoedCounter = *counter & ((1u << StateHeader::kEchoBits) - 1);
     header.heldMilliseconds = held;
   }
 

@@ -82,14 +82,13 @@ bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
     stream.Require(number > 0);
   }
   if (stream.Flag(hasEcho)) {
-    stream.Bits(echoedSequence, InputHeader::kSequenceBits);
+    stream.Bits(echoedCounter, kEchoBits);
     stream.Count(heldMilliseconds, kMaxHeldMilliseconds);
   }
   return stream.Ok();
 }
 
 bool InputHeader::Serialize(BitStream& stream, int presentTick) {
-  stream.Bits(sequence, kSequenceBits);
   // A confirmed snapshot lies in the past of the host's, within the history.
   bool hasAcknowledged = acknowledgedTick != 0;
   if (stream.Flag(hasAcknowledged)) {
