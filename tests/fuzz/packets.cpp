@@ -63,7 +63,7 @@ void AttackHost(ByteView script) {
 struct RogueHost : HostLink::Listener {
   explicit RogueHost(Network& network) : link(network.Open(kDefaultSessionPort), KeyPair::Generate()) {}
   void OnJoinRequest(ConnectionId id, const std::string&) override { link.Accept(connection = id, {1}); }
-  void OnMessage(ConnectionId, ByteView) override {}
+  void OnMessage(ConnectionId, ByteView, uint32_t) override {}
   void OnLost(ConnectionId) override {}
 
   HostLink link;

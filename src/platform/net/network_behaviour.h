@@ -38,7 +38,7 @@ class NetworkBehaviour : public Component {
   template <class Record>
   std::optional<Record> GetInput() const {
     const InputWords* words = Runner().FindInput(InputAuthority());
-    return words ? std::optional(WordCodec<Record>::Read(words->data())) : std::nullopt;
+    return words ? std::optional(InputCodec<Record>::Read(words->data())) : std::nullopt;
   }
 
   // The first line of a remote call. It sends the call where Describe says it goes, and tells whether the rest of

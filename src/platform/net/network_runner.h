@@ -19,8 +19,8 @@ class NetworkInput {
  public:
   template <class Record>
   void Set(const Record& record) {
-    static_assert(WordCodec<Record>::kWords <= std::tuple_size_v<InputWords>, "The input record is too large");
-    WordCodec<Record>::Write(record, words.data());
+    static_assert(InputCodec<Record>::kWords <= std::tuple_size_v<InputWords>, "The input record is too large");
+    InputCodec<Record>::Write(record, words.data());
   }
 
   InputWords words{};

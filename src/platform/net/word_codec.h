@@ -7,7 +7,7 @@
 //     auto Fields() { return std::tie(dashId, startTick); }
 //   };
 //
-// A float or vector on its own travels in thousandths. Inside a record it keeps every bit.
+// A float or vector on its own travels in thousandths. Inside a record it keeps every bit, except in an input record.
 #pragma once
 
 #include <bit>
@@ -107,11 +107,11 @@ struct WordCodec<NetworkString<N>, kExact> {
   }
 };
 
-template <class T, bool kExact>
-  requires requires(T record) { record.Fields(); }
-struct WordCodec<T, kExact> {
+// The fields of a record, one after the other. Its floats keep every bit unless `kExactFloats` is false.
+template <class T, bool kExactFloats>
+struct RecordCodec {
   template <class Field>
-  using Of = WordCodec<std::remove_cvref_t<Field>, true>;
+  using Of = WordCodec<std::remove_cvref_t<Field>, kExactFloats>;
 
   static constexpr int kWords = []<class... Fields>(std::tuple<Fields...>*) {
     return (Of<Fields>::kWords + ...);
@@ -137,5 +137,15 @@ struct WordCodec<T, kExact> {
     std::apply([&](auto&... fields) { (visit(fields), ...); }, record.Fields());
   }
 };
+
+template <class T, bool kExact>
+  requires requires(T record) { record.Fields(); }
+struct WordCodec<T, kExact> : RecordCodec<T, true> {};
+
+// The input of a tick. Its floats travel in thousandths, as they are rounded where the input is taken: the client's
+// own prediction reads them back as the host does, and a stick that moves a little is a small difference.
+template <class Input>
+using InputCodec =
+    std::conditional_t<requires(Input input) { input.Fields(); }, RecordCodec<Input, false>, WordCodec<Input>>;
 
 }  // namespace tovake

@@ -85,6 +85,28 @@ TEST(WordCodec, HostileWordsReadAsHarmlessValues) {
   EXPECT_EQ(WordCodec<NetworkString<2>>::Read(words.data()).ToString(), "ab");
 }
 
+struct AimRecord {
+  uint32_t buttons = 0;
+  Vec2 aim{};
+  auto Fields() { return std::tie(buttons, aim); }
+};
+
+TEST(WordCodec, InputRecordsTravelInThousandthsWhereStateRecordsKeepEveryBit) {
+  const AimRecord sampled{.buttons = 5, .aim = {0.70710677f, -0.0016f}};
+  std::array<int32_t, 3> words{};
+  InputCodec<AimRecord>::Write(sampled, words.data());
+  EXPECT_THAT(words, testing::ElementsAre(5, 707, -2));
+  // What the client predicts with is what it sends: reading the words again gives the same words.
+  const AimRecord read = InputCodec<AimRecord>::Read(words.data());
+  std::array<int32_t, 3> again{};
+  InputCodec<AimRecord>::Write(read, again.data());
+  EXPECT_EQ(again, words);
+  EXPECT_EQ(read.aim.x, 0.707f);
+
+  WordCodec<AimRecord>::Write(sampled, words.data());
+  EXPECT_EQ(words[1], std::bit_cast<int32_t>(sampled.aim.x));
+}
+
 // Keeps what is sent, for the test to deliver as it likes.
 struct Wiretap : Socket {
   uint16_t Port() const override { return 0; }
@@ -106,7 +128,8 @@ class SecureChannelTest : public testing::Test {
 
 TEST_F(SecureChannelTest, DropsForgeriesReplaysAndReflections) {
   const Bytes secret(32, 'x');
-  for (int i = 0; i < 2; ++i) client.Send(wire, {}, PacketKind::Data, secret);
+  std::vector<uint32_t> counters;
+  for (int i = 0; i < 2; ++i) counters.push_back(client.Send(wire, {}, PacketKind::Data, secret));
   EXPECT_TRUE(std::ranges::search(wire.sent[0], secret).empty());
   for (size_t i = 0; i < wire.sent[0].size(); ++i) {
     Bytes forged = wire.sent[0];
@@ -117,8 +140,12 @@ TEST_F(SecureChannelTest, DropsForgeriesReplaysAndReflections) {
   EXPECT_FALSE(SecureChannel::Establish(SecureChannel::Side::Host, hostKeys, clientKeys.publicKey, GenerateSalt())
                    ->Open(wire.sent[0]));
 
+  // Each is named by its own counter, which the host echoes.
   for (const int index : {1, 0}) {
-    EXPECT_THAT(host.Open(wire.sent[index])->payload, testing::ElementsAreArray(secret));
+    const auto packet = host.Open(wire.sent[index]);
+    ASSERT_TRUE(packet);
+    EXPECT_THAT(packet->payload, testing::ElementsAreArray(secret));
+    EXPECT_EQ(packet->counter, counters[index]);
     EXPECT_FALSE(host.Open(wire.sent[index]));
   }
 }
@@ -166,7 +193,7 @@ struct Mailbox : Socket {
 
 struct NobodyJoins : HostLink::Listener {
   void OnJoinRequest(ConnectionId, const std::string&) override { ADD_FAILURE(); }
-  void OnMessage(ConnectionId, ByteView) override {}
+  void OnMessage(ConnectionId, ByteView, uint32_t) override {}
   void OnLost(ConnectionId) override {}
 };
 
@@ -230,7 +257,7 @@ TEST(HostLink, OnlyAHelloWithAFreshCookieFromItsOwnAddressIsChallenged) {
 class HostLinkTest : public testing::Test, public HostLink::Listener {
  protected:
   void OnJoinRequest(ConnectionId connection, const std::string&) override { host.Accept(connection, {++players}); }
-  void OnMessage(ConnectionId, ByteView) override {}
+  void OnMessage(ConnectionId, ByteView, uint32_t) override {}
   void OnLost(ConnectionId) override { --players; }
 
   void RunFrame() {
@@ -327,7 +354,7 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
     HostLink flooded(std::move(owned), KeyPair::Generate());
     struct : HostLink::Listener {
       void OnJoinRequest(ConnectionId connection, const std::string&) override { link->Accept(connection, {++joins}); }
-      void OnMessage(ConnectionId, ByteView) override {}
+      void OnMessage(ConnectionId, ByteView, uint32_t) override {}
       void OnLost(ConnectionId) override {}
       HostLink* link;
       int joins = 0;

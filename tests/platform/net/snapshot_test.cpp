@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/net/sync/messages.h"
 
 namespace tovake {
 namespace {
+
+constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
 
 // Words 0-2 are for everybody, the rest for the input authority alone.
 ObjectState Object(int id, int authority, int sharedWordCount = 3) {
@@ -14,7 +19,13 @@ ObjectState Object(int id, int authority, int sharedWordCount = 3) {
 // Object 5 goes, 8 comes, and the words of the others change: those for everybody, those for the owner, or both.
 struct TwoSnapshots {
   TwoSnapshots() {
-    baseline.tick = 3;
+    older.tick = 3;
+    older.templateCount = 1;
+    older.Add(Object(1, 1), std::vector{4, 20, 20, 40, 50});  // moving on by 6, 0 and 10 a state
+    older.Add(Object(3, 0), std::vector{12, 22});             // another row: not carried on
+    older.Add(Object(7, 1), std::vector{kSmallest, kLargest, 3, 4});
+
+    baseline.tick = 6;
     baseline.templateCount = 1;
     baseline.players = {{1}, {2}};
     baseline.Add(Object(1, 1), std::vector{10, 20, 30, 40, 50});
@@ -24,7 +35,7 @@ struct TwoSnapshots {
     baseline.Add(Object(5, 2), std::vector{14, 24, 34, 44});
     baseline.Add(Object(7, 1), std::vector{1, 2, 3, 4});
 
-    next.tick = 6;
+    next.tick = 9;
     next.templateCount = 2;
     next.players = {{1}, {2}, {3}};
     next.Add(Object(1, 1), std::vector{10, 25, 30, 45, -50});
@@ -35,6 +46,7 @@ struct TwoSnapshots {
     next.Add({.id = 8, .templateIndex = 1, .inputAuthority = {2}, .sharedWordCount = 1}, std::vector{7, 8, 9});
   }
 
+  Snapshot older;
   Snapshot baseline;
   Snapshot next;
   std::vector<std::string> templates{"templates/a", "templates/b"};
@@ -54,23 +66,63 @@ Bytes Message(int headerBits, const std::function<void(BitStream&)>& writeSnapsh
 
 TEST(SharedSnapshot, GivesEachViewerTheBitsOfItsOwnSnapshot) {
   TwoSnapshots fixture;
-  SharedSnapshot shared;
-  shared.Write(fixture.next, fixture.baseline, fixture.templates);
-  for (const int viewer : {0, 1, 2, 3}) {
-    for (const int headerBits : {0, 3, 13}) {
-      const Bytes own = Message(headerBits, [&](BitStream& stream) {
-        fixture.next.Serialize(stream, fixture.baseline, {viewer}, fixture.templates);
-      });
-      const Bytes copied = Message(headerBits, [&](BitStream& stream) { shared.WriteFor(stream, {viewer}); });
-      EXPECT_EQ(copied, own) << "viewer " << viewer << " behind " << headerBits << " bits";
+  for (const Snapshot* older : std::initializer_list<const Snapshot*>{nullptr, &fixture.older}) {
+    SharedSnapshot shared;
+    shared.Write(fixture.next, fixture.baseline, older, fixture.templates);
+    Snapshot carried;
+    if (older) CarryOn(fixture.baseline, *older, fixture.next.tick, carried);
+    for (const int viewer : {0, 1, 2, 3}) {
+      for (const int headerBits : {0, 3, 13}) {
+        const Bytes own = Message(headerBits, [&](BitStream& stream) {
+          fixture.next.Serialize(stream, older ? carried : fixture.baseline, {viewer}, fixture.templates);
+        });
+        const Bytes copied = Message(headerBits, [&](BitStream& stream) { shared.WriteFor(stream, {viewer}); });
+        EXPECT_EQ(copied, own) << "viewer " << viewer << " behind " << headerBits << " bits, older " << !!older;
+      }
     }
   }
+}
+
+// What moves steadily is guessed where it is, so only its turns and stops are sent. Hostile words wrap, as deltas do.
+TEST(Snapshot, ABaselineCarriedOnMovesWhatMovedAtItsPace) {
+  TwoSnapshots fixture;
+  Snapshot carried;
+  CarryOn(fixture.baseline, fixture.older, fixture.next.tick, carried);
+  const auto wordsOf = [&](int id) {
+    const auto words = carried.WordsOf(*carried.Find(id));
+    return std::vector(words.begin(), words.end());
+  };
+  EXPECT_THAT(wordsOf(1), testing::ElementsAre(16, 20, 40, 40, 50));  // the position only
+  EXPECT_THAT(wordsOf(2), testing::ElementsAre(11, 21, 31, 41));      // not in the older state
+  EXPECT_THAT(wordsOf(3), testing::ElementsAre(12, 22, 32, 42));      // laid out otherwise there
+  EXPECT_THAT(wordsOf(7), testing::ElementsAre(kSmallest + 2, kSmallest + 5, 3, 4));
+
+  // Read back against the same guess, the state is whole, and the positions of steady movers cost nothing.
+  Snapshot steady = fixture.next;
+  for (const int id : {1, 7}) {
+    const auto guess = carried.WordsOf(*carried.Find(id)).first(kPositionWords);
+    std::ranges::copy(guess, steady.words.begin() + steady.Find(id)->firstWord);
+  }
+  const auto sizeAgainst = [&](const Snapshot& base) {
+    const Bytes bytes = Message(0, [&](BitStream& stream) { steady.Serialize(stream, base, {1}, fixture.templates); });
+    BitStream reading = BitStream::Reading(bytes);
+    Snapshot received;
+    std::vector<std::string> templates{"templates/a"};
+    EXPECT_TRUE(received.Serialize(reading, base, {1}, templates));
+    for (const ObjectState& object : steady.objects) {
+      const int seen = object.inputAuthority == PlayerRef{1} ? object.wordCount : object.sharedWordCount;
+      EXPECT_THAT(received.WordsOf(*received.Find(object.id)).first(seen),
+                  testing::ElementsAreArray(steady.WordsOf(object).first(seen)));
+    }
+    return bytes.size();
+  };
+  EXPECT_LT(sizeAgainst(carried), sizeAgainst(fixture.baseline));
 }
 
 TEST(SharedSnapshot, AnOwnerReadsItsOwnWordsAndNobodyElses) {
   TwoSnapshots fixture;
   SharedSnapshot shared;
-  shared.Write(fixture.next, fixture.baseline, fixture.templates);
+  shared.Write(fixture.next, fixture.baseline, nullptr, fixture.templates);
   const Bytes bytes = Message(5, [&](BitStream& stream) { shared.WriteFor(stream, {2}); });
 
   BitStream stream = BitStream::Reading(bytes);
@@ -124,31 +176,43 @@ TEST(Snapshot, ASpawnIsWrittenAsTheDifferenceFromTheLastOfItsTemplate) {
 TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   SnapshotHistory history;
   history.SlotFor(3 * 300).tick = 3 * 300;
-  StateHeader state{
-      .tick = 3 * 303, .baselineTick = 3 * 300, .hasEcho = true, .echoedSequence = 0xA5, .heldMilliseconds = 17};
-  InputHeader input{.sequence = 0x3C, .acknowledgedTick = 3 * 1300, .firstTick = 4098, .inputCount = 2};
+  StateHeader state{.tick = 3 * 303,
+                    .baselineTick = 3 * 300,
+                    .olderTick = 3 * 298,
+                    .hasEcho = true,
+                    .echoedCounter = 0xA5,
+                    .heldMilliseconds = 17};
+  // With a confirmed state, the first input's tick is told as how far past it; without one, as its lowest bits.
+  InputHeader input{.acknowledgedTick = 3 * 1300, .firstTick = 3 * 1300 + 11, .inputCount = 2};
   input.inputs[0] = {1, 0, 0, 0, 0, 0};
-  input.inputs[1] = {1, 5, 0, 0, 0, 0};
+  input.inputs[1] = {1, 5, 0, 0, 0, -707};
+  InputHeader first{.firstTick = 4098, .inputCount = 1};
 
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   state.Serialize(writing, history);
   input.Serialize(writing, 0);
-  EXPECT_THAT(bytes, testing::ElementsAre(0x59, 0x97, 0x3e, 0xe1, 0x49, 0x51, 0x01, 0x88, 0xa0, 0x44, 0x00));
+  first.Serialize(writing, 0);
+  EXPECT_THAT(bytes,
+              testing::ElementsAre(0x59, 0x67, 0xe9, 0x93, 0x14, 0xbd, 0x45, 0x50, 0xa2, 0xb5, 0x0a, 0x23, 0x02, 0x00));
 
   StateHeader stateRead;
   InputHeader inputRead;
+  InputHeader firstRead;
   BitStream reading = BitStream::Reading(bytes);
   ASSERT_TRUE(stateRead.Serialize(reading, history));
-  ASSERT_TRUE(inputRead.Serialize(reading, 4090));  // the input's tick is past 4,096, the present is not
+  ASSERT_TRUE(inputRead.Serialize(reading, 3 * 1302));
+  ASSERT_TRUE(firstRead.Serialize(reading, 4090));  // the input's tick is past 4,096, the present is not
   EXPECT_EQ(stateRead.tick, state.tick);
   EXPECT_EQ(stateRead.baselineTick, state.baselineTick);
-  EXPECT_EQ(stateRead.echoedSequence, state.echoedSequence);
+  EXPECT_EQ(stateRead.olderTick, state.olderTick);
+  EXPECT_EQ(stateRead.echoedCounter, state.echoedCounter);
   EXPECT_EQ(stateRead.heldMilliseconds, state.heldMilliseconds);
-  EXPECT_EQ(inputRead.sequence, input.sequence);
   EXPECT_EQ(inputRead.acknowledgedTick, input.acknowledgedTick);
   EXPECT_EQ(inputRead.firstTick, input.firstTick);
   EXPECT_EQ(inputRead.inputs[1], input.inputs[1]);
+  EXPECT_EQ(firstRead.acknowledgedTick, 0);
+  EXPECT_EQ(firstRead.firstTick, first.firstTick);
 
   // A baseline that the reader does not have, or a confirmation of a snapshot yet to come, is a bad packet.
   for (const bool isState : {true, false}) {

@@ -190,7 +190,7 @@ void HostLink::OnPacket(Connection& connection, ByteView datagram, Listener& lis
     SendVerdict(connection);
   } else if (packet->kind == PacketKind::Data) {
     connection.lastHeard = now;
-    listener.OnMessage(connection.id, packet->payload);
+    listener.OnMessage(connection.id, packet->payload, packet->counter);
   }
 }
 
@@ -294,8 +294,9 @@ void ClientLink::RepeatHandshake(double now) {
   }
 }
 
-void ClientLink::Send(ByteView message) {
-  if (!closedFor && !player.IsNone()) channel->Send(*socket, target.address, PacketKind::Data, message);
+std::optional<uint32_t> ClientLink::Send(ByteView message) {
+  if (closedFor || player.IsNone()) return std::nullopt;
+  return channel->Send(*socket, target.address, PacketKind::Data, message);
 }
 
 void ClientLink::Close() {

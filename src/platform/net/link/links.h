@@ -20,7 +20,8 @@ class HostLink {
     virtual ~Listener() = default;
     // To be answered, now or later, with Accept or Close.
     virtual void OnJoinRequest(ConnectionId connection, const std::string& joinToken) = 0;
-    virtual void OnMessage(ConnectionId connection, ByteView message) = 0;
+    // `counter` names the datagram that brought it, for the host to echo.
+    virtual void OnMessage(ConnectionId connection, ByteView message, uint32_t counter) = 0;
     // An accepted connection left, fell silent or flooded us.
     virtual void OnLost(ConnectionId connection) = 0;
   };
@@ -82,7 +83,8 @@ class ClientLink {
 
   // Carries the handshake on, and gives the next message from the host. Call it until it gives none.
   std::optional<ByteView> Receive(double now);
-  void Send(ByteView message);
+  // Gives the counter of the datagram, which the host names it by, or none while there is no connection to send on.
+  std::optional<uint32_t> Send(ByteView message);
   void Close();
 
   // None until the host has accepted us.

@@ -108,7 +108,7 @@ std::optional<SecureChannel> SecureChannel::Establish(Side side, const KeyPair& 
   return channel;
 }
 
-void SecureChannel::Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload) {
+uint32_t SecureChannel::Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload) {
   if (payload.size() <= kFragmentSize) return Seal(socket, to, kind, {}, payload);
   if (kind != PacketKind::Data || side != Side::Host || payload.size() > kMaxMessageSize) {
     throw std::length_error("A network message is too long.");
@@ -119,9 +119,10 @@ void SecureChannel::Send(Socket& socket, NetAddress to, PacketKind kind, ByteVie
     const ByteView rest = payload.subspan(index * kFragmentSize);
     Seal(socket, to, PacketKind::Fragment, prefix, rest.first(std::min(rest.size(), kFragmentSize)));
   }
+  return sendCounter;
 }
 
-void SecureChannel::Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload) {
+uint32_t SecureChannel::Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload) {
   std::array<uint8_t, kMaxDatagramSize> datagram;
   ++sendCounter;
   const uint32_t header = static_cast<uint32_t>(kind) | (sendCounter & (kCounterSpan - 1)) << kKindBits;
@@ -132,6 +133,7 @@ void SecureChannel::Seal(Socket& socket, NetAddress to, PacketKind kind, ByteVie
   crypto_aead_chacha20poly1305_ietf_encrypt(body, nullptr, body, size, datagram.data(), kHeaderSize, nullptr,
                                             NonceOf(sendCounter).data(), sendKey.data());
   socket.Send(to, {datagram.data(), kHeaderSize + size + kTagSize});
+  return sendCounter;
 }
 
 std::optional<SecureChannel::Packet> SecureChannel::Open(ByteView datagram) {
@@ -148,7 +150,7 @@ std::optional<SecureChannel::Packet> SecureChannel::Open(ByteView datagram) {
     return std::nullopt;
   }
   MarkSeen(counter);
-  const Packet packet{KindOf(datagram), {opened.data(), body.size() - kTagSize}};
+  const Packet packet{KindOf(datagram), {opened.data(), body.size() - kTagSize}, counter};
   return packet.kind == PacketKind::Fragment ? Reassemble(counter, packet.payload) : packet;
 }
 
@@ -194,7 +196,7 @@ std::optional<SecureChannel::Packet> SecureChannel::Reassemble(uint32_t counter,
   if (index == count - 1) assembly.bytes.resize(offset + part.size());
   assembly.missing &= ~(uint64_t{1} << index);
   if (assembly.missing != 0) return std::nullopt;
-  return Packet{PacketKind::Data, assembly.bytes};
+  return Packet{PacketKind::Data, assembly.bytes, counter};
 }
 
 }  // namespace tovake

@@ -51,7 +51,8 @@ class SecureChannel {
 
   struct Packet {
     PacketKind kind;
-    ByteView payload;  // valid until the next Open
+    ByteView payload;      // valid until the next Open
+    uint32_t counter = 0;  // of the datagram, or of the last fragment to arrive
   };
 
   static constexpr size_t kMaxFragments = 64;
@@ -62,8 +63,8 @@ class SecureChannel {
   static std::optional<SecureChannel> Establish(Side side, const KeyPair& own, const PublicKey& other,
                                                 const Salt& salt);
 
-  // Only Data from the host may be longer than one fragment.
-  void Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload);
+  // Only Data from the host may be longer than one fragment. Gives the counter of the last datagram sent for it.
+  uint32_t Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload);
   std::optional<Packet> Open(ByteView datagram);
   // The share of the other side's recent datagrams that never came.
   float Loss() const;
@@ -71,7 +72,7 @@ class SecureChannel {
  private:
   using Key = std::array<uint8_t, 32>;
 
-  void Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload);
+  uint32_t Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload);
   bool IsFresh(uint32_t counter) const;
   void MarkSeen(uint32_t counter);
   std::optional<Packet> Reassemble(uint32_t counter, ByteView fragment);

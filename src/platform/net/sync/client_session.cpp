@@ -60,7 +60,10 @@ void ClientSession::ReadState(ByteView bytes, double now) {
   StateHeader header;
   if (!header.Serialize(stream, history) || header.tick <= receivedTick) return;
   const Snapshot* baseline = history.Find(header.baselineTick);
-  if (!baseline || !incoming.Serialize(stream, *baseline, runner.LocalPlayer(), templatePaths)) return;
+  const Snapshot* older = header.olderTick ? history.Find(header.olderTick) : nullptr;
+  if (!baseline || (header.olderTick && !older)) return;
+  if (older) CarryOn(*baseline, *older, header.tick, carried);
+  if (!incoming.Serialize(stream, older ? carried : *baseline, runner.LocalPlayer(), templatePaths)) return;
 
   receivedTick = incoming.tick = header.tick;
   std::swap(history.SlotFor(receivedTick), incoming);
@@ -71,7 +74,7 @@ void ClientSession::ReadState(ByteView bytes, double now) {
 // The echo tells which tick the host was at when something sent at a known time reached it. That is all that the
 // client needs to know, and it does not depend on what the client's own clock has done since.
 void ClientSession::ReadEcho(const StateHeader& header, double now) {
-  const double age = ((StampOf(now) - sentStamps[header.echoedSequence]) & 0xFFFF) / 1000.0;
+  const double age = ((StampOf(now) - sentStamps[header.echoedCounter]) & 0xFFFF) / 1000.0;
   const double held = header.heldMilliseconds / 1000.0;
   const double sample = std::max(age - held, 0.0);
   roundTripTime = predictionClock.HasSample() ? std::lerp(roundTripTime, sample, 0.1) : sample;
@@ -233,9 +236,7 @@ void ClientSession::SendInput(double now) {
   sentTick = newest;
   sentAt = now;
 
-  sequence = (sequence + 1) % sentStamps.size();
-  sentStamps[sequence] = StampOf(now);
-  InputHeader header{sequence, receivedTick};
+  InputHeader header{receivedTick};
   const int wanted = std::min(unsent + kTicksPerInputMessage * (Copies() - 1), InputHeader::kMaxInputs);
   const auto isWorthSending = [&](int tick) {
     return tick > receivedTick && inputs[tick % inputs.size()].tick == tick;
@@ -247,7 +248,7 @@ void ClientSession::SendInput(double now) {
   BitStream stream = BitStream::Writing(message);
   header.Serialize(stream, newest);
   calls.Serialize(stream);
-  link->Send(message);
+  if (const auto counter = link->Send(message)) sentStamps[*counter % sentStamps.size()] = StampOf(now);
 }
 
 }  // namespace tovake

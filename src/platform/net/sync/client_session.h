@@ -58,6 +58,7 @@ class ClientSession final : public Session {
   std::unique_ptr<ClientLink> link;
   SnapshotHistory history;
   Snapshot incoming;
+  Snapshot carried;  // the baseline of the state being read, carried on
   std::vector<std::string> templatePaths;
   int receivedTick = 0;
   int appliedTick = 0;
@@ -74,8 +75,7 @@ class ClientSession final : public Session {
   int sentTick = 0;
   double sentAt = 0;
   // When each of the last messages left, by its number, in the milliseconds of StampOf.
-  std::array<uint32_t, 1 << InputHeader::kSequenceBits> sentStamps{};
-  uint32_t sequence = 0;
+  std::array<uint32_t, 1 << StateHeader::kEchoBits> sentStamps{};  // by the lowest bits of a datagram's counter
 
   // Kept between uses for their memory.
   std::vector<Guess> guesses;

@@ -106,15 +106,17 @@ void HostSession::OnLost(ConnectionId connection) {
   }
 }
 
-void HostSession::OnMessage(ConnectionId connection, ByteView bytes) {
+void HostSession::OnMessage(ConnectionId connection, ByteView bytes, uint32_t counter) {
   Client& client = *std::ranges::find(clients, connection, &Client::connection);
   BitStream stream = BitStream::Reading(bytes);
   InputHeader header;
   if (!header.Serialize(stream, runner.Tick())) return;
   client.isListening = true;
-  client.acknowledgedTick = std::max(client.acknowledgedTick, header.acknowledgedTick);
-  client.sequence = header.sequence;
-  client.sequenceArrival = now;
+  if (header.acknowledgedTick > client.acknowledgedTick) {
+    client.olderAcknowledgedTick = std::exchange(client.acknowledgedTick, header.acknowledgedTick);
+  }
+  client.newestCounter = counter;
+  client.newestArrival = now;
   TakeInputs(client, header);
 
   // Calls beyond its allowance stay unconfirmed, so a flood only slows its sender down.
@@ -220,30 +222,36 @@ void HostSession::SendState(Client& client, Snapshot& snapshot) {
   const Snapshot* baseline = client.acknowledgedTick < snapshot.tick ? history.Find(client.acknowledgedTick) : nullptr;
   if (!baseline) baseline = history.Find(0);
 
-  StateHeader header{snapshot.tick, baseline->tick};
-  const auto held = static_cast<int>((now - client.sequenceArrival) * 1000);
-  if (const auto sequence = std::exchange(client.sequence, std::nullopt);
-      sequence && held <= StateHeader::kMaxHeldMilliseconds) {
+  // The client has every state that it confirmed, until a newer one takes its place in the history.
+  const bool isOlderKept = client.olderAcknowledgedTick > 0 &&
+                           snapshot.tick - client.olderAcknowledgedTick < SnapshotHistory::kSlots * kTicksPerSnapshot;
+  const Snapshot* older = baseline->tick > 0 && isOlderKept ? history.Find(client.olderAcknowledgedTick) : nullptr;
+
+  StateHeader header{snapshot.tick, baseline->tick, older ? older->tick : 0};
+  const auto held = static_cast<int>((now - client.newestArrival) * 1000);
+  if (const auto counter = std::exchange(client.newestCounter, std::nullopt);
+      counter && held <= StateHeader::kMaxHeldMilliseconds) {
     header.hasEcho = true;
-    header.echoedSequence = *sequence;
+    header.echoedCounter = *counter & ((1u << StateHeader::kEchoBits) - 1);
     header.heldMilliseconds = held;
   }
 
   BitStream stream = BitStream::Writing(message);
   header.Serialize(stream, history);
-  SharedAgainst(snapshot, *baseline).WriteFor(stream, client.player);
+  SharedAgainst(snapshot, *baseline, older).WriteFor(stream, client.player);
   client.calls.Serialize(stream);
   link->Send(client.connection, message);
 }
 
 // Clients on like links confirm the same snapshots, so most of them share one.
-const SharedSnapshot& HostSession::SharedAgainst(Snapshot& snapshot, const Snapshot& baseline) {
+const SharedSnapshot& HostSession::SharedAgainst(Snapshot& snapshot, const Snapshot& baseline, const Snapshot* older) {
   const auto used = std::span(shared).first(sharedCount);
-  const auto known = std::ranges::find(used, &baseline, &SharedSnapshot::Baseline);
+  const auto known =
+      std::ranges::find_if(used, [&](const SharedSnapshot& written) { return written.IsAgainst(&baseline, older); });
   if (known != used.end()) return *known;
   if (sharedCount == shared.size()) shared.emplace_back();
   SharedSnapshot& written = shared[sharedCount++];
-  written.Write(snapshot, baseline, templatePaths);
+  written.Write(snapshot, baseline, older, templatePaths);
   return written;
 }
 

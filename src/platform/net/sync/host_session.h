@@ -34,8 +34,9 @@ class HostSession final : public Session, HostLink::Listener {
 
     bool isListening = false;  // it has spoken, so it knows that it was accepted
     int acknowledgedTick = 0;
-    std::optional<uint32_t> sequence;  // of its newest message, to be echoed
-    double sequenceArrival = 0;
+    int olderAcknowledgedTick = 0;          // the one before, or 0
+    std::optional<uint32_t> newestCounter;  // of the datagram of its newest message, to be echoed
+    double newestArrival = 0;
     CallChannel calls;
     double callAllowance = 0;
 
@@ -51,7 +52,7 @@ class HostSession final : public Session, HostLink::Listener {
 
   void Advance(double now) override;
   void OnJoinRequest(ConnectionId connection, const std::string& joinToken) override;
-  void OnMessage(ConnectionId connection, ByteView message) override;
+  void OnMessage(ConnectionId connection, ByteView message, uint32_t counter) override;
   void OnLost(ConnectionId connection) override;
 
   void Decide(const Applicant& applicant);
@@ -61,7 +62,7 @@ class HostSession final : public Session, HostLink::Listener {
   void Tick();
   void SendState();
   void SendState(Client& client, Snapshot& snapshot);
-  const SharedSnapshot& SharedAgainst(Snapshot& snapshot, const Snapshot& baseline);
+  const SharedSnapshot& SharedAgainst(Snapshot& snapshot, const Snapshot& baseline, const Snapshot* older);
   int TemplateIndexOf(const GameObject& prefab);
   const Client* FindClient(PlayerRef player) const;
 

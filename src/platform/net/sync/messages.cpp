@@ -66,6 +66,15 @@ bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
     if (stream.IsReading()) baselineTick = history.InSlot(static_cast<int>(slot)).tick;
     tick = baselineTick + (age + 1) * kTicksPerSnapshot;
     stream.Require(baselineTick > 0 && tick <= kMaxCounter);
+
+    // It lies before the baseline, and within the history from the state of this tick.
+    bool hasOlder = olderTick != 0;
+    if (stream.Flag(hasOlder)) {
+      int olderAge = (baselineTick - olderTick) / kTicksPerSnapshot - 1;
+      stream.Count(olderAge, SnapshotHistory::kSlots - 2);
+      olderTick = baselineTick - (olderAge + 1) * kTicksPerSnapshot;
+      stream.Require(olderTick > 0 && tick - olderTick < SnapshotHistory::kSlots * kTicksPerSnapshot);
+    }
   } else {
     int number = tick / kTicksPerSnapshot;
     stream.Count(number, kMaxCounter / kTicksPerSnapshot);
@@ -73,14 +82,13 @@ bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
     stream.Require(number > 0);
   }
   if (stream.Flag(hasEcho)) {
-    stream.Bits(echoedSequence, InputHeader::kSequenceBits);
+    stream.Bits(echoedCounter, kEchoBits);
     stream.Count(heldMilliseconds, kMaxHeldMilliseconds);
   }
   return stream.Ok();
 }
 
 bool InputHeader::Serialize(BitStream& stream, int presentTick) {
-  stream.Bits(sequence, kSequenceBits);
   // A confirmed snapshot lies in the past of the host's, within the history.
   bool hasAcknowledged = acknowledgedTick != 0;
   if (stream.Flag(hasAcknowledged)) {
@@ -96,12 +104,19 @@ bool InputHeader::Serialize(BitStream& stream, int presentTick) {
   stream.Count(inputCount, kMaxInputs);
   if (inputCount == 0) return stream.Ok();
 
-  // Inputs are for ticks near the host's, a little ahead of it as a rule.
-  auto low = static_cast<uint32_t>(firstTick) & (kInputTickSpan - 1);
-  stream.Bits(low, kInputTickBits);
-  if (stream.IsReading()) {
-    const int offset = (static_cast<int>(low) - presentTick) & (kInputTickSpan - 1);
-    firstTick = presentTick + (offset < kInputTickSpan / 2 ? offset : offset - kInputTickSpan);
+  if (hasAcknowledged) {
+    // A client sends only the input of ticks past the state that it has, which lies a round trip behind.
+    int later = firstTick - acknowledgedTick - 1;
+    stream.Count(later, kMaxCounter);
+    firstTick = acknowledgedTick + 1 + later;
+  } else {
+    // Inputs are for ticks near the host's, a little ahead of it as a rule.
+    auto low = static_cast<uint32_t>(firstTick) & (kInputTickSpan - 1);
+    stream.Bits(low, kInputTickBits);
+    if (stream.IsReading()) {
+      const int offset = (static_cast<int>(low) - presentTick) & (kInputTickSpan - 1);
+      firstTick = presentTick + (offset < kInputTickSpan / 2 ? offset : offset - kInputTickSpan);
+    }
   }
   InputWords previous{};
   for (InputWords& input : std::span(inputs).first(inputCount)) {

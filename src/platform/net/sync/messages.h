@@ -37,9 +37,12 @@ class CallChannel {
 struct StateHeader {
   int tick = 0;
   int baselineTick = 0;  // 0: the empty snapshot
-  // The number of the newest message from the client, and for how long the host has had it.
+  // 0, or an older state that the reader has too: the baseline is carried on from it (CarryOn).
+  int olderTick = 0;
+  // The newest datagram from the client, as the lowest bits of its counter, and for how long the host has had it.
+  static constexpr int kEchoBits = 8;
   bool hasEcho = false;
-  uint32_t echoedSequence = 0;
+  uint32_t echoedCounter = 0;
   int heldMilliseconds = 0;
 
   static constexpr int kMaxHeldMilliseconds = 1000;
@@ -51,9 +54,6 @@ struct StateHeader {
 // Starts a message from a client, which goes on with the calls.
 struct InputHeader {
   static constexpr int kMaxInputs = 12;
-  static constexpr int kSequenceBits = 8;
-
-  uint32_t sequence = 0;  // counts the client's messages, in kSequenceBits
   int acknowledgedTick = 0;
   int firstTick = 0;
   int inputCount = 0;

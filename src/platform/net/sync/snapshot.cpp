@@ -179,11 +179,38 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
   return stream.Ok();
 }
 
-void SharedSnapshot::Write(Snapshot& snapshot, const Snapshot& newBaseline, std::vector<std::string>& templates) {
+void CarryOn(const Snapshot& baseline, const Snapshot& older, int tick, Snapshot& carried) {
+  carried.tick = baseline.tick;
+  carried.sceneIndex = baseline.sceneIndex;
+  carried.sceneSwitches = baseline.sceneSwitches;
+  carried.templateCount = baseline.templateCount;
+  carried.players = baseline.players;
+  carried.objects = baseline.objects;
+  carried.words = baseline.words;
+  const int64_t ahead = tick - baseline.tick;
+  const int64_t between = baseline.tick - older.tick;
+  if (ahead <= 0 || between <= 0) return;
+  for (const ObjectState& object : carried.objects) {
+    const ObjectState* before = older.Find(object.id);
+    if (!before || before->wordCount != object.wordCount || object.wordCount < kPositionWords) continue;
+    const auto then = older.WordsOf(*before);
+    int32_t* now = &carried.words[object.firstWord];
+    for (int i = 0; i < kPositionWords; ++i) {
+      // Words may hold anything that a peer sent, so the pace is worked out wide and the guess wraps like a delta.
+      const int64_t pace = int64_t{now[i]} - then[i];
+      now[i] = static_cast<int32_t>(static_cast<uint32_t>(now[i]) + static_cast<uint32_t>(pace * ahead / between));
+    }
+  }
+}
+
+void SharedSnapshot::Write(Snapshot& snapshot, const Snapshot& newBaseline, const Snapshot* newOlder,
+                           std::vector<std::string>& templates) {
   baseline = &newBaseline;
+  older = newOlder;
+  if (older) CarryOn(newBaseline, *older, snapshot.tick, carried);
   ownerWords.clear();
   BitStream stream = BitStream::Writing(bytes);
-  snapshot.Serialize(stream, newBaseline, kNoViewer, templates, &ownerWords);
+  snapshot.Serialize(stream, older ? carried : newBaseline, kNoViewer, templates, &ownerWords);
   bitCount = stream.BitCount();
 }
 

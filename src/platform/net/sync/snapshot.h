@@ -11,6 +11,8 @@ inline constexpr int kTicksPerInputMessage = 2;
 
 // The bound on ticks, ids and sequence numbers. It leaves room to add to them, and lasts for months.
 inline constexpr int kMaxCounter = 1 << 29;
+// Every object's row of words begins with its position.
+inline constexpr int kPositionWords = 3;
 
 struct ObjectState {
   int id = 0;  // grows with every spawn
@@ -54,18 +56,28 @@ struct Snapshot {
                  std::vector<OwnerWords>* ownerWords = nullptr);
 };
 
+// `baseline` as a guess at the state of `tick`: every object that `older` holds too is moved on from the baseline at
+// the pace that it had between the two. Whatever moves steadily then differs little or not at all from the guess.
+// `carried` keeps its memory from one guess to the next.
+void CarryOn(const Snapshot& baseline, const Snapshot& older, int tick, Snapshot& carried);
+
 // A snapshot written once against one baseline, for every viewer that has that baseline. Viewers differ only in the
 // words that an owner alone is sent, so those are written again for their owner and the rest is copied.
 class SharedSnapshot {
  public:
-  // The snapshot and the baseline must stay as they are until the last WriteFor.
-  void Write(Snapshot& snapshot, const Snapshot& baseline, std::vector<std::string>& templates);
-  // The same bits as snapshot.Serialize(stream, baseline, viewer, templates).
+  // The snapshot, the baseline and the older state must stay as they are until the last WriteFor. Without an older
+  // state the snapshot is written against the baseline as it stands, else against CarryOn(baseline, *older).
+  void Write(Snapshot& snapshot, const Snapshot& baseline, const Snapshot* older, std::vector<std::string>& templates);
+  // The same bits as snapshot.Serialize(stream, baseline, viewer, templates), with the baseline carried on.
   void WriteFor(BitStream& stream, PlayerRef viewer) const;
-  const Snapshot* Baseline() const { return baseline; }
+  bool IsAgainst(const Snapshot* wantedBaseline, const Snapshot* wantedOlder) const {
+    return baseline == wantedBaseline && older == wantedOlder;
+  }
 
  private:
   const Snapshot* baseline = nullptr;
+  const Snapshot* older = nullptr;
+  Snapshot carried;
   Bytes bytes;
   size_t bitCount = 0;
   std::vector<OwnerWords> ownerWords;
