@@ -36,7 +36,6 @@ class PlainHttp {
   };
   using Endpoints = std::vector<Endpoint>;
 
-
   PlainHttp() = default;
   PlainHttp(const PlainHttp&) = delete;
   ~PlainHttp();
