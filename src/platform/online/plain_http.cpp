@@ -25,6 +25,8 @@ constexpr size_t kMaxHeadBytes = 64 * 1024;
 // Sooner than the service closes an idle connection, so that a request seldom races with that.
 constexpr auto kLongestIdle = std::chrono::seconds(20);
 constexpr size_t kReadPiece = 16 * 1024;
+// Connections kept beyond the few that a program has under way at once would only tie up the service's.
+constexpr size_t kMostKept = 8;
 
 PlainHttp::Endpoints Lookup(const std::string& host, const std::string& port, int flags) {
   addrinfo hints{.ai_flags = flags | AI_NUMERICSERV, .ai_family = AF_UNSPEC, .ai_socktype = SOCK_STREAM};
@@ -184,11 +186,12 @@ bool PlainHttp::Advance(Exchange& exchange) {
     exchange.endpoints = exchange.lookup.get();
     exchange.stage = Stage::Connecting;
     if (exchange.endpoints.empty())
-      return End(exchange, Failed(HttpResult::ConnectionError, "Couldn't resolve host name"));
+      return End(exchange, Failed(HttpResult::ConnectionError, "No address was found for its name"));
   }
   if (exchange.stage == Stage::Connecting) {
     if (exchange.socket < 0) Connect(exchange);
-    if (exchange.socket < 0) return End(exchange, Failed(HttpResult::ConnectionError, "Couldn't connect to server"));
+    if (exchange.socket < 0)
+      return End(exchange, Failed(HttpResult::ConnectionError, std::strerror(exchange.lastError)));
   }
   if (exchange.stage == Stage::Connecting) {
     if (!(exchange.events & (POLLOUT | POLLERR | POLLHUP))) return false;
@@ -196,6 +199,7 @@ bool PlainHttp::Advance(Exchange& exchange) {
     socklen_t size = sizeof(error);
     getsockopt(exchange.socket, SOL_SOCKET, SO_ERROR, &error, &size);
     if (error != 0) {
+      exchange.lastError = error;
       Close(exchange.socket);
       return Advance(exchange);
     }
@@ -227,12 +231,16 @@ void PlainHttp::Connect(Exchange& exchange) {
   while (exchange.nextEndpoint < exchange.endpoints.size()) {
     const Endpoint& endpoint = exchange.endpoints[exchange.nextEndpoint++];
     exchange.socket = socket(endpoint.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (exchange.socket < 0) continue;
+    if (exchange.socket < 0) {
+      exchange.lastError = errno;
+      continue;
+    }
     if (connect(exchange.socket, reinterpret_cast<const sockaddr*>(&endpoint.address), endpoint.size) == 0 ||
         errno == EINPROGRESS) {
       exchange.events = 0;
       return;
     }
+    exchange.lastError = errno;
     Close(exchange.socket);
   }
 }
@@ -243,7 +251,7 @@ bool PlainHttp::Write(Exchange& exchange) {
                               exchange.request.size() - exchange.sent, MSG_NOSIGNAL);
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return !End(exchange, Failed(HttpResult::ConnectionError, "Failed sending data to the peer"));
+    if (sent <= 0) return !End(exchange, Failed(HttpResult::ConnectionError, std::strerror(errno)));
     exchange.sent += static_cast<size_t>(sent);
   }
   exchange.stage = Exchange::Stage::Reading;
@@ -267,24 +275,21 @@ bool PlainHttp::Read(Exchange& exchange) {
     break;
   }
 
-  const auto tooLong = [&] {
-    return End(exchange, Failed(HttpResult::DataProcessingError, "Failed writing received data to disk/application"));
-  };
+  const auto tooLong = [&] { return End(exchange, Failed(HttpResult::DataProcessingError, "The answer is too long")); };
   const auto broken = [&](const char* why) { return End(exchange, Failed(HttpResult::ConnectionError, why)); };
   std::string& text = exchange.received;
   while (!exchange.hasHead) {
     const size_t headEnd = text.find("\r\n\r\n");
     if (headEnd == std::string::npos) {
       if (text.size() > kMaxHeadBytes) return tooLong();
-      return isClosed ? broken(text.empty() ? "Server returned nothing (no headers, no data)"
-                                            : "The answer ends in its head")
+      return isClosed ? broken(text.empty() ? "The connection closed with no answer" : "The answer is not HTTP")
                       : false;
     }
     const std::string_view head = std::string_view(text).substr(0, headEnd);
     int status = 0;
     if (!head.starts_with("HTTP/1.") || head.size() < 12 ||
         std::from_chars(head.data() + 9, head.data() + 12, status).ptr != head.data() + 12) {
-      return broken("Unsupported protocol in the answer");
+      return broken("The answer is not HTTP");
     }
     if (status >= 100 && status < 200) {
       text.erase(0, headEnd + 4);
@@ -305,7 +310,7 @@ bool PlainHttp::Read(Exchange& exchange) {
       if (name == "content-length") {
         size_t length = 0;
         if (std::from_chars(value.data(), value.data() + value.size(), length).ptr != value.data() + value.size()) {
-          return broken("The answer's length is not a number");
+          return broken("The answer is not HTTP");
         }
         exchange.length = length;
       } else if (name == "transfer-encoding") {
@@ -343,7 +348,7 @@ bool PlainHttp::Read(Exchange& exchange) {
       const std::string_view line = unread.substr(0, lineEnd);
       const auto parsed = std::from_chars(line.data(), line.data() + line.size(), size, 16);
       if (parsed.ptr == line.data() || (parsed.ptr != line.data() + line.size() && *parsed.ptr != ';')) {
-        return broken("A chunk of the answer has no size");
+        return broken("The answer is not HTTP");
       }
       if (size > kMaxAnswerBytes || exchange.body.size() + size > kMaxAnswerBytes) return tooLong();
       if (size == 0) {
@@ -365,11 +370,15 @@ bool PlainHttp::Read(Exchange& exchange) {
     if (isClosed) body = std::string(rest);
     exchange.closes = true;
   }
-  if (!body) return isClosed ? broken("Transfer closed with outstanding read data remaining") : false;
+  if (!body) return isClosed ? broken("The connection closed before the answer was whole") : false;
 
   if (exchange.closes || !isExact || isClosed) {
     Close(exchange.socket);
   } else {
+    if (idle.size() == kMostKept) {
+      Close(idle.front().socket);
+      idle.erase(idle.begin());
+    }
     idle.push_back({exchange.origin, std::exchange(exchange.socket, -1), Clock::now()});
   }
   return End(exchange, HttpResponse::Answered(exchange.status, std::move(*body)));

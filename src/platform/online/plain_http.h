@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include <cerrno>
+
 #include <chrono>
 #include <future>
 #include <list>
@@ -61,7 +63,8 @@ class PlainHttp {
     Endpoints endpoints;
     size_t nextEndpoint = 0;
     int socket = -1;
-    short events = 0;  // of the last poll
+    int lastError = ECONNREFUSED;  // of the last address tried
+    short events = 0;              // of the last poll
     bool isKept = false;
     size_t sent = 0;
 

@@ -163,7 +163,7 @@ TEST(PlainHttp, ReportsAServiceThatIsNotThere) {
   close(unused);
   ASSERT_EQ(responses.size(), 1u);
   EXPECT_EQ(responses[0].result, HttpResult::ConnectionError);
-  EXPECT_EQ(responses[0].error, "Couldn't connect to server");
+  EXPECT_EQ(responses[0].error, "Connection refused");
 }
 
 TEST(PlainHttp, SpeaksDirectlyOnlyToAPlainAddress) {
