@@ -35,21 +35,30 @@ std::vector<std::string> AssetFolder::List(std::string_view prefix) const {
 const Node* AssetFolder::FindSource(std::string_view path) {
   const auto found = files.find(YamlFile(path));
   if (found == files.end()) return nullptr;
-  auto& [name, file] = *found;
+  found->second.isExtended = true;
+  return &Parse(*found);
+}
+
+const Node* AssetFolder::FindDocument(std::string_view path) {
+  const auto found = files.find(YamlFile(path));
+  if (found == files.end()) return nullptr;
+  File& file = found->second;
+  if (!file.document) {
+    file.document = Expand(Parse(*found), *this);
+    // Only a file that others extend needs its text as written again; any other is read anew if one ever does.
+    if (!file.isExtended) file.source.reset();
+  }
+  return &*file.document;
+}
+
+const Node& AssetFolder::Parse(std::pair<const std::string, File>& entry) {
+  auto& [name, file] = entry;
   if (!file.source) {
     const std::optional<std::string> contents = Read(name);
     if (!contents) Node{.line = 1, .file = name}.Fail("the file cannot be read");
     file.source = Node::Parse(*contents, name);
   }
-  return &*file.source;
-}
-
-const Node* AssetFolder::FindDocument(std::string_view path) {
-  const Node* source = FindSource(path);
-  if (!source) return nullptr;
-  std::optional<Node>& document = files.find(YamlFile(path))->second.document;
-  if (!document) document = Expand(*source, *this);
-  return &*document;
+  return *file.source;
 }
 
 }  // namespace tovake

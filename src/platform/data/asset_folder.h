@@ -25,7 +25,8 @@ class AssetFolder {
   // The files whose path starts with `prefix`, sorted.
   std::vector<std::string> List(std::string_view prefix = {}) const;
 
-  // `path`.yaml as written. None when there is no such file; throws DataError when it is not sound YAML.
+  // `path`.yaml as written, for the files that extend it: it lasts as long as the folder. None when there is no such
+  // file; throws DataError when it is not sound YAML.
   const Node* FindSource(std::string_view path);
   // The same with `extends` and parameters worked out. The node lasts as long as the folder.
   const Node* FindDocument(std::string_view path);
@@ -35,7 +36,10 @@ class AssetFolder {
     std::optional<std::string> addedContents;
     std::optional<Node> source;
     std::optional<Node> document;
+    bool isExtended = false;  // or read for its constants
   };
+
+  const Node& Parse(std::pair<const std::string, File>& entry);
 
   std::string root;
   std::map<std::string, File, std::less<>> files;
