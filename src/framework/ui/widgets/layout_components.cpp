@@ -118,7 +118,7 @@ REGISTER_TYPE(ScreenLabelPlacement);
 
 void ScreenLabelPlacement::HideAll() {
   for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
-    if (Canvas* canvas = label->GetComponent<Canvas>()) canvas->SetEnabled(false);
+    if (Canvas* canvas = label->GetComponentInParent<Canvas>()) canvas->SetEnabled(false);
   }
 }
 
@@ -177,10 +177,14 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
     Vec3 at = onScreen;
     if (footprint.x > 0)
       at.x = std::clamp(at.x, view.min.x + footprint.x / 2, std::max(view.min.x, view.max.x - footprint.x / 2));
-    placed.push_back({label, at, footprint});
+    placed.push_back({label, at, footprint, placed.size()});
   }
-  // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way.
-  std::ranges::sort(placed, [](const Placed& a, const Placed& b) { return a.onScreen.y < b.onScreen.y; });
+  // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way. Of two at
+  // the same height, such as two numbers that popped up over one hero, the newer keeps its place and the older, which
+  // has already begun to rise, moves on up.
+  std::ranges::sort(placed, [](const Placed& a, const Placed& b) {
+    return a.onScreen.y < b.onScreen.y || (a.onScreen.y == b.onScreen.y && a.shown > b.shown);
+  });
   // Moves a label up (or down) past each one placed before it that it overlaps, until it overlaps none of them.
   const auto makeWay = [&](size_t i, float direction) {
     Vec3& at = placed[i].onScreen;
