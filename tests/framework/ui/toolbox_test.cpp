@@ -341,9 +341,9 @@ TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
         scale: 0.02
         components: {Canvas: {mode: World}}
         children:
-          First: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30]}}}
-          Second: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30]}}}
-          Third: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30]}}})");
+          First: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30], yields: true}}}
+          Second: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30], yields: true}}}
+          Third: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30], yields: true}}})");
   const Camera& camera = *Camera::Main();
   const auto seen = [&](const char* path) { return camera.WorldToScreenPoint(The<Transform>(path).Position()).y; };
   const float unit = camera.WorldToScreenPoint({0, 1.02f, 0}).y - camera.WorldToScreenPoint({0, 1, 0}).y;
@@ -357,6 +357,22 @@ TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
   The<Transform>("Hero/Numbers/Third").GetGameObject().SetActive(false);
   app.RunFrames(1);
   EXPECT_NEAR(seen("Hero/Numbers/Second") - name, (26 + 15) * unit, 0.05f);
+
+  // Near the top bar the name keeps its place under it, and a number that has no room above steps aside.
+  for (const char* path : {"Hero/Name", "Hero/Numbers/First", "Hero/Numbers/Second"}) {
+    The<ScreenLabelPlacement>(path).topMargin = 100;
+  }
+  // The name rests where one number fits over it under the margin, but not two.
+  const float highest = camera.PixelRect().max.y - 100 * camera.PixelRect().Size().y / 720;
+  const float nameHeight = 1 + (highest - 55 * unit - camera.WorldToScreenPoint({0, 1, 0}).y) * 0.02f / unit;
+  The<Transform>("Hero").SetPosition({0, nameHeight - 1, 0});
+  app.RunFrames(1);
+  const float restingName = camera.WorldToScreenPoint({0, nameHeight, 0}).y;
+  EXPECT_NEAR(seen("Hero/Name"), restingName, 0.05f);
+  EXPECT_NEAR(seen("Hero/Numbers/Second") - restingName, (26 + 15) * unit, 0.05f);
+  const Vec3 first = camera.WorldToScreenPoint(The<Transform>("Hero/Numbers/First").Position());
+  EXPECT_NEAR(first.y - restingName, (26 + 15) * unit, 0.05f);
+  EXPECT_NEAR(std::abs(first.x - camera.WorldToScreenPoint({0, nameHeight, 0}).x), 46 * unit, 0.05f);
 
   ScreenLabelPlacement::HideAll();
   EXPECT_FALSE(The<Canvas>("Hero/Numbers").IsEnabled());

@@ -107,6 +107,9 @@ class ScreenLabelPlacement : public Component {
   float topMargin = 0;      // in units of a screen canvas
   float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
   Vec2 footprint;           // the label's size in its own units; none lets labels overlap
+  // A label that yields, such as a number that pops up over a hero, makes way for every one that does not, and moves
+  // no such label; where rising clear of the others would take it under the top bar, it may step aside by its width.
+  bool yields = false;
 
  private:
   struct Placed {
