@@ -62,7 +62,7 @@ TEST(Gallery, HeroSheet) {
         children:
           Figure:
             components:
-              RectTransform: {{position: [0, 34], size: 256}}
+              RectTransform: {{position: [0, 40], size: 224}}
               Image: {{sprite: resources/Versus Screen/MatchStart_{0}}}
           Name: {{components: {{RectTransform: {{position: [0, -104], size: [220, 40]}}, Text: {{text: {3}, font: Heading, size: 34}}}}}}
           Role: {{components: {{RectTransform: {{position: [0, -134], size: [220, 28]}}, Text: {{text: {4}, size: 21}}}}}})",

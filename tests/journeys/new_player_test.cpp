@@ -47,7 +47,7 @@ TEST_F(Journey, ANewPlayerLearnsPlaysEarnsAndFindsItAllAgain) {
   EXPECT_THAT(ann.ui->TextOf("ProfileButton/Name"), testing::MatchesRegex("Player[0-9]{6}"));
   Snap(ann, "menu");
   ASSERT_TRUE(ann.ui->Press("Play"));
-  EXPECT_TRUE(ann.ui->Sees("Finding tovaker...00:01"));
+  EXPECT_TRUE(ann.ui->Sees("Finding tovaker... 00:01"));
   Snap(ann, "matchmaking");
   Snap(ann, "matchmaking-found", 5);
   ASSERT_TRUE(world.RunUntil([&] { return ann.ui->TextOf("Screen/Countdown") == "3"; }, 60));

@@ -45,11 +45,12 @@ void ShowLine(Text& label, std::string text) {
   label.GetGameObject().SetActive(true);
 }
 
-// Rewrites the label only when a new second begins.
+// Rewrites the label only when a new second begins. The clock stands a space after the caption's closing dots, which
+// it would otherwise run into.
 void RunClock(float& seconds, Text& label, const char* caption) {
   const float before = std::exchange(seconds, seconds + App().clock.deltaTime);
   if (before > 0 && std::floor(before) == std::floor(seconds)) return;
-  label.text = caption + MatchmakingUIController::GetTimeString(seconds);
+  label.text = fmt::format("{} {}", caption, MatchmakingUIController::GetTimeString(seconds));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "match/round/player_round_data.h"
 #include "platform/graphics/renderers.h"
 #include "platform/ui/text.h"
+#include "support/engine/recording_graphics.h"
 
 namespace tovake {
 namespace {
@@ -39,6 +40,10 @@ TEST_F(Damage, PassesBothMultipliersThenTheShieldAndChargesUltimates) {
 }
 
 TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
+  // Labels are laid out on the screen, so this peer draws, and the hero hit stands in its view, apart from the own.
+  match.Client(0).In([] { RecordingGraphics::Install(); });
+  Put(kEnemy, Hero(kOwn).GetTransform().Position() + Vec3(3, 0, -2));
+  match.RunFor(0.2);
   // A peer shows one hit of each state it hears of, so the hits come a little apart.
   for (const int attacker : {kOwn, kAlly, 3, kOwn}) {
     Hit(attacker, kEnemy, {.damage = 100});

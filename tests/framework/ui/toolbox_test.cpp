@@ -328,6 +328,56 @@ TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOtherAndReadable) {
   EXPECT_NEAR(seen("Far/Label").x - camera.PixelRect().min.x, 48 * pixelsOfAUnit({-6.5f, 1, 0}), 0.05f);
 }
 
+// Numbers that pop up over one hero, one after another at the same place (here in the order they are made), stand in a
+// column over its name: the newest at its place, the older ones higher, in the order they came. Hiding the labels stops
+// the canvas that draws them.
+TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
+  Place(R"(
+  Hero:
+    children:
+      Name: {position: [0, 1, 0], scale: 0.02, components: {ScreenLabelPlacement: {footprint: [96, 52]}}}
+      Numbers:
+        position: [0, 1, 0]
+        scale: 0.02
+        components: {Canvas: {mode: World}}
+        children:
+          First: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30], yields: true}}}
+          Second: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30], yields: true}}}
+          Third: {position: [0, 30, 0], components: {ScreenLabelPlacement: {footprint: [46, 30], yields: true}}})");
+  const Camera& camera = *Camera::Main();
+  const auto seen = [&](const char* path) { return camera.WorldToScreenPoint(The<Transform>(path).Position()).y; };
+  const float unit = camera.WorldToScreenPoint({0, 1.02f, 0}).y - camera.WorldToScreenPoint({0, 1, 0}).y;
+  const float name = seen("Hero/Name");
+  // At 30 units over the name it would cover it, so the newest rises clear: the name takes 26 units and the number 15.
+  EXPECT_NEAR(seen("Hero/Numbers/Third") - name, (26 + 15) * unit, 0.05f);
+  EXPECT_NEAR(seen("Hero/Numbers/Second") - seen("Hero/Numbers/Third"), 30 * unit, 0.05f);
+  EXPECT_NEAR(seen("Hero/Numbers/First") - seen("Hero/Numbers/Second"), 30 * unit, 0.05f);
+
+  // Once the newest has gone, the one before it takes its place.
+  The<Transform>("Hero/Numbers/Third").GetGameObject().SetActive(false);
+  app.RunFrames(1);
+  EXPECT_NEAR(seen("Hero/Numbers/Second") - name, (26 + 15) * unit, 0.05f);
+
+  // Near the top bar the name keeps its place under it, and a number that has no room above steps aside.
+  for (const char* path : {"Hero/Name", "Hero/Numbers/First", "Hero/Numbers/Second"}) {
+    The<ScreenLabelPlacement>(path).topMargin = 100;
+  }
+  // The name rests where one number fits over it under the margin, but not two.
+  const float highest = camera.PixelRect().max.y - 100 * camera.PixelRect().Size().y / 720;
+  const float nameHeight = 1 + (highest - 55 * unit - camera.WorldToScreenPoint({0, 1, 0}).y) * 0.02f / unit;
+  The<Transform>("Hero").SetPosition({0, nameHeight - 1, 0});
+  app.RunFrames(1);
+  const float restingName = camera.WorldToScreenPoint({0, nameHeight, 0}).y;
+  EXPECT_NEAR(seen("Hero/Name"), restingName, 0.05f);
+  EXPECT_NEAR(seen("Hero/Numbers/Second") - restingName, (26 + 15) * unit, 0.05f);
+  const Vec3 first = camera.WorldToScreenPoint(The<Transform>("Hero/Numbers/First").Position());
+  EXPECT_NEAR(first.y - restingName, (26 + 15) * unit, 0.05f);
+  EXPECT_NEAR(std::abs(first.x - camera.WorldToScreenPoint({0, nameHeight, 0}).x), 46 * unit, 0.05f);
+
+  ScreenLabelPlacement::HideAll();
+  EXPECT_FALSE(The<Canvas>("Hero/Numbers").IsEnabled());
+}
+
 // On any shape of screen, a hero on show stays under the piece of the screen that is kept for it.
 TEST_F(Toolbox, AThingOnShowStaysUnderItsPieceOfTheScreen) {
   Place(R"(

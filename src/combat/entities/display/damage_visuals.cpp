@@ -83,52 +83,9 @@ void DamageNumberDisplay::Pop(const std::string& text, float fontSize, bool isNu
     offset = {scatter->Range(minRandomLocalOffsetX, maxRandomLocalOffsetX),
               scatter->Range(minRandomLocalOffsetY, maxRandomLocalOffsetY), 0};
   }
-  const Transform* holder = GetTransform().Parent();
-  if (auto* layout = holder ? holder->GetGameObject().GetComponent<DamageNumberLayout>() : nullptr) {
-    offset.x += layout->Place(*this, isNumber);
-  }
   transform.SetLocalPosition(transform.LocalPosition() + offset);
   TweenLocalMoveY(transform, offset.y + moveUpDistance, moveUpDuration).SetDelay(moveUpDelay);
   TweenAlpha(*numberText, &Text::color, 0, fadeOutDuration).SetDelay(fadeOutDelay);
-}
-
-void DamageNumberLayout::Describe(Type<DamageNumberLayout>& type) {
-  type.Extends<Component>().FIELD(columns).FIELD(lineHeight).FIELD(holdTime).FIELD(liftDuration);
-}
-REGISTER_TYPE(DamageNumberLayout);
-
-void DamageNumberLayout::OnDisable() { placed.fill({}); }
-
-bool DamageNumberLayout::IsYoung(const Placed& entry, float now) const {
-  return entry.number && entry.youngUntil > now && entry.number->GetGameObject().IsActiveInHierarchy();
-}
-
-float DamageNumberLayout::Place(DamageNumberDisplay& number, bool mayGoAside) {
-  if (columns.empty()) return 0;
-  const float now = App().clock.time;
-  // The column that has gone longest without a new number; one that has none at all comes first.
-  size_t column = 0;
-  float newestThere = std::numeric_limits<float>::infinity();
-  for (size_t candidate = 0; candidate < (mayGoAside ? columns.size() : 1); ++candidate) {
-    float newest = -std::numeric_limits<float>::infinity();
-    for (const Placed& entry : placed) {
-      if (entry.column == candidate && IsYoung(entry, now)) newest = std::max(newest, entry.youngUntil);
-    }
-    if (newest < newestThere) {
-      column = candidate;
-      newestThere = newest;
-    }
-  }
-  for (Placed& entry : placed) {
-    if (entry.column != column || !IsYoung(entry, now)) continue;
-    entry.lift += lineHeight;
-    Transform& transform = entry.number->GetTransform();
-    KillTweens(transform);
-    TweenLocalMoveY(transform, entry.lift, liftDuration);
-  }
-  placed[nextSlot] = {&number, column, 0, now + holdTime};
-  nextSlot = (nextSlot + 1) % placed.size();
-  return columns[column];
 }
 
 REGISTER_TYPE(ClearDamageNumbersOnDisable);

@@ -1,7 +1,6 @@
 // How a hit looks: its effect, and the number that floats up from it.
 #pragma once
 
-#include <array>
 #include <map>
 
 #include "combat/entities/combat_types.h"
@@ -68,36 +67,6 @@ class DamageNumberDisplay : public Component {
   void Pop(const std::string& text, float fontSize, bool isNumber);
 
   Vec3 defaultNumTextLocalPos;
-};
-
-// Sits beside the numbers of one hero and keeps those that pop up at nearly the same time apart: each new one takes a
-// free column, or else the column whose last number is oldest, and the numbers still young there move up a line.
-class DamageNumberLayout : public Component {
- public:
-  static void Describe(Type<DamageNumberLayout>& type);
-
-  // Where a new number goes across, relative to its usual place; one that may not go aside takes the first column.
-  float Place(DamageNumberDisplay& number, bool mayGoAside);
-
-  std::vector<float> columns = {0};  // in order of preference
-  float lineHeight = 22;
-  float holdTime = 0.4f;  // how long a number counts as young
-  float liftDuration = 0.08f;
-
- private:
-  struct Placed {
-    Ref<DamageNumberDisplay> number;
-    size_t column = 0;
-    float lift = 0;
-    float youngUntil = 0;
-  };
-  static constexpr size_t kMostPlaced = 12;
-
-  void OnDisable() override;
-  bool IsYoung(const Placed& placed, float now) const;
-
-  std::array<Placed, kMostPlaced> placed;
-  size_t nextSlot = 0;
 };
 
 class ClearDamageNumbersOnDisable : public Component {

@@ -112,13 +112,13 @@ void HoldAndRotateUI::OnUpdate() {
 }
 
 void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
-  type.Extends<Component>().FIELD(topMargin).OPTIONAL(smallestScale).OPTIONAL(footprint);
+  type.Extends<Component>().FIELD(topMargin).OPTIONAL(smallestScale).OPTIONAL(footprint).OPTIONAL(yields);
 }
 REGISTER_TYPE(ScreenLabelPlacement);
 
 void ScreenLabelPlacement::HideAll() {
   for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
-    if (Canvas* canvas = label->GetComponent<Canvas>()) canvas->SetEnabled(false);
+    if (Canvas* canvas = label->GetComponentInParent<Canvas>()) canvas->SetEnabled(false);
   }
 }
 
@@ -177,10 +177,15 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
     Vec3 at = onScreen;
     if (footprint.x > 0)
       at.x = std::clamp(at.x, view.min.x + footprint.x / 2, std::max(view.min.x, view.max.x - footprint.x / 2));
-    placed.push_back({label, at, footprint});
+    placed.push_back({label, at, footprint, placed.size()});
   }
-  // The nearest first, which are lowest on the screen: each keeps its place, and the farther ones make way.
-  std::ranges::sort(placed, [](const Placed& a, const Placed& b) { return a.onScreen.y < b.onScreen.y; });
+  // Those that do not yield first. Then the nearest first, which are lowest on the screen: each keeps its place, and
+  // the farther ones make way. Of two at the same height, such as two numbers that popped up over one hero, the newer
+  // keeps its place and the older, which has already begun to rise, moves on up.
+  std::ranges::sort(placed, [](const Placed& a, const Placed& b) {
+    if (a.label->yields != b.label->yields) return b.label->yields;
+    return a.onScreen.y < b.onScreen.y || (a.onScreen.y == b.onScreen.y && a.shown > b.shown);
+  });
   // Moves a label up (or down) past each one placed before it that it overlaps, until it overlaps none of them.
   const auto makeWay = [&](size_t i, float direction) {
     Vec3& at = placed[i].onScreen;
@@ -204,9 +209,22 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
   };
   for (size_t i = 0; i < placed.size(); ++i) {
     Vec3& at = placed[i].onScreen;
-    makeWay(i, 1);
+    const Vec3 resting = at;
+    const float highest = view.max.y - placed[i].label->topMargin * pixelsPerUnit;
+    // Its own place first, then a step to the left and one to the right, for one that yields.
+    const float step = placed[i].footprint.x;
+    const int sides = placed[i].label->yields && step > 0 ? 3 : 1;
+    bool fits = false;
+    for (int side = 0; side < sides && !fits; ++side) {
+      at = resting;
+      at.x += step * static_cast<float>(side == 1 ? -1 : side);
+      makeWay(i, 1);
+      fits = at.y <= highest;
+    }
     // Up there it would slide under the top bar: it stays below it, and below the labels that it meets there.
-    if (const float highest = view.max.y - placed[i].label->topMargin * pixelsPerUnit; at.y > highest) {
+    if (!fits) {
+      at = resting;
+      makeWay(i, 1);
       at.y = highest;
       makeWay(i, -1);
     }

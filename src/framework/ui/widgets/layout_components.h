@@ -96,22 +96,27 @@ class HoldAndRotateUI : public Component, public PointerListener {
 // of a far thing shrinks below `smallestScale` of the size that a screen canvas gives its units. One with a `footprint`
 // never leaves the screen at a side, and of two that would overlap, the one higher on the screen, which is the farther,
 // rises clear of the other. The label of a thing that is out of view stays out of view. All labels are placed
-// together, once a frame, at their own depths.
+// together, once a frame, at their own depths: the names and bars over heroes and the numbers that pop up over them
+// make way for each other alike. A label is drawn by the canvas that it or a parent of it carries.
 class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
-  // Stops drawing every label that is placed now, for good: they keep their objects and logic, but not their canvas.
+  // Stops drawing every label that is placed now, for good: they keep their objects and logic, but not their canvases.
   static void HideAll();
 
   float topMargin = 0;      // in units of a screen canvas
   float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
   Vec2 footprint;           // the label's size in its own units; none lets labels overlap
+  // A label that yields, such as a number that pops up over a hero, makes way for every one that does not, and moves
+  // no such label; where rising clear of the others would take it under the top bar, it may step aside by its width.
+  bool yields = false;
 
  private:
   struct Placed {
     Ref<ScreenLabelPlacement> label;
     Vec3 onScreen;   // x and y in pixels, and the depth
     Vec2 footprint;  // in pixels
+    size_t shown;    // the order in which the labels came into view
   };
   // The labels that are active, and a buffer reused each frame, so that a steady frame allocates nothing.
   struct Registry {
