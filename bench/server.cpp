@@ -1,8 +1,10 @@
 // Measures a real tovake-server: standing by, taking six clients in under a flood of hellos, and then hosting them on
-// autoplay, over UDP and in real time.
+// autoplay, over UDP and in real time, beside the peer's server that bench/with-peer may run.
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "combat/entities/heroes/player_controller.h"
@@ -50,11 +52,24 @@ double PeakResidentMebibytes(int process) {
   return std::stod(status.substr(status.find("VmHWM:") + 6)) / 1024;
 }
 
-double PercentOfCore(int process, const std::function<void()>& during) {
+// Each process's share of a core over one and the same stretch of time.
+std::vector<double> PercentsOfCore(const std::vector<int>& processes, const std::function<void()>& during) {
   const double start = Now();
-  const double cpu = CpuSeconds(process);
+  std::vector<double> shares;
+  for (const int process : processes) shares.push_back(CpuSeconds(process));
   during();
-  return 100 * (CpuSeconds(process) - cpu) / (Now() - start);
+  const double seconds = Now() - start;
+  for (size_t i = 0; i < processes.size(); ++i) shares[i] = 100 * (CpuSeconds(processes[i]) - shares[i]) / seconds;
+  return shares;
+}
+
+double PercentOfCore(int process, const std::function<void()>& during) { return PercentsOfCore({process}, during)[0]; }
+
+// The peer's server that bench/with-peer runs beside this one, if it could.
+std::optional<int> PeerServer() {
+  const char* text = std::getenv("PEER_SERVER_PID");
+  if (!text || !*text) return std::nullopt;
+  return std::stoi(text);
 }
 
 // The rig's clients, but on the real network, the real service and the real clock.
@@ -172,12 +187,25 @@ void Measure() {
     fmt::print(stderr, "The flood said hello {} times, and was challenged {} times\n", flood.Sent().hellos,
                flood.Sent().challenges);
   }
-  // The peers' servers cannot be run beside it here: their clients need a display, and they have no bots of their own.
-  fmt::print(
-      "a real server with six clients | {:.2f}% of a core | at most 0.7 of Teeworlds' | Teeworlds 2.3%, DDNet 2.5%, "
-      "side by side on an earlier run\n",
-      PercentOfCore(server.Id(), [&] { players.RunFor(kFightSeconds); }));
-  fmt::print("its peak resident memory | {:.1f} MiB | at most 20 MiB\n", PeakResidentMebibytes(server.Id()));
+  // Both over the same half minute, the peer's six clients fighting on their own server all the while.
+  const std::optional<int> peer = PeerServer();
+  std::vector<int> servers{server.Id()};
+  if (peer) servers.push_back(*peer);
+  const std::vector<double> shares = PercentsOfCore(servers, [&] { players.RunFor(kFightSeconds); });
+  if (peer) {
+    fmt::print(
+        "a real server with six clients | {:.2f}% of a core | at most {:.2f}%, 0.7 of Teeworlds' | Teeworlds {:.2f}% "
+        "with six of its clients fighting, in the same half minute\n",
+        shares[0], 0.7 * shares[1], shares[1]);
+    fmt::print("its peak resident memory | {:.1f} MiB | at most 20 MiB | Teeworlds {:.1f} MiB\n",
+               PeakResidentMebibytes(server.Id()), PeakResidentMebibytes(*peer));
+  } else {
+    fmt::print(
+        "a real server with six clients | {:.2f}% of a core | at most 0.7 of Teeworlds' | Teeworlds not run: "
+        "see the log\n",
+        shares[0]);
+    fmt::print("its peak resident memory | {:.1f} MiB | at most 20 MiB\n", PeakResidentMebibytes(server.Id()));
+  }
 }
 
 }  // namespace
