@@ -15,4 +15,8 @@ bool NetworkBehaviour::Route(const void* tag, std::vector<uint8_t> arguments) {
   return networkObject->GetReplica().Route(*this, tag, std::move(arguments));
 }
 
+void NetworkBehaviour::OnRunningChanged() {
+  if (networkObject) networkObject->GetReplica().OnRunningChanged(*this);
+}
+
 }  // namespace tovake

@@ -79,6 +79,7 @@ class NetworkBehaviour : public Component {
   virtual void PredictedSpawnSuccess() {}
 
   bool Route(const void* tag, std::vector<uint8_t> arguments);
+  void OnRunningChanged() final;
 
   Ref<NetworkObject> networkObject;
   bool hasTick = true;  // until the base's own body turns out to be the one that runs

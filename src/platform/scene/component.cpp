@@ -72,6 +72,7 @@ void Component::CatchUp() {
 
   if (running == IsActiveAndEnabled()) return;
   running = !running;
+  OnRunningChanged();
   if (running) {
     App().GetWorld().Enlist(*this);
     Guarded(this, [&] { OnEnable(); });

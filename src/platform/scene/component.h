@@ -99,6 +99,8 @@ class Component : public Object, public ComponentSearch {
   virtual void OnLateUpdate() { LeaveFrameHook(FrameHook::LateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}  // only if OnCreate has run
+  // For the engine's own lists of what runs: IsActiveAndEnabled has just turned, before OnEnable or OnDisable.
+  virtual void OnRunningChanged() {}
 
   // A hook that is not overridden takes its component off that hook's list for good, the first time it is called.
   void LeaveFrameHook(FrameHook hook);

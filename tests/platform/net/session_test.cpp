@@ -203,6 +203,45 @@ TEST_F(SessionTest, ShutdownInsideATickWaitsForItsEnd) {
   EXPECT_THAT(directory.hosts, IsEmpty());
 }
 
+// What is switched off is passed over from that moment on, and once switched on again it ticks in its old place.
+TEST_F(SessionTest, OnlyWhatIsActiveAndEnabledTicksAndInItsOrder) {
+  Peer& host = Join();
+  Peer& client = Join();
+  Hero& first = *host.HeroOf(host);
+  Hero& second = *host.HeroOf(client);
+  std::vector<std::string> ticked;
+  const auto tick = [&] {
+    ticked.clear();
+    RunFrame();
+    return ticked;
+  };
+  first.onTick = [&] { ticked.emplace_back("first"); };
+  second.onTick = [&] { ticked.emplace_back("second"); };
+  ASSERT_THAT(tick(), ElementsAre("first", "second"));
+
+  host.In([&] { first.SetEnabled(false); });
+  EXPECT_THAT(tick(), ElementsAre("second"));
+  second.onTick = [&] {
+    ticked.emplace_back("second");
+    first.SetEnabled(true);
+  };
+  EXPECT_THAT(tick(), ElementsAre("second"));
+  second.onTick = [&] { ticked.emplace_back("second"); };
+  EXPECT_THAT(tick(), ElementsAre("first", "second"));
+
+  first.onTick = [&] {
+    ticked.emplace_back("first");
+    second.GetGameObject().SetActive(false);
+  };
+  EXPECT_THAT(tick(), ElementsAre("first"));
+  host.In([&] { second.SetEnabled(false); });
+  host.In([&] { second.GetGameObject().SetActive(true); });
+  first.onTick = [&] { ticked.emplace_back("first"); };
+  EXPECT_THAT(tick(), ElementsAre("first"));
+  host.In([&] { second.SetEnabled(true); });
+  EXPECT_THAT(tick(), ElementsAre("first", "second"));
+}
+
 TEST_F(SessionTest, ALoadingPeerGetsSpawnsAndCallsAfterItsScene) {
   Peer& host = Add({.mode = SessionMode::AutoHostOrClient, .sessionName = "match", .playerCount = 2, .scene = 0});
   Run(1);

@@ -40,8 +40,8 @@ void Replica::AddTree(const Transform& root) {
 void Replica::Add(NetworkBehaviour& behaviour) {
   behaviour.networkObject = object;
   behaviours.emplace_back(behaviour);
-  renderers.emplace_back(behaviour);
-  tickers[static_cast<size_t>(behaviour.GetTickPhase())].emplace_back(behaviour);
+  renderers.push_back({behaviour, behaviour.IsActiveAndEnabled()});
+  tickers[static_cast<size_t>(behaviour.GetTickPhase())].push_back({behaviour, behaviour.IsActiveAndEnabled()});
   if (behaviour.TicksOnProxies()) proxyTickers.emplace_back(behaviour);
   if (auto* mirror = dynamic_cast<NetworkMirror*>(&behaviour)) mirrors.emplace_back(mirror);
 
@@ -173,14 +173,33 @@ bool Replica::CanRun(const NetworkBehaviour* behaviour) const {
   return !isLeaving && behaviour && behaviour->IsActiveAndEnabled();
 }
 
-// Most of a hero's behaviours override neither hook, and leave the list the first time that shows.
-void Replica::RunRepeatedHook(std::vector<Ref<NetworkBehaviour>>& list, Hook hook,
-                              bool NetworkBehaviour::* isOverridden) {
-  for (auto entry = list.begin(); entry != list.end();) {
-    NetworkBehaviour* behaviour = *entry;
-    if (CanRun(behaviour)) RunHook(behaviour, hook);
-    entry = behaviour && behaviour->*isOverridden ? entry + 1 : list.erase(entry);
+// Most of a hero's behaviours override neither hook, and leave the list the first time that shows. One that is switched
+// off stays on it, in its place, for when it is switched on again.
+void Replica::RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden) {
+  for (size_t i = 0; i < list.size() && !isLeaving;) {
+    if (!list[i].isRunning) {
+      ++i;
+      continue;
+    }
+    NetworkBehaviour* behaviour = list[i].behaviour;
+    RunHook(behaviour, hook);
+    if (behaviour && behaviour->*isOverridden) {
+      ++i;
+    } else {
+      list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+    }
   }
+}
+
+void Replica::OnRunningChanged(const NetworkBehaviour& behaviour) {
+  const bool isRunning = behaviour.IsActiveAndEnabled();
+  const auto update = [&](std::vector<Listed>& list) {
+    for (Listed& listed : list) {
+      if (listed.behaviour == &behaviour) listed.isRunning = isRunning;
+    }
+  };
+  for (std::vector<Listed>& list : tickers) update(list);
+  update(renderers);
 }
 
 void Replica::StoreState(int tick) {

@@ -40,6 +40,8 @@ class Replica {
   void Render();
 
   bool Route(NetworkBehaviour& behaviour, const void* tag, Bytes arguments);
+  // The behaviour has been enabled or disabled, or its object activated or deactivated.
+  void OnRunningChanged(const NetworkBehaviour& behaviour);
   // Ignores a call that `sender` has no right to, or that makes no sense.
   void Deliver(const RemoteCall& call, PlayerRef sender);
 
@@ -79,17 +81,24 @@ class Replica {
     const RpcMethod* description;
   };
 
+  // A behaviour on a repeated hook's list, with whether it is active and enabled. That is kept up to date as it
+  // changes, so that a tick need not visit a behaviour, let alone its object, to pass over one that is switched off.
+  struct Listed {
+    Ref<NetworkBehaviour> behaviour;
+    bool isRunning = false;
+  };
+
   void AddTree(const Transform& root);
   void Add(NetworkBehaviour& behaviour);
   void LayOutWords();
   void ForEachBehaviour(Hook hook);
   bool CanRun(const NetworkBehaviour* behaviour) const;
-  void RunRepeatedHook(std::vector<Ref<NetworkBehaviour>>& list, Hook hook, bool NetworkBehaviour::* isOverridden);
+  void RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden);
 
   std::vector<Ref<Component>> components;
   std::vector<Ref<NetworkBehaviour>> behaviours;
-  std::array<std::vector<Ref<NetworkBehaviour>>, static_cast<size_t>(TickPhase::General) + 1> tickers;
-  std::vector<Ref<NetworkBehaviour>> renderers;
+  std::array<std::vector<Listed>, static_cast<size_t>(TickPhase::General) + 1> tickers;
+  std::vector<Listed> renderers;
   std::vector<Ref<NetworkBehaviour>> proxyTickers;
   std::vector<Ref<NetworkMirror>> mirrors;
   Ref<NetworkTransform> networkTransform;
