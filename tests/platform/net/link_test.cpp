@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <deque>
 #include <limits>
@@ -381,6 +384,58 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
       EXPECT_GT(crowd.challenged, crowd.said / 2);
     }
   }
+}
+
+// Datagrams held in a batch and sent one by one come in whole, in order and from their sender, a batch at a time; one
+// over the size reads as empty without holding up those behind it; and a socket found empty still reads what comes
+// next.
+TEST(UdpSocket, DatagramsArriveWholeAndInOrderInBatchesOrAlone) {
+  UdpNetwork network;
+  const std::unique_ptr<Socket> sender = network.Open(0);
+  const std::unique_ptr<Socket> receiver = network.Open(0);
+  ASSERT_TRUE(sender && receiver);
+  const NetAddress to = *network.Resolve("127.0.0.1", receiver->Port());
+  const auto datagram = [](size_t number) {
+    Bytes bytes(1 + number * 37 % kMaxDatagramSize);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(number + i);
+    return bytes;
+  };
+  const auto receiveAll = [&] {
+    std::vector<Bytes> received;
+    for (int wait = 0; wait < 1000 && received.size() < 41; ++wait) {
+      while (const std::optional<Datagram> got = receiver->Receive()) {
+        EXPECT_EQ(got->from.port, sender->Port());
+        received.emplace_back(got->bytes.begin(), got->bytes.end());
+      }
+      usleep(1000);
+    }
+    return received;
+  };
+
+  std::vector<Bytes> expected;
+  {
+    const SendBatch batch(*sender);
+    for (size_t i = 0; i < 40; ++i) sender->Send(to, expected.emplace_back(datagram(i)));
+  }
+  sender->Send(to, expected.emplace_back(Bytes(kMaxDatagramSize, 7)));
+  EXPECT_EQ(receiveAll(), expected);
+
+  const int raw = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(raw, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = to.host;
+  address.sin_port = htons(to.port);
+  const std::vector<uint8_t> oversized(kMaxDatagramSize + 300, 1);
+  sendto(raw, oversized.data(), oversized.size(), 0, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+  close(raw);
+  sender->Send(to, datagram(3));
+  std::vector<size_t> sizes;
+  for (int wait = 0; wait < 1000 && sizes.size() < 2; ++wait) {
+    while (const std::optional<Datagram> got = receiver->Receive()) sizes.push_back(got->bytes.size());
+    usleep(1000);
+  }
+  EXPECT_THAT(sizes, testing::ElementsAre(0, datagram(3).size()));
 }
 
 }  // namespace

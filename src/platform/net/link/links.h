@@ -32,6 +32,8 @@ class HostLink {
   // False when the joiner has gone meanwhile.
   bool Accept(ConnectionId connection, PlayerRef player);
   void Send(ConnectionId connection, ByteView message);
+  // What is sent while the batch lives goes out together when it ends.
+  [[nodiscard]] SendBatch HoldSends() { return SendBatch(*socket); }
   void Close(ConnectionId connection, ShutdownReason reason);
   void CloseAll(ShutdownReason reason);
 

@@ -1,10 +1,15 @@
 #include "platform/net/link/network.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <utility>
 
 #include "platform/scene/log.h"
 
@@ -33,11 +38,15 @@ void EnlargeReceiveBuffer(ENetSocket socket) {
       granted / 2 / 1024, kReceiveBufferSize / 1024, kReceiveBufferSize);
 }
 
+// Reads and writes through recvmmsg and sendmmsg, so that several datagrams cost one call to the system.
 class UdpSocket final : public Socket {
  public:
   explicit UdpSocket(ENetSocket socket) : socket(socket) {}
   UdpSocket(const UdpSocket&) = delete;
-  ~UdpSocket() override { enet_socket_destroy(socket); }
+  ~UdpSocket() override {
+    ReleaseSends();
+    enet_socket_destroy(socket);
+  }
 
   uint16_t Port() const override {
     ENetAddress address{};
@@ -46,27 +55,106 @@ class UdpSocket final : public Socket {
   }
 
   void Send(NetAddress to, ByteView bytes) override {
-    const ENetAddress address{to.host, to.port};
-    ENetBuffer buffer;
-    buffer.data = const_cast<uint8_t*>(bytes.data());
-    buffer.dataLength = bytes.size();
-    enet_socket_send(socket, &address, &buffer, 1);
+    if (bytes.size() > kMaxDatagramSize) return LogError("A datagram of {} bytes was not sent", bytes.size());
+    Slot& slot = outgoing[heldCount];
+    slot.length = bytes.size();
+    std::copy(bytes.begin(), bytes.end(), slot.bytes.begin());
+    slot.address = ToSystem(to);
+    ++heldCount;
+    if (!isHolding || heldCount == kBatch) SendHeld();
   }
 
   std::optional<Datagram> Receive() override {
-    ENetAddress address{};
-    ENetBuffer buffer;
-    buffer.data = received.data();
-    buffer.dataLength = received.size();
-    const int size = enet_socket_receive(socket, &address, &buffer, 1);
-    if (size == 0) return std::nullopt;
+    if (nextReceived == receivedCount && !FillReceived()) return std::nullopt;
+    const Slot& slot = incoming[nextReceived];
+    const mmsghdr& header = incomingHeaders[nextReceived++];
     // An oversized datagram reads as an empty one, so that those behind it are not held up.
-    return Datagram{{address.host, address.port}, {received.data(), size < 0 ? 0 : static_cast<size_t>(size)}};
+    const size_t size = header.msg_hdr.msg_flags & MSG_TRUNC ? 0 : header.msg_len;
+    return Datagram{FromSystem(slot.address), {slot.bytes.data(), size}};
   }
 
  private:
+  static constexpr size_t kBatch = 16;
+
+  struct Slot {
+    std::array<uint8_t, kMaxDatagramSize> bytes;
+    size_t length = 0;
+    sockaddr_in address{};
+  };
+
+  static sockaddr_in ToSystem(NetAddress address) {
+    sockaddr_in system{};
+    system.sin_family = AF_INET;
+    system.sin_addr.s_addr = address.host;  // both in the network's byte order, as ENet keeps them
+    system.sin_port = htons(address.port);
+    return system;
+  }
+
+  static NetAddress FromSystem(const sockaddr_in& system) { return {system.sin_addr.s_addr, ntohs(system.sin_port)}; }
+
+  void HoldSends() override { isHolding = true; }
+
+  void ReleaseSends() override {
+    isHolding = false;
+    SendHeld();
+  }
+
+  // A datagram that the system refuses is dropped, as a lost one would be, and the rest still go.
+  void SendHeld() {
+    std::array<iovec, kBatch> pieces{};
+    std::array<mmsghdr, kBatch> headers{};
+    for (size_t i = 0; i < heldCount; ++i) {
+      pieces[i] = {outgoing[i].bytes.data(), outgoing[i].length};
+      headers[i].msg_hdr.msg_name = &outgoing[i].address;
+      headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+      headers[i].msg_hdr.msg_iov = &pieces[i];
+      headers[i].msg_hdr.msg_iovlen = 1;
+    }
+    for (size_t sent = 0; sent < heldCount;) {
+      const int count = sendmmsg(socket, headers.data() + sent, static_cast<unsigned>(heldCount - sent), MSG_NOSIGNAL);
+      if (count < 0 && errno == EINTR) continue;
+      sent += count > 0 ? static_cast<size_t>(count) : 1;
+    }
+    heldCount = 0;
+  }
+
+  // Reads what has come in, up to a batch. A batch that came short found the socket empty, so the next call to the
+  // system is left to the next poll.
+  bool FillReceived() {
+    nextReceived = receivedCount = 0;
+    if (std::exchange(isDrained, false)) return false;
+    std::array<iovec, kBatch> pieces{};
+    for (size_t i = 0; i < kBatch; ++i) {
+      pieces[i] = {incoming[i].bytes.data(), incoming[i].bytes.size()};
+      incomingHeaders[i] = {};
+      incomingHeaders[i].msg_hdr.msg_name = &incoming[i].address;
+      incomingHeaders[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+      incomingHeaders[i].msg_hdr.msg_iov = &pieces[i];
+      incomingHeaders[i].msg_hdr.msg_iovlen = 1;
+    }
+    const int count = recvmmsg(socket, incomingHeaders.data(), kBatch, MSG_DONTWAIT, nullptr);
+    if (count <= 0) {
+      if (count == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return false;
+      // Such as word of an earlier datagram that did not arrive: one empty datagram, and the next call reads on.
+      incoming[0].address = {};
+      incomingHeaders[0].msg_len = 0;
+      receivedCount = 1;
+      return true;
+    }
+    receivedCount = static_cast<size_t>(count);
+    isDrained = receivedCount < kBatch;
+    return true;
+  }
+
   ENetSocket socket;
-  std::array<uint8_t, kMaxDatagramSize> received{};
+  std::array<Slot, kBatch> outgoing;
+  size_t heldCount = 0;
+  bool isHolding = false;
+  std::array<Slot, kBatch> incoming;
+  std::array<mmsghdr, kBatch> incomingHeaders{};
+  size_t nextReceived = 0;
+  size_t receivedCount = 0;
+  bool isDrained = false;
 };
 
 }  // namespace

@@ -35,6 +35,26 @@ class Socket {
   virtual void Send(NetAddress to, ByteView bytes) = 0;
   // Never waits.
   virtual std::optional<Datagram> Receive() = 0;
+
+ private:
+  friend class SendBatch;
+
+  // Between these, a socket may hold its datagrams back, to send them all in one go at the end.
+  virtual void HoldSends() {}
+  virtual void ReleaseSends() {}
+};
+
+// While it lives, what its socket is given to send goes out together when it ends, in as few calls to the system as
+// it allows: for the states that a host sends all its clients at once.
+class SendBatch {
+ public:
+  explicit SendBatch(Socket& socket) : socket(socket) { socket.HoldSends(); }
+  SendBatch(const SendBatch&) = delete;
+  SendBatch& operator=(const SendBatch&) = delete;
+  ~SendBatch() { socket.ReleaseSends(); }
+
+ private:
+  Socket& socket;
 };
 
 // An application uses real UDP unless it is provided with another network.

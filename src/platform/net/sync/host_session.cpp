@@ -207,6 +207,7 @@ void HostSession::SendState() {
   std::ranges::sort(snapshot.objects, {}, &ObjectState::id);
   sharedCount = 0;
 
+  const SendBatch batch = link->HoldSends();
   for (auto next = clients.begin(); next != clients.end();) {
     Client& client = *next++;
     if (client.calls.Backlog() > kMaxCallBacklog) {

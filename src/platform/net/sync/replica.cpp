@@ -40,8 +40,8 @@ void Replica::AddTree(const Transform& root) {
 void Replica::Add(NetworkBehaviour& behaviour) {
   behaviour.networkObject = object;
   behaviours.emplace_back(behaviour);
-  renderers.push_back({behaviour, behaviour.IsActiveAndEnabled()});
-  tickers[static_cast<size_t>(behaviour.GetTickPhase())].push_back({behaviour, behaviour.IsActiveAndEnabled()});
+  renderers.push_back({&behaviour, behaviour.IsActiveAndEnabled()});
+  tickers[static_cast<size_t>(behaviour.GetTickPhase())].push_back({&behaviour, behaviour.IsActiveAndEnabled()});
   if (behaviour.TicksOnProxies()) proxyTickers.emplace_back(behaviour);
   if (auto* mirror = dynamic_cast<NetworkMirror*>(&behaviour)) mirrors.emplace_back(mirror);
 
@@ -182,8 +182,10 @@ void Replica::RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool Network
       continue;
     }
     NetworkBehaviour* behaviour = list[i].behaviour;
+    // The behaviours lie apart in memory, so the next is fetched while this one runs.
+    if (i + 1 < list.size()) __builtin_prefetch(list[i + 1].behaviour);
     RunHook(behaviour, hook);
-    if (behaviour && behaviour->*isOverridden) {
+    if (behaviour->*isOverridden) {
       ++i;
     } else {
       list.erase(list.begin() + static_cast<ptrdiff_t>(i));

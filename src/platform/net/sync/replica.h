@@ -83,9 +83,11 @@ class Replica {
 
   // A behaviour on a repeated hook's list, with whether it is active and enabled. That is kept up to date as it
   // changes, so that a tick need not visit a behaviour, let alone its object, to pass over one that is switched off.
+  // A behaviour stops running before it is destroyed, so the pointer is only followed while it is sound, as in the
+  // world's own hook lists.
   struct Listed {
-    Ref<NetworkBehaviour> behaviour;
-    bool isRunning = false;
+    NetworkBehaviour* behaviour;
+    bool isRunning;
   };
 
   void AddTree(const Transform& root);
