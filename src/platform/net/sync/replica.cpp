@@ -176,14 +176,17 @@ bool Replica::CanRun(const NetworkBehaviour* behaviour) const {
 // Most of a hero's behaviours override neither hook, and leave the list the first time that shows. One that is switched
 // off stays on it, in its place, for when it is switched on again.
 void Replica::RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden) {
+  // The behaviours lie apart in memory, and a server that sleeps between ticks finds none of them in the cache: asking
+  // for all of them at once costs about what waiting for the first does.
+  for (const Listed& listed : list) {
+    if (listed.isRunning) __builtin_prefetch(listed.behaviour);
+  }
   for (size_t i = 0; i < list.size() && !isLeaving;) {
     if (!list[i].isRunning) {
       ++i;
       continue;
     }
     NetworkBehaviour* behaviour = list[i].behaviour;
-    // The behaviours lie apart in memory, so the next is fetched while this one runs.
-    if (i + 1 < list.size()) __builtin_prefetch(list[i + 1].behaviour);
     RunHook(behaviour, hook);
     if (behaviour->*isOverridden) {
       ++i;
