@@ -250,10 +250,10 @@ int RunFleet(const std::string& database) {
   return paid == kMatches ? 0 : 1;
 }
 
-// For the tests: the players of one match queue at once, and a real match server plays it through a
-// service with its default settings, which believes only what that server reports. Every player must end holding what
-// the rules give, with no error on its side and no write dropped on the service's. Gives the players' outcomes, and
-// one more kWrongAmounts if the service dropped a write.
+// For the tests: the players of one match queue at once, and a real match server plays it through a service with its
+// default settings, which believes only what that server reports. Every player must end holding what the rules give,
+// with no error on its side and no write dropped on the service's. Gives the players' outcomes, and one more
+// kWrongAmounts if the service dropped a write.
 std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::string, std::string> settings = {}) {
   const std::string key = service::RandomSecret(service::SystemRandom);
   settings["TOVAKE_SERVER_KEY"] = key;
