@@ -42,7 +42,8 @@ class TestPlayer {
 
 class TestWorld {
  public:
-  TestWorld();
+  // Tests set their scenes as a developer would, so the service is in development mode unless told otherwise.
+  explicit TestWorld(bool isDevelopersService = true);
 
   // Their account exists, but is as empty as a new one until the game is launched.
   TestPlayer& AddPlayer(const std::string& name);
