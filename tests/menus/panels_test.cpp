@@ -193,9 +193,10 @@ TEST_F(MenuPanels, AFailedClaimCanBeTriedAgainAndPaysOnce) {
   EXPECT_EQ(ann.ui->TextOf("Currency/Coins"), "100");
 }
 
-// The development menu's trophy controls write the score directly, which only a developer's service takes.
+// The development menu's trophy controls write the score directly, which only a developer's service takes; the game's
+// calls, these among them, are a player's to the service of a test world.
 TEST(TrophyRoadDebugControls, ShowWhyAServiceThatIsNotADevelopersRefusesThem) {
-  TestWorld world(false);
+  TestWorld world;
   TestPlayer& ann = world.AddRegular("Ann");
   ann.In([] { App().Get<Scenes>().Load("menu_dev"); });
   ASSERT_TRUE(ann.WaitForScene("menu_dev"));

@@ -43,9 +43,7 @@ bool TestPlayer::WaitForScene(const std::string& scene, double seconds) {
   return world.RunUntil([&] { return app->Get<Scenes>().ActiveName() == scene; }, seconds);
 }
 
-TestWorld::TestWorld(bool isDevelopersService) : service(":memory:", 1, isDevelopersService) {
-  network->conditions.roundTrip = 0.04;
-}
+TestWorld::TestWorld() { network->conditions.roundTrip = 0.04; }
 
 TestPlayer& TestWorld::AddPlayer(const std::string& name) { return players.emplace_back(*this, name); }
 

@@ -42,8 +42,7 @@ class TestPlayer {
 
 class TestWorld {
  public:
-  // Tests set their scenes as a developer would, so the service is in development mode unless told otherwise.
-  explicit TestWorld(bool isDevelopersService = true);
+  TestWorld();
 
   // Their account exists, but is as empty as a new one until the game is launched.
   TestPlayer& AddPlayer(const std::string& name);
