@@ -159,8 +159,8 @@ TEST(Gallery, TheHeroCardListsTheBuffsOnTheHero) {
   match.Snap("hero-abilities");
 }
 
-// Six heroes in a scrum, each hit six times within a third of a second: every number should stay readable, and none
-// should cover its hero's name.
+// Six heroes in a scrum, each hit six times within a third of a second: every number shown should be readable and by
+// its own hero, and none should cover a name.
 TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
   DrawnMatch match({.mode = GameModeType::Deathmatch_3v3, .heroes = LineUp(2), .botsPlay = false});
   match.RunFor(3.5);  // the protection of the first spawn wears off

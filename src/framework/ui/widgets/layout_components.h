@@ -108,15 +108,21 @@ class ScreenLabelPlacement : public Component {
   float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
   Vec2 footprint;           // the label's size in its own units; none lets labels overlap
   // A label that yields, such as a number that pops up over a hero, makes way for every one that does not, and moves
-  // no such label; where rising clear of the others would take it under the top bar, it may step aside by its width.
+  // no such label. It keeps by the label of its own thing (the one that does not yield under its nearest parent that
+  // has one): it rises clear of the others, or steps aside by its width, or goes under that label, but only a few of
+  // its heights and never nearer another thing's labels. Where there is no such room it is not drawn for the while.
   bool yields = false;
+  float rise = 0;  // in its own units: how far what it shows rises out of its footprint, kept clear of those that stay
 
  private:
   struct Placed {
     Ref<ScreenLabelPlacement> label;
     Vec3 onScreen;   // x and y in pixels, and the depth
+    Vec3 resting;    // where it would be if nothing made way
     Vec2 footprint;  // in pixels
+    float rise;      // in pixels
     size_t shown;    // the order in which the labels came into view
+    bool isDrawn = true;
   };
   // The labels that are active, and a buffer reused each frame, so that a steady frame allocates nothing.
   struct Registry {
