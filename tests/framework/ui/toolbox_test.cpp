@@ -378,6 +378,33 @@ TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
   EXPECT_FALSE(The<Canvas>("Hero/Numbers").IsEnabled());
 }
 
+// A closing screen hides the labels over the world, and those that come into view behind it, until it goes.
+TEST_F(Toolbox, TheLabelsStayHiddenWhileTheClosingScreenShows) {
+  Place(R"(
+  Before: {components: {Canvas: {mode: World}, ScreenLabelPlacement: {}}}
+  Later: {components: {Canvas: {mode: World}, ScreenLabelPlacement: {}}}
+  Closing: {components: {HideScreenLabelsOnEnable: {}}})");
+  GameObject& closing = The<Transform>("Closing").GetGameObject();
+  GameObject& later = The<Transform>("Later").GetGameObject();
+  Canvas& before = The<Canvas>("Before");
+  Canvas& laterCanvas = The<Canvas>("Later");
+  closing.SetActive(false);
+  later.SetActive(false);
+  before.SetEnabled(true);
+  laterCanvas.SetEnabled(true);
+
+  closing.SetActive(true);
+  EXPECT_FALSE(before.IsEnabled());
+  later.SetActive(true);
+  EXPECT_FALSE(laterCanvas.IsEnabled());
+
+  later.SetActive(false);
+  laterCanvas.SetEnabled(true);
+  closing.SetActive(false);
+  later.SetActive(true);
+  EXPECT_TRUE(laterCanvas.IsEnabled());
+}
+
 // In a scrum each number stays by its own hero: nearer the place of its hero's numbers than of another's, over no
 // hero's name even when it has risen, and a few rows from its place at most. Those that find no room so near, the
 // oldest, wait undrawn until others have gone.

@@ -130,10 +130,15 @@ void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
 }
 REGISTER_TYPE(ScreenLabelPlacement);
 
-void ScreenLabelPlacement::HideAll() {
-  for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
-    if (Canvas* canvas = label->GetComponentInParent<Canvas>()) canvas->SetEnabled(false);
-  }
+void ScreenLabelPlacement::HideAll(bool untilStopped) {
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) label->Hide();
+  if (untilStopped) ++registry->hiders;
+}
+
+void ScreenLabelPlacement::StopHiding() { registry->hiders = std::max(0, registry->hiders - 1); }
+
+void ScreenLabelPlacement::Hide() {
+  if (Canvas* canvas = GetComponentInParent<Canvas>()) canvas->SetEnabled(false);
 }
 
 void ScreenLabelPlacement::OnCreate() {
@@ -141,7 +146,10 @@ void ScreenLabelPlacement::OnCreate() {
   restingScale = GetTransform().LocalScale();
 }
 
-void ScreenLabelPlacement::OnEnable() { registry->labels.emplace_back(this); }
+void ScreenLabelPlacement::OnEnable() {
+  registry->labels.emplace_back(this);
+  if (registry->hiders > 0) Hide();
+}
 
 void ScreenLabelPlacement::OnDisable() {
   GetTransform().SetLocalPosition(restingPosition);

@@ -102,7 +102,10 @@ class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
   // Stops drawing every label that is placed now, for good: they keep their objects and logic, but not their canvases.
-  static void HideAll();
+  // With `untilStopped`, every label that comes into view until `StopHiding` is hidden too, such as the name of a hero
+  // that comes back to life behind the closing screen of a fight.
+  static void HideAll(bool untilStopped = false);
+  static void StopHiding();
 
   float topMargin = 0;      // in units of a screen canvas
   float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
@@ -129,6 +132,7 @@ class ScreenLabelPlacement : public Component {
     std::vector<Ref<ScreenLabelPlacement>> labels;
     std::vector<Placed> placed;
     int64_t laidOutFrame = -1;
+    int hiders = 0;  // that hide the labels until they stop
   };
   static inline const AppLocal<Registry> registry;
 
@@ -136,21 +140,23 @@ class ScreenLabelPlacement : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnLateUpdate() override;
+  void Hide();
   static void PlaceAll(const Camera& camera);
 
   Vec3 restingPosition;  // its own local position and scale, kept while nothing moves or enlarges it
   Vec3 restingScale;
 };
 
-// Hides the labels that float over the world as its object comes into view, for a screen that closes a fight: under it
-// the arena's names, bars and numbers would show dimmed and muddle what it says. The fight is over, so they stay
-// hidden.
+// Hides the labels that float over the world while its object is in view, for a screen that closes a fight: under it
+// the arena's names, bars and numbers would show dimmed and muddle what it says. The fight is over, so those hidden
+// stay hidden.
 class HideScreenLabelsOnEnable : public Component {
  public:
   static void Describe(Type<HideScreenLabelsOnEnable>& type);
 
  private:
-  void OnEnable() override { ScreenLabelPlacement::HideAll(); }
+  void OnEnable() override { ScreenLabelPlacement::HideAll(true); }
+  void OnDisable() override { ScreenLabelPlacement::StopHiding(); }
 };
 
 // Keeps a thing of the world, such as a hero on show, under a piece of a screen canvas, whatever the screen's shape:
