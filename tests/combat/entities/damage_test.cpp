@@ -52,7 +52,7 @@ TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
   match.RunFor(0.1);
   const Application::Scope client(*match.Client(0).app);
   const Transform& canvas = *Seen(kEnemy).GetTransform().Find("Numbers");
-  const Transform& name = *Seen(kEnemy).GetTransform().Find("Display/Head/Name");
+  const Transform& name = *Seen(kEnemy).GetTransform().Find("Display/Head/Top/Name");
   const float nameTop = canvas.InverseTransformPoint(name.Position()).y + 13;  // the plate is 26 units tall
   const Transform& bars = *Seen(kEnemy).GetTransform().Find("Display/Head/Mp");
   const float barsBottom = canvas.InverseTransformPoint(bars.Position()).y - 4.5f;  // the lower bar is 9 units tall
