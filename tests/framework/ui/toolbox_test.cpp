@@ -329,8 +329,7 @@ TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOtherAndReadable) {
 }
 
 // Numbers that pop up over one hero, one after another at the same place (here in the order they are made), stand in a
-// column over its name: the newest at its place, the older ones higher, in the order they came. Hiding the labels stops
-// the canvas that draws them.
+// column over its name: the newest at its place, the older ones higher, in the order they came.
 TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
   Place(R"(
   Hero:
@@ -373,35 +372,37 @@ TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
   const Vec3 first = camera.WorldToScreenPoint(The<Transform>("Hero/Numbers/First").Position());
   EXPECT_NEAR(first.y - restingName, (26 + 15) * unit, 0.05f);
   EXPECT_NEAR(std::abs(first.x - camera.WorldToScreenPoint({0, nameHeight, 0}).x), 46 * unit, 0.05f);
-
-  ScreenLabelPlacement::HideAll();
-  EXPECT_FALSE(The<Canvas>("Hero/Numbers").IsEnabled());
 }
 
-// A closing screen hides the labels over the world, and those that come into view behind it, until it goes.
-TEST_F(Toolbox, TheLabelsStayHiddenWhileTheClosingScreenShows) {
+// A screen over the fight hides the labels over the world, and those that come into view behind it, until the last
+// such screen goes.
+TEST_F(Toolbox, TheLabelsStayHiddenWhileAScreenOverTheFightShows) {
   Place(R"(
   Before: {components: {Canvas: {mode: World}, ScreenLabelPlacement: {}}}
   Later: {components: {Canvas: {mode: World}, ScreenLabelPlacement: {}}}
-  Closing: {components: {HideScreenLabelsOnEnable: {}}})");
-  GameObject& closing = The<Transform>("Closing").GetGameObject();
+  Prompt: {components: {HideScreenLabelsOnEnable: {}}}
+  Verdict: {components: {HideScreenLabelsOnEnable: {}}})");
+  GameObject& prompt = The<Transform>("Prompt").GetGameObject();
+  GameObject& verdict = The<Transform>("Verdict").GetGameObject();
   GameObject& later = The<Transform>("Later").GetGameObject();
-  Canvas& before = The<Canvas>("Before");
-  Canvas& laterCanvas = The<Canvas>("Later");
-  closing.SetActive(false);
+  const Canvas& before = The<Canvas>("Before");
+  const Canvas& laterCanvas = The<Canvas>("Later");
   later.SetActive(false);
-  before.SetEnabled(true);
-  laterCanvas.SetEnabled(true);
+  prompt.SetActive(false);
+  verdict.SetActive(false);
+  EXPECT_TRUE(before.IsEnabled());
 
-  closing.SetActive(true);
+  prompt.SetActive(true);
   EXPECT_FALSE(before.IsEnabled());
+  verdict.SetActive(true);
   later.SetActive(true);
   EXPECT_FALSE(laterCanvas.IsEnabled());
+  prompt.SetActive(false);
+  EXPECT_FALSE(before.IsEnabled()) << "the verdict still shows";
+  EXPECT_FALSE(laterCanvas.IsEnabled());
 
-  later.SetActive(false);
-  laterCanvas.SetEnabled(true);
-  closing.SetActive(false);
-  later.SetActive(true);
+  verdict.SetActive(false);
+  EXPECT_TRUE(before.IsEnabled());
   EXPECT_TRUE(laterCanvas.IsEnabled());
 }
 

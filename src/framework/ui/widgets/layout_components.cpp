@@ -130,15 +130,18 @@ void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
 }
 REGISTER_TYPE(ScreenLabelPlacement);
 
-void ScreenLabelPlacement::HideAll(bool untilStopped) {
-  for (const Ref<ScreenLabelPlacement>& label : registry->labels) label->Hide();
-  if (untilStopped) ++registry->hiders;
+void ScreenLabelPlacement::StartHiding() {
+  if (registry->hiders++ > 0) return;
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) label->SetDrawn(false);
 }
 
-void ScreenLabelPlacement::StopHiding() { registry->hiders = std::max(0, registry->hiders - 1); }
+void ScreenLabelPlacement::StopHiding() {
+  if (registry->hiders == 0 || --registry->hiders > 0) return;
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) label->SetDrawn(true);
+}
 
-void ScreenLabelPlacement::Hide() {
-  if (Canvas* canvas = GetComponentInParent<Canvas>()) canvas->SetEnabled(false);
+void ScreenLabelPlacement::SetDrawn(bool isDrawn) {
+  if (Canvas* canvas = GetComponentInParent<Canvas>()) canvas->SetEnabled(isDrawn);
 }
 
 void ScreenLabelPlacement::OnCreate() {
@@ -148,7 +151,7 @@ void ScreenLabelPlacement::OnCreate() {
 
 void ScreenLabelPlacement::OnEnable() {
   registry->labels.emplace_back(this);
-  if (registry->hiders > 0) Hide();
+  if (registry->hiders > 0) SetDrawn(false);
 }
 
 void ScreenLabelPlacement::OnDisable() {

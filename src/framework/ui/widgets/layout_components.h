@@ -101,10 +101,10 @@ class HoldAndRotateUI : public Component, public PointerListener {
 class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
-  // Stops drawing every label that is placed now, for good: they keep their objects and logic, but not their canvases.
-  // With `untilStopped`, every label that comes into view until `StopHiding` is hidden too, such as the name of a hero
-  // that comes back to life behind the closing screen of a fight.
-  static void HideAll(bool untilStopped = false);
+  // Stops drawing every label, those that come into view later too, such as the name of a hero that comes back to
+  // life behind the closing screen of a fight, until each start has been matched by a stop. They keep their objects
+  // and logic, but not their canvases.
+  static void StartHiding();
   static void StopHiding();
 
   float topMargin = 0;      // in units of a screen canvas
@@ -140,22 +140,21 @@ class ScreenLabelPlacement : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnLateUpdate() override;
-  void Hide();
+  void SetDrawn(bool isDrawn);
   static void PlaceAll(const Camera& camera);
 
   Vec3 restingPosition;  // its own local position and scale, kept while nothing moves or enlarges it
   Vec3 restingScale;
 };
 
-// Hides the labels that float over the world while its object is in view, for a screen that closes a fight: under it
-// the arena's names, bars and numbers would show dimmed and muddle what it says. The fight is over, so those hidden
-// stay hidden.
+// Hides the labels that float over the world while its object is in view, for a screen over a fight, such as the one
+// that closes it: under it the arena's names, bars and numbers would show dimmed and muddle what it says.
 class HideScreenLabelsOnEnable : public Component {
  public:
   static void Describe(Type<HideScreenLabelsOnEnable>& type);
 
  private:
-  void OnEnable() override { ScreenLabelPlacement::HideAll(true); }
+  void OnEnable() override { ScreenLabelPlacement::StartHiding(); }
   void OnDisable() override { ScreenLabelPlacement::StopHiding(); }
 };
 
