@@ -133,6 +133,7 @@ TEST_F(Journey, TwoPlayersMeetInAPrivateRoomAndNoRankChanges) {
   bob.ui->Press("Blue/Ready");
   ann.ui->Press("Red/Ready");
   Snap(ann, "private-room", 1);
+  Snap(bob, "private-room-guest");
   ann.ui->Press("Canvas/Start");
   ASSERT_NO_FATAL_FAILURE(PlayMatch({&bob, &ann}));
 
