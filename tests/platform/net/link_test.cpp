@@ -17,7 +17,8 @@ constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
 constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
 
 TEST(BitStream, ReadsBackWhatItWrote) {
-  const std::vector<int32_t> numbers{0, 1, -1, 2, 1000, -1000, 1 << 29, 1 << 30, -(1 << 30), kLargest, kSmallest};
+  const std::vector<int32_t> numbers{0,       1,       -1,         2,        1000,      -1000,      5000,
+                                     1 << 29, 1 << 30, -(1 << 30), kLargest, kSmallest, 2147483000, -2147483000};
   Bytes bytes;
   for (const bool isReading : {false, true}) {
     BitStream stream = isReading ? BitStream::Reading(bytes) : BitStream::Writing(bytes);
@@ -36,15 +37,25 @@ TEST(BitStream, ReadsBackWhatItWrote) {
 }
 
 // Peers of different builds must understand each other, so the bits themselves are fixed: counts of every form, the
-// short and the longest deltas, and fields that start inside a byte.
+// short and the longest deltas after bases of each size, differences in whole thousands after a whole number of them,
+// and fields that start inside a byte.
 TEST(BitStream, KeepsItsWireFormat) {
-  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00,
-                       0x20, 0x0a, 0xa3, 0xff, 0xff, 0xff, 0xff, 0xbf, 0x02};
+  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x58,
+                       0xfa, 0xcf, 0xd3, 0xfd, 0xff, 0xff, 0xff, 0xc7, 0xc9, 0x3f, 0x85,
+                       0x74, 0xf7, 0xff, 0xa3, 0x3f, 0x00, 0x00, 0x00, 0x00, 0x70, 0x05};
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   for (int count : {0, 1, 6, 300, 1 << 28}) writing.Count(count, kLargest);
-  for (auto [value, base] :
-       std::initializer_list<std::pair<int32_t, int32_t>>{{5, 0}, {-1, 0}, {1000, 1003}, {kSmallest, 0}}) {
+  for (auto [value, base] : std::initializer_list<std::pair<int32_t, int32_t>>{{5, 0},
+                                                                               {-1, 0},
+                                                                               {1000, 1003},
+                                                                               {kSmallest, 0},
+                                                                               {0, 1},
+                                                                               {-2, 200},
+                                                                               {kLargest, -70000},
+                                                                               {9000, 4000},
+                                                                               {4001, 4000},
+                                                                               {kSmallest, 1 << 30}}) {
     writing.Delta(value, base);
   }
   bool flag = true;

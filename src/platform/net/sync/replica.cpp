@@ -9,8 +9,6 @@
 namespace tovake {
 namespace {
 
-constexpr float kRotationSteps = 4096;
-
 void RunHook(NetworkBehaviour* behaviour, void (NetworkBehaviour::*hook)()) {
   if (behaviour) Guarded(behaviour, [&] { (behaviour->*hook)(); });
 }

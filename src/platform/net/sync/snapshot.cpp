@@ -1,6 +1,7 @@
 #include "platform/net/sync/snapshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tovake {
@@ -95,6 +96,29 @@ int FirstDifference(std::span<const int32_t> words, std::span<const int32_t> bas
   return next;
 }
 
+// The rotation's w is nearly what x, y and z leave for a unit length, and it is sent as the rest, which a turn leaves
+// as it was unless w changes its sign. Whole words on both sides, whatever they hold.
+constexpr int kRotationW = kPoseWords - 1;
+
+uint32_t ExpectedW(std::span<const int32_t> row) {
+  double rest = 1;
+  for (int i = kPositionWords; i < kRotationW; ++i) rest -= std::pow(row[i] / double{kRotationSteps}, 2);
+  return static_cast<uint32_t>(std::lround((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
+}
+
+int32_t RotationRest(std::span<const int32_t> row) {
+  return static_cast<int32_t>(static_cast<uint32_t>(row[kRotationW]) - ExpectedW(row));
+}
+
+// The first word from `from` on that is sent as changed.
+int NextChange(std::span<const int32_t> words, std::span<const int32_t> base, int from, bool hasPose) {
+  if (!hasPose || from > kRotationW) return FirstDifference(words, base, from);
+  for (int i = from; i < kRotationW; ++i) {
+    if (words[i] != base[i]) return i;
+  }
+  return RotationRest(words) != RotationRest(base) ? kRotationW : FirstDifference(words, base, kRotationW + 1);
+}
+
 }  // namespace
 
 std::span<const int32_t> ZeroWords(size_t count) {
@@ -102,19 +126,31 @@ std::span<const int32_t> ZeroWords(size_t count) {
   return std::span(kZeros).first(count);
 }
 
-int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from) {
+int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from, bool isRow) {
   const int size = static_cast<int>(words.size());
-  for (int next = from;;) {
+  const bool hasPose = isRow && size >= kPoseWords && from <= kRotationW;
+  const int32_t baseRest = hasPose ? RotationRest(base) : 0;
+  int32_t rest = baseRest;
+  int next = from;
+  for (;;) {
     int step = 0;  // 0 ends the list
     if (!stream.IsReading()) {
-      const int changed = FirstDifference(words, base, next);
+      const int changed = NextChange(words, base, next, hasPose);
       if (changed < size) step = changed - next + 1;
     }
     stream.Count(step, size - next);
-    if (step == 0) return next;
+    if (step == 0) break;
     next += step;
-    stream.Delta(words[next - 1], base[next - 1]);
+    if (hasPose && next - 1 == kRotationW) {
+      if (!stream.IsReading()) rest = RotationRest(words);
+      stream.Delta(rest, baseRest);
+    } else {
+      stream.Delta(words[next - 1], base[next - 1]);
+    }
   }
+  if (hasPose && stream.IsReading())
+    words[kRotationW] = static_cast<int32_t>(static_cast<uint32_t>(rest) + ExpectedW(words));
+  return next;
 }
 
 void Snapshot::Add(ObjectState object, std::span<const int32_t> objectWords) {
@@ -147,7 +183,7 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
       ownerWords->push_back(
           {.owner = object.inputAuthority, .firstBit = stream.BitCount(), .words = objectWords, .base = base});
     }
-    const int changesEnd = SerializeChanges(stream, objectWords.first(visible), base);
+    const int changesEnd = SerializeChanges(stream, objectWords.first(visible), base, 0, true);
     if (isNoted) {
       ownerWords->back().endBit = stream.BitCount();
       ownerWords->back().sharedEnd = changesEnd;
@@ -220,7 +256,7 @@ void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
     if (owned.owner != viewer) continue;
     // The shared list of changes ends in a zero step, which is one bit; the owner's own changes go on in its place.
     stream.CopyBits(bytes, copied, owned.endBit - 1 - copied);
-    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd);
+    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd, true);
     copied = owned.endBit;
   }
   stream.CopyBits(bytes, copied, bitCount - copied);

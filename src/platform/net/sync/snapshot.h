@@ -11,8 +11,11 @@ inline constexpr int kTicksPerInputMessage = 2;
 
 // The bound on ticks, ids and sequence numbers. It leaves room to add to them, and lasts for months.
 inline constexpr int kMaxCounter = 1 << 29;
-// Every object's row of words begins with its position.
+// Every object's row of words begins with its pose: the position, then the rotation as x, y, z and w - 1 in steps of
+// 1 / kRotationSteps, so that no turn costs nothing.
 inline constexpr int kPositionWords = 3;
+inline constexpr int kPoseWords = 7;
+inline constexpr float kRotationSteps = 4096;
 
 struct ObjectState {
   int id = 0;  // grows with every spawn
@@ -105,7 +108,10 @@ class SnapshotHistory {
 
 std::span<const int32_t> ZeroWords(size_t count);
 // The words that differ from `base`, each after the distance from the one before. Reading expects a copy of `base`.
-// Gives the place after the last change. Starting `from` further on goes on with a list that ended there.
-int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from = 0);
+// Gives the place after the last change. Starting `from` further on goes on with a list that ended there. In an
+// object's row (`isRow`) that holds a pose, the w of its rotation is sent as what x, y and z leave of it, which a turn
+// hardly changes.
+int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from = 0,
+                     bool isRow = false);
 
 }  // namespace tovake
