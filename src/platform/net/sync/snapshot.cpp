@@ -100,14 +100,8 @@ int FirstDifference(std::span<const int32_t> words, std::span<const int32_t> bas
 // as it was unless w changes its sign. Whole words on both sides, whatever they hold.
 constexpr int kRotationW = kPoseWords - 1;
 
-uint32_t ExpectedW(std::span<const int32_t> row) {
-  double rest = 1;
-  for (int i = kPositionWords; i < kRotationW; ++i) rest -= std::pow(row[i] / double{kRotationSteps}, 2);
-  return static_cast<uint32_t>(std::lround((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
-}
-
 int32_t RotationRest(std::span<const int32_t> row) {
-  return static_cast<int32_t>(static_cast<uint32_t>(row[kRotationW]) - ExpectedW(row));
+  return static_cast<int32_t>(static_cast<uint32_t>(row[kRotationW]) - static_cast<uint32_t>(ExpectedRotationW(row)));
 }
 
 // The first word from `from` on that is sent as changed.
@@ -120,6 +114,12 @@ int NextChange(std::span<const int32_t> words, std::span<const int32_t> base, in
 }
 
 }  // namespace
+
+int32_t ExpectedRotationW(std::span<const int32_t> row) {
+  double rest = 1;
+  for (int i = kPositionWords; i < kRotationW; ++i) rest -= std::pow(row[i] / double{kRotationSteps}, 2);
+  return static_cast<int32_t>(std::lround((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
+}
 
 std::span<const int32_t> ZeroWords(size_t count) {
   static constexpr std::array<int32_t, kMaxObjectWords> kZeros{};
@@ -148,8 +148,10 @@ int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<cons
       stream.Delta(words[next - 1], base[next - 1]);
     }
   }
-  if (hasPose && stream.IsReading())
-    words[kRotationW] = static_cast<int32_t>(static_cast<uint32_t>(rest) + ExpectedW(words));
+  if (hasPose && stream.IsReading()) {
+    words[kRotationW] =
+        static_cast<int32_t>(static_cast<uint32_t>(rest) + static_cast<uint32_t>(ExpectedRotationW(words)));
+  }
   return next;
 }
 
@@ -190,9 +192,20 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
     }
   };
 
+  // An object that stays as it was costs one bit. One that has words for its owner always lists its changes, since the
+  // owner's go on after the others'.
   for (const ObjectState& known : baseline.objects) {
     bool remains = done < objects.size() && objects[done].id == known.id;
-    if (stream.Flag(remains)) serializeWords(known, baseline.WordsOf(known));
+    const auto base = baseline.WordsOf(known);
+    bool isSame = remains && !HasOwnerWords(known) && !stream.IsReading() &&
+                  NextChange(std::span(words).subspan(objects[done].firstWord, known.wordCount), base, 0, true) ==
+                      known.wordCount;
+    if (stream.Flag(isSame)) {
+      if (stream.IsReading()) Add(known, base);
+      ++done;
+    } else if (stream.Flag(remains)) {
+      serializeWords(known, base);
+    }
   }
 
   int spawned = static_cast<int>(objects.size() - done);

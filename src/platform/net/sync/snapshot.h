@@ -107,6 +107,8 @@ class SnapshotHistory {
 };
 
 std::span<const int32_t> ZeroWords(size_t count);
+// The w - 1 that the x, y and z of a pose's rotation leave for a quaternion of unit length with w at least 0.
+int32_t ExpectedRotationW(std::span<const int32_t> row);
 // The words that differ from `base`, each after the distance from the one before. Reading expects a copy of `base`.
 // Gives the place after the last change. Starting `from` further on goes on with a list that ended there. In an
 // object's row (`isRow`) that holds a pose, the w of its rotation is sent as what x, y and z leave of it, which a turn
