@@ -54,17 +54,25 @@ const ObjectState* FindLikeness(std::span<const ObjectState> objects, int templa
   return found == objects.rend() || HasOwnerWords(*found) ? nullptr : &*found;
 }
 
-// A spawn that is like an earlier object of its template says so, and is written as the difference from that one.
-// Returns that object.
-const ObjectState* SerializeIdentity(BitStream& stream, ObjectState& object, int previousId, int templateCount,
-                                     std::span<const ObjectState> earlier) {
+// The words and key that a spawn is written as the difference from: those of an earlier object of its template.
+struct Likeness {
+  std::span<const int32_t> words;
+  PredictionKey key{};
+};
+
+// A spawn that is like an earlier object of its template in the state, or else in the baseline, says so, and is
+// written as the difference from that one. Its prediction key is the difference from that one's.
+std::optional<Likeness> SerializeIdentity(BitStream& stream, ObjectState& object, int previousId, int templateCount,
+                                          const Snapshot& state, size_t done, const Snapshot& baseline) {
   int gap = object.id - previousId - 1;
   stream.Count(gap, kMaxCounter - previousId - 1);
   object.id = previousId + 1 + gap;
   stream.Count(object.templateIndex, templateCount - 1);
   stream.Count(object.inputAuthority.value, kMaxCounter);
 
-  const ObjectState* likeness = FindLikeness(earlier, object.templateIndex);
+  const ObjectState* likeness = FindLikeness(std::span(state.objects).first(done), object.templateIndex);
+  const Snapshot& likeState = likeness ? state : baseline;
+  if (!likeness) likeness = FindLikeness(baseline.objects, object.templateIndex);
   bool isLike = likeness && likeness->wordCount == object.wordCount && !HasOwnerWords(object);
   if (stream.Flag(isLike) && !likeness) stream.Require(false);
   if (isLike && likeness) {
@@ -75,13 +83,23 @@ const ObjectState* SerializeIdentity(BitStream& stream, ObjectState& object, int
     stream.Count(ownerWordCount, kMaxObjectWords - object.sharedWordCount);
     object.wordCount = object.sharedWordCount + ownerWordCount;
   }
+  std::optional<Likeness> like;
+  if (isLike && likeness) like = Likeness{likeState.WordsOf(*likeness), likeness->predictionKey.value_or(PredictionKey{})};
 
   bool hasKey = object.predictionKey.has_value();
   if (stream.Flag(hasKey)) {
-    object.predictionKey = object.predictionKey.value_or(PredictionKey{});
-    stream.Raw(*object.predictionKey);
+    // Keys of one template differ in a byte or two, such as the tick's.
+    const PredictionKey base = like ? like->key : PredictionKey{};
+    PredictionKey& key = object.predictionKey.emplace(object.predictionKey.value_or(PredictionKey{}));
+    for (size_t i = 0; i < key.size(); ++i) {
+      bool differs = key[i] != base[i];
+      int32_t step = static_cast<int8_t>(key[i] - base[i]);
+      if (stream.Flag(differs)) stream.Delta(step, 0);
+      key[i] = static_cast<uint8_t>(base[i] + (differs ? step : 0));
+    }
   }
-  return isLike && stream.Ok() ? likeness : nullptr;
+  if (!stream.Ok()) like.reset();
+  return like;
 }
 
 // Most words of a row stay as they were, so whole blocks are compared first, which the C library does fast.
@@ -214,14 +232,10 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
   std::vector<int32_t> likeWords;
   for (; spawned > 0; --spawned) {
     ObjectState object = stream.IsReading() ? ObjectState{} : objects[done];
-    const ObjectState* likeness =
-        SerializeIdentity(stream, object, previousId, templateCount, std::span(objects).first(done));
+    const auto likeness = SerializeIdentity(stream, object, previousId, templateCount, *this, done, baseline);
     if (!stream.Require(words.size() + object.wordCount <= kMaxWords)) break;
-    if (likeness) {
-      // A copy, since reading adds to the words that it lies in.
-      const auto like = WordsOf(*likeness);
-      likeWords.assign(like.begin(), like.end());
-    }
+    // A copy, since reading adds to the words that it may lie in.
+    if (likeness) likeWords.assign(likeness->words.begin(), likeness->words.end());
     serializeWords(object, likeness ? std::span<const int32_t>(likeWords) : ZeroWords(object.wordCount));
     previousId = object.id;
   }
