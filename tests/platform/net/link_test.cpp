@@ -32,17 +32,24 @@ TEST(BitStream, ReadsBackWhatItWrote) {
       stream.Count(count, kLargest);
       EXPECT_EQ(count, std::max(number, 0));
     }
+    for (const int previous : {0, 1, 2, 5, 9}) {
+      for (const int number : {0, 1, 2, 6, 127, 128, 129, 2000}) {
+        int step = isReading ? 7 : number;
+        stream.Step(step, 2000, previous);
+        EXPECT_EQ(step, number) << "after " << previous;
+      }
+    }
     EXPECT_TRUE(stream.Ok());
   }
 }
 
 // Peers of different builds must understand each other, so the bits themselves are fixed: counts of every form, the
 // short and the longest deltas after bases of each size, differences in whole thousands after a whole number of them,
-// and fields that start inside a byte.
+// steps along a row after steps of each length and past the table, and fields that start inside a byte.
 TEST(BitStream, KeepsItsWireFormat) {
-  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x58,
-                       0xfa, 0xcf, 0xd3, 0xfd, 0xff, 0xff, 0xff, 0xc7, 0xc9, 0x3f, 0x85,
-                       0x74, 0xf7, 0xff, 0xa3, 0x3f, 0x00, 0x00, 0x00, 0x00, 0x70, 0x05};
+  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x58, 0x1a, 0xaf,
+                       0xfb, 0xff, 0xff, 0xff, 0x8f, 0x93, 0x7f, 0x09, 0xe9, 0xee, 0xff, 0x47, 0xbf,
+                       0x07, 0x00, 0x00, 0x00, 0x20, 0x35, 0x7b, 0xf9, 0xd7, 0x5a, 0x01};
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   for (int count : {0, 1, 6, 300, 1 << 28}) writing.Count(count, kLargest);
@@ -58,6 +65,9 @@ TEST(BitStream, KeepsItsWireFormat) {
                                                                                {kSmallest, 1 << 30}}) {
     writing.Delta(value, base);
   }
+  for (auto [step, previous] : std::initializer_list<std::pair<int, int>>{{1, 0}, {2, 1}, {0, 2}, {8, 5}, {300, 9}}) {
+    writing.Step(step, 400, previous);
+  }
   bool flag = true;
   writing.Flag(flag);
   uint32_t bits = 0x15;
@@ -70,12 +80,22 @@ TEST(BitStream, ABadWriteThrowsAndABadReadFails) {
   BitStream writing = BitStream::Writing(bytes);
   int value = 300;
   EXPECT_THROW(writing.Count(value, 299), std::logic_error);
+  EXPECT_THROW(writing.Step(value, 299, 0), std::logic_error);
   writing.Count(value, 300);
+  for (int step : {100, 300}) writing.Step(step, 300, 0);
 
   for (BitStream reading : {BitStream::Reading(bytes), BitStream::Reading(ByteView(bytes).first(1))}) {
     reading.Count(value, 299);
     EXPECT_FALSE(reading.Ok());
     EXPECT_EQ(value, 0);
+  }
+  // A step past the row, short or long, is refused too.
+  for (const int max : {99, 299}) {
+    BitStream reading = BitStream::Reading(bytes);
+    reading.Count(value, 300);
+    reading.Step(value, max, 0);
+    if (max == 299) reading.Step(value, max, 0);
+    EXPECT_FALSE(reading.Ok()) << max;
   }
 }
 

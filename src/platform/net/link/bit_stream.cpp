@@ -44,16 +44,48 @@ constexpr int kLongestCode = 12;
 // The lengths of the codes of the widths, by the size of the base: 0, up to 2 bits, 8, 16, 24 and more. Flags change by
 // one and counters by a little, while what lies in thousandths changes by some hundreds. Taken from whole matches.
 constexpr uint8_t kWidthCodes[][kWidths] = {
-    {12, 12, 2, 4, 5, 10, 9, 8, 5, 6, 5, 3, 4, 3, 3, 4, 6, 8, 8, 11, 11, 8, 10, 10, 7, 12, 12, 12, 12, 12, 12, 5},
-    {2, 1, 4, 6, 7, 9, 9, 9, 11, 8, 7, 6, 5, 5, 4, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 11, 11, 11},
-    {12, 4, 1, 3, 5, 5, 5, 5, 5, 5, 5, 5, 6, 6, 7, 10, 6, 12, 12, 12, 12, 12, 11, 11, 10, 11, 11, 11, 11, 11, 11, 11},
-    {12, 7, 4, 5, 4, 4, 3, 4, 4, 3, 3, 3, 4, 5, 5, 7, 7, 12, 12, 12, 11, 12, 12, 12, 9, 12, 12, 12, 12, 12, 11, 9},
-    {11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10, 11, 9, 8, 5, 2, 4, 3, 3, 3, 4, 3, 6, 11, 5, 11, 11, 11, 11, 11, 11, 5},
-    {12, 8, 8, 12, 12, 12, 12, 12, 12, 12, 12, 7, 8, 11, 10, 12, 5, 5, 5, 5, 4, 3, 4, 4, 4, 4, 4, 5, 7, 5, 5, 2},
+    {12, 5, 2, 5, 5, 8, 8, 8, 5, 6, 5, 3, 4, 3, 3, 4, 6, 8, 9, 11, 12, 9, 10, 11, 7, 12, 12, 12, 12, 12, 12, 5},
+    {12, 1,  2,  3,  4,  6,  6,  7,  10, 10, 9,  9,  8,  8,  8,  11,
+     11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 11, 11},
+    {12, 4, 1, 3, 4, 5, 5, 5, 5, 6, 5, 6, 6, 6, 7, 11, 7, 12, 12, 12, 12, 12, 12, 12, 7, 12, 12, 12, 12, 12, 12, 8},
+    {12, 6, 4, 5, 4, 4, 3, 4, 4, 3, 3, 4, 4, 4, 4, 7, 8, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+    {12, 12, 12, 12, 12, 12, 12, 12, 11, 12, 11, 11, 9, 7, 5, 3, 3, 3, 3, 3, 3, 3, 6, 11, 5, 12, 12, 12, 12, 12, 11, 5},
+    {12, 12, 12, 12, 12, 12, 12, 11, 12, 11, 9, 9, 10, 9, 9, 8, 5, 5, 4, 5, 4, 4, 4, 4, 4, 4, 4, 6, 4, 5, 5, 2},
 };
 constexpr uint8_t kThousandsCodes[kWidths + kThousandsWidths] = {
-    12, 10, 11, 10, 9, 9, 8, 8, 8, 6, 6, 9, 10, 11, 12, 12, 7,  7,  7,  8,  7,  8,  10, 12, 12, 12, 12, 12, 12,
-    12, 12, 11, 12, 3, 7, 9, 2, 2, 4, 4, 6, 6,  5,  4,  6,  11, 12, 12, 12, 12, 12, 12, 12, 11, 12, 12, 12};
+    12, 11, 11, 10, 10, 9, 9, 8, 8, 6, 6, 9, 10, 11, 11, 11, 9,  9,  8,  10, 7,  8,  10, 11, 12, 12, 12, 12, 12,
+    12, 12, 11, 12, 3,  7, 8, 2, 2, 4, 3, 5, 6,  6,  5,  8,  11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
+
+// A step along a row, from one change to the next, is coded by the step before it, since changes come in runs and the
+// words of a record or a vector change together. Steps past the last of the table are the escape, and a count.
+constexpr int kSteps = 128;
+constexpr uint8_t kStepCodes[][kSteps + 1] = {
+    {2,  1,  11, 5,  12, 5,  12, 8,  7,  9,  5,  5,  8,  11, 10, 7,  7,  10, 7,  8,  11, 12, 12, 10, 10, 8,
+     12, 10, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12,
+     12, 12, 12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12, 12, 12, 12, 9,  11, 11, 12, 12, 12, 12, 12, 12, 12,
+     12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 10, 12, 12,
+     11, 12, 12, 11, 10, 12, 11, 11, 12, 12, 9,  7,  6,  12, 10, 10, 8,  10, 12, 12, 12, 11, 12, 11, 7},
+    {3,  2,  2,  4,  4,  7,  6,  5,  7,  9,  5,  8,  7,  11, 10, 10, 9,  8,  9,  10, 11, 11, 11, 11, 8,  8,
+     11, 11, 11, 11, 5,  11, 11, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10, 11, 8,  11, 10,
+     11, 9,  10, 9,  11, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11,
+     11, 11, 11, 11, 10, 8,  11, 11, 11, 11, 11, 6,  8,  9,  8,  11, 11, 10, 11, 11, 11, 11, 9,  10, 10, 11,
+     11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10},
+    {3,  3,  2,  4,  7,  6,  6,  6,  3,  7,  5,  6,  7,  10, 12, 10, 11, 10, 8,  7,  8,  11, 7,  7,  7,  11,
+     12, 7,  10, 12, 12, 11, 9,  10, 12, 12, 12, 12, 12, 12, 10, 11, 12, 10, 12, 11, 12, 11, 12, 11, 12, 12,
+     12, 9,  11, 9,  11, 10, 12, 11, 12, 8,  12, 8,  12, 8,  11, 10, 12, 12, 12, 12, 11, 12, 12, 12, 11, 12,
+     12, 12, 11, 12, 11, 9,  11, 11, 12, 12, 12, 11, 10, 10, 12, 12, 9,  11, 9,  12, 9,  11, 10, 9,  11, 9,
+     9,  8,  9,  8,  7,  7,  7,  7,  7,  7,  9,  8,  9,  9,  11, 12, 11, 12, 11, 12, 11, 12, 12, 12, 6},
+    {3,  2,  2,  7,  6,  7,  5,  6,  7,  9,  7,  10, 8,  9,  10, 12, 6,  12, 7,  10, 9,  11, 9,  11, 9,  11,
+     11, 11, 11, 10, 11, 12, 11, 11, 11, 12, 12, 10, 9,  11, 12, 12, 9,  8,  12, 11, 12, 12, 7,  7,  8,  9,
+     9,  11, 10, 10, 10, 11, 11, 11, 12, 11, 12, 9,  9,  10, 12, 12, 9,  12, 12, 9,  11, 12, 12, 12, 10, 12,
+     7,  11, 8,  9,  8,  6,  8,  10, 10, 12, 10, 5,  7,  8,  8,  10, 11, 9,  7,  6,  7,  9,  8,  8,  8,  9,
+     10, 10, 10, 10, 9,  8,  8,  8,  10, 9,  10, 9,  12, 11, 12, 12, 12, 11, 11, 12, 12, 12, 10, 11, 6},
+    {2,  2,  3,  4,  4,  6,  6,  6,  6,  9,  9,  8,  9,  9,  9,  10, 8,  10, 11, 11, 8,  11, 8,  11, 9,  9,
+     9,  11, 11, 10, 11, 10, 9,  8,  10, 10, 10, 11, 11, 11, 10, 11, 9,  8,  11, 10, 9,  12, 8,  11, 10, 12,
+     12, 8,  8,  7,  8,  8,  9,  10, 11, 9,  11, 9,  11, 11, 11, 11, 9,  11, 10, 9,  11, 12, 12, 11, 10, 12,
+     9,  7,  10, 8,  7,  9,  7,  10, 9,  11, 11, 9,  8,  6,  11, 10, 10, 8,  11, 9,  11, 12, 12, 11, 10, 10,
+     10, 12, 10, 11, 11, 11, 12, 12, 12, 11, 12, 12, 12, 12, 11, 12, 11, 12, 12, 12, 12, 12, 12, 12, 9},
+};
 
 // A canonical prefix code, its bits reversed so that they go in lowest first, and a table of the next twelve bits of a
 // stream that gives the symbol that they start with and its length, as symbol << 4 | length.
@@ -84,27 +116,35 @@ PrefixCode MakeCode(std::span<const uint8_t> lengths) {
   return code;
 }
 
-struct DeltaCodes {
+struct Codes {
   std::vector<PrefixCode> bySize;
   PrefixCode thousands;
+  std::vector<PrefixCode> steps;
 };
 
-const DeltaCodes& Codes() {
-  static const DeltaCodes codes = [] {
-    DeltaCodes made{.thousands = MakeCode(kThousandsCodes)};
+const Codes& AllCodes() {
+  static const Codes codes = [] {
+    Codes made{.thousands = MakeCode(kThousandsCodes)};
     for (const auto& lengths : kWidthCodes) made.bySize.push_back(MakeCode(lengths));
+    for (const auto& lengths : kStepCodes) made.steps.push_back(MakeCode(lengths));
     return made;
   }();
   return codes;
 }
 
+// 0 for the first step of a list, then by the step before: 1, 2, up to 6, and longer.
+const PrefixCode& CodeOfStepAfter(int previous) {
+  const int context = previous <= 2 ? previous : previous <= 6 ? 3 : 4;
+  return AllCodes().steps[context];
+}
+
 bool IsWholeThousands(int32_t base) { return base != 0 && base % kThousand == 0; }
 
 const PrefixCode& CodeAfter(int32_t base) {
-  if (IsWholeThousands(base)) return Codes().thousands;
+  if (IsWholeThousands(base)) return AllCodes().thousands;
   constexpr int kSizeLimits[] = {0, 2, 8, 16, 24};
   const auto width = static_cast<int>(std::bit_width(Fold(static_cast<uint32_t>(base))));
-  return Codes().bySize[std::ranges::lower_bound(kSizeLimits, width) - std::begin(kSizeLimits)];
+  return AllCodes().bySize[std::ranges::lower_bound(kSizeLimits, width) - std::begin(kSizeLimits)];
 }
 
 }  // namespace
@@ -195,6 +235,24 @@ void BitStream::Count(int& value, int max) {
   if (flagCount + width <= 56) return Write(flags | low << flagCount, flagCount + width);
   Write(flags, flagCount);
   Write(low, width);
+}
+
+void BitStream::Step(int& value, int max, int previous) {
+  const PrefixCode& code = CodeOfStepAfter(previous);
+  if (!IsReading()) {
+    if (value < 0 || value > max) Require(false);
+    if (value < kSteps) return Write(code.codes[value], code.lengths[value]);
+    Write(code.codes[kSteps], code.lengths[kSteps]);
+    int rest = value - kSteps;
+    return Count(rest, max - kSteps);
+  }
+  value = ReadSymbol(code.table.data());
+  if (value == kSteps) {
+    int rest = 0;
+    Count(rest, std::max(max - kSteps, 0));
+    value += rest;
+  }
+  if (!Require(value <= max)) value = 0;
 }
 
 void BitStream::Delta(int32_t& value, int32_t base) {

@@ -23,6 +23,8 @@ class BitStream {
   bool Flag(bool& value);
   // Few bits for a small number: 1 for 0, 3 up to 2, 5 up to 6, and so on.
   void Count(int& value, int max);
+  // A step along a row of words, at most `max`, in a code chosen by the step before it (0 before the first).
+  void Step(int& value, int max, int previous);
   // The difference from a value that both sides know: its length, in a code chosen by the size of that value, and the
   // bits below its top. A base that is a whole number of thousands expects a difference in whole thousands.
   void Delta(int32_t& value, int32_t base);

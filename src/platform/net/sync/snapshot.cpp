@@ -84,7 +84,8 @@ std::optional<Likeness> SerializeIdentity(BitStream& stream, ObjectState& object
     object.wordCount = object.sharedWordCount + ownerWordCount;
   }
   std::optional<Likeness> like;
-  if (isLike && likeness) like = Likeness{likeState.WordsOf(*likeness), likeness->predictionKey.value_or(PredictionKey{})};
+  if (isLike && likeness)
+    like = Likeness{likeState.WordsOf(*likeness), likeness->predictionKey.value_or(PredictionKey{})};
 
   bool hasKey = object.predictionKey.has_value();
   if (stream.Flag(hasKey)) {
@@ -144,20 +145,28 @@ std::span<const int32_t> ZeroWords(size_t count) {
   return std::span(kZeros).first(count);
 }
 
-int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from, bool isRow) {
+ChangesEnd SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from,
+                            bool isRow, int lastStep) {
   const int size = static_cast<int>(words.size());
   const bool hasPose = isRow && size >= kPoseWords && from <= kRotationW;
   const int32_t baseRest = hasPose ? RotationRest(base) : 0;
   int32_t rest = baseRest;
-  int next = from;
+  ChangesEnd end{.place = from, .lastStep = lastStep};
+  int& next = end.place;
   for (;;) {
     int step = 0;  // 0 ends the list
     if (!stream.IsReading()) {
       const int changed = NextChange(words, base, next, hasPose);
       if (changed < size) step = changed - next + 1;
     }
-    stream.Count(step, size - next);
+    end.endBit = stream.BitCount();
+    if (isRow) {
+      stream.Step(step, size - next, end.lastStep);
+    } else {
+      stream.Count(step, size - next);
+    }
     if (step == 0) break;
+    end.lastStep = step;
     next += step;
     if (hasPose && next - 1 == kRotationW) {
       if (!stream.IsReading()) rest = RotationRest(words);
@@ -170,7 +179,7 @@ int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<cons
     words[kRotationW] =
         static_cast<int32_t>(static_cast<uint32_t>(rest) + static_cast<uint32_t>(ExpectedRotationW(words)));
   }
-  return next;
+  return end;
 }
 
 void Snapshot::Add(ObjectState object, std::span<const int32_t> objectWords) {
@@ -199,14 +208,13 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
     const int visible = object.inputAuthority == viewer ? object.wordCount : object.sharedWordCount;
     const auto objectWords = std::span(words).subspan(objects[done++].firstWord, object.wordCount);
     const bool isNoted = ownerWords && !stream.IsReading() && object.wordCount > object.sharedWordCount;
+    const ChangesEnd end = SerializeChanges(stream, objectWords.first(visible), base, 0, true);
     if (isNoted) {
-      ownerWords->push_back(
-          {.owner = object.inputAuthority, .firstBit = stream.BitCount(), .words = objectWords, .base = base});
-    }
-    const int changesEnd = SerializeChanges(stream, objectWords.first(visible), base, 0, true);
-    if (isNoted) {
-      ownerWords->back().endBit = stream.BitCount();
-      ownerWords->back().sharedEnd = changesEnd;
+      ownerWords->push_back({.owner = object.inputAuthority,
+                             .resumeBit = stream.BitCount(),
+                             .words = objectWords,
+                             .base = base,
+                             .sharedEnd = end});
     }
   };
 
@@ -281,10 +289,10 @@ void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
   size_t copied = 0;
   for (const OwnerWords& owned : ownerWords) {
     if (owned.owner != viewer) continue;
-    // The shared list of changes ends in a zero step, which is one bit; the owner's own changes go on in its place.
-    stream.CopyBits(bytes, copied, owned.endBit - 1 - copied);
-    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd, true);
-    copied = owned.endBit;
+    // The owner's own changes go on in place of the zero step that ends the list of the others.
+    stream.CopyBits(bytes, copied, owned.sharedEnd.endBit - copied);
+    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd.place, true, owned.sharedEnd.lastStep);
+    copied = owned.resumeBit;
   }
   stream.CopyBits(bytes, copied, bitCount - copied);
 }
