@@ -47,24 +47,27 @@ TEST(BitStream, ReadsBackWhatItWrote) {
 // short and the longest deltas after bases of each size, differences in whole thousands after a whole number of them,
 // steps along a row after steps of each length and past the table, and fields that start inside a byte.
 TEST(BitStream, KeepsItsWireFormat) {
-  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x58, 0x1a, 0xaf,
-                       0xfb, 0xff, 0xff, 0xff, 0x8f, 0x93, 0x7f, 0x09, 0xe9, 0xee, 0xff, 0x47, 0xbf,
-                       0x07, 0x00, 0x00, 0x00, 0x20, 0x35, 0x7b, 0xf9, 0xd7, 0x5a, 0x01};
+  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x58, 0x1a, 0xaf, 0xfb, 0xff, 0xff,
+                       0xff, 0x8f, 0x93, 0x7f, 0x09, 0xe9, 0xee, 0xff, 0x47, 0xbf, 0x07, 0x00, 0x00, 0x00, 0xe0, 0xb1,
+                       0xf6, 0xeb, 0x6c, 0x56, 0xc5, 0x57, 0xe2, 0xaa, 0x0a, 0x6a, 0xf6, 0xf2, 0xaf, 0xb5, 0x02};
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   for (int count : {0, 1, 6, 300, 1 << 28}) writing.Count(count, kLargest);
-  for (auto [value, base] : std::initializer_list<std::pair<int32_t, int32_t>>{{5, 0},
-                                                                               {-1, 0},
-                                                                               {1000, 1003},
-                                                                               {kSmallest, 0},
-                                                                               {0, 1},
-                                                                               {-2, 200},
-                                                                               {kLargest, -70000},
-                                                                               {9000, 4000},
-                                                                               {4001, 4000},
-                                                                               {kSmallest, 1 << 30}}) {
-    writing.Delta(value, base);
-  }
+  const auto floatWord = [](float value) { return std::bit_cast<int32_t>(value); };
+  const std::pair<int32_t, int32_t> deltas[] = {{5, 0},
+                                                {-1, 0},
+                                                {1000, 1003},
+                                                {kSmallest, 0},
+                                                {0, 1},
+                                                {-2, 200},
+                                                {kLargest, -70000},
+                                                {9000, 4000},
+                                                {4001, 4000},
+                                                {kSmallest, 1 << 30},
+                                                {floatWord(0.25f), floatWord(-1.5f)},
+                                                {floatWord(0.3333f), floatWord(1.5f)},
+                                                {floatWord(0.33333f), floatWord(1.5f)}};
+  for (auto [value, base] : deltas) writing.Delta(value, base);
   for (auto [step, previous] : std::initializer_list<std::pair<int, int>>{{1, 0}, {2, 1}, {0, 2}, {8, 5}, {300, 9}}) {
     writing.Step(step, 400, previous);
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -55,6 +57,14 @@ constexpr uint8_t kWidthCodes[][kWidths] = {
 constexpr uint8_t kThousandsCodes[kWidths + kThousandsWidths] = {
     12, 11, 11, 10, 10, 9, 9, 8, 8, 6, 6, 9, 10, 11, 11, 11, 9,  9,  8,  10, 7,  8,  10, 11, 12, 12, 12, 12, 12,
     12, 12, 11, 12, 3,  7, 8, 2, 2, 4, 3, 5, 6,  6,  5,  8,  11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
+
+// After a base that holds a float of a whole number of thousandths, such as what a record keeps of an input, widths 32
+// on stand for a difference in thousandths to another such float.
+constexpr int kThousandthsWidths = 33;
+constexpr uint8_t kThousandthsCodes[kWidths + kThousandthsWidths] = {
+    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 8,  9,  9, 12,
+    9,  12, 8,  10, 8,  12, 12, 12, 12, 2,  12, 4,  4,  4,  4,  4,  4,  4,  4,  4,  4, 5,
+    4,  12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 11, 11, 11, 11, 11};
 
 // A step along a row, from one change to the next, is coded by the step before it, since changes come in runs and the
 // words of a record or a vector change together. Steps past the last of the table are the escape, and a count.
@@ -119,12 +129,13 @@ PrefixCode MakeCode(std::span<const uint8_t> lengths) {
 struct Codes {
   std::vector<PrefixCode> bySize;
   PrefixCode thousands;
+  PrefixCode thousandths;
   std::vector<PrefixCode> steps;
 };
 
 const Codes& AllCodes() {
   static const Codes codes = [] {
-    Codes made{.thousands = MakeCode(kThousandsCodes)};
+    Codes made{.thousands = MakeCode(kThousandsCodes), .thousandths = MakeCode(kThousandthsCodes)};
     for (const auto& lengths : kWidthCodes) made.bySize.push_back(MakeCode(lengths));
     for (const auto& lengths : kStepCodes) made.steps.push_back(MakeCode(lengths));
     return made;
@@ -140,8 +151,17 @@ const PrefixCode& CodeOfStepAfter(int previous) {
 
 bool IsWholeThousands(int32_t base) { return base != 0 && base % kThousand == 0; }
 
-const PrefixCode& CodeAfter(int32_t base) {
+// Whether the word holds a float that is a whole number of thousandths, as FromThousandths gives it, and which.
+bool IsThousandthsFloat(int32_t word, int64_t& thousandths) {
+  const auto value = std::bit_cast<float>(word);
+  if (!(std::abs(value) >= 0.001f && std::abs(value) <= 1e6f)) return false;
+  thousandths = std::llround(static_cast<double>(value) * kThousand);
+  return std::bit_cast<int32_t>(static_cast<float>(static_cast<double>(thousandths) * 0.001)) == word;
+}
+
+const PrefixCode& CodeAfter(int32_t base, bool isThousandthsFloat) {
   if (IsWholeThousands(base)) return AllCodes().thousands;
+  if (isThousandthsFloat) return AllCodes().thousandths;
   constexpr int kSizeLimits[] = {0, 2, 8, 16, 24};
   const auto width = static_cast<int>(std::bit_width(Fold(static_cast<uint32_t>(base))));
   return AllCodes().bySize[std::ranges::lower_bound(kSizeLimits, width) - std::begin(kSizeLimits)];
@@ -256,15 +276,21 @@ void BitStream::Step(int& value, int max, int previous) {
 }
 
 void BitStream::Delta(int32_t& value, int32_t base) {
-  const PrefixCode& code = CodeAfter(base);
+  int64_t baseThousandths = 0;
+  const bool isAfterFloat = !IsWholeThousands(base) && IsThousandthsFloat(base, baseThousandths);
+  const PrefixCode& code = CodeAfter(base, isAfterFloat);
+  // Both longer forms fold a difference of at most 33 bits.
+  const auto foldWide = [](int64_t difference) { return static_cast<uint64_t>(difference << 1 ^ (difference >> 63)); };
   if (!IsReading()) {
     const int64_t difference = int64_t{value} - base;
-    if (IsWholeThousands(base) && difference % kThousand == 0) {
-      const int64_t thousands = difference / kThousand;
-      const auto folded = static_cast<uint64_t>(thousands << 1 ^ (thousands >> 63));
-      const auto width = static_cast<int>(std::bit_width(folded));
+    int64_t thousandths = 0;
+    std::optional<uint64_t> wide;
+    if (IsWholeThousands(base) && difference % kThousand == 0) wide = foldWide(difference / kThousand);
+    if (isAfterFloat && IsThousandthsFloat(value, thousandths)) wide = foldWide(thousandths - baseThousandths);
+    if (wide) {
+      const auto width = static_cast<int>(std::bit_width(*wide));
       const int symbol = kWidths + width;
-      const uint64_t below = folded & ((uint64_t{1} << std::max(width - 1, 0)) - 1);
+      const uint64_t below = *wide & ((uint64_t{1} << std::max(width - 1, 0)) - 1);
       return Write(code.codes[symbol] | below << code.lengths[symbol], code.lengths[symbol] + std::max(width - 1, 0));
     }
     const uint32_t folded = Fold(static_cast<uint32_t>(value) - static_cast<uint32_t>(base));
@@ -275,16 +301,21 @@ void BitStream::Delta(int32_t& value, int32_t base) {
   }
   const int symbol = ReadSymbol(code.table.data());
   if (symbol >= kWidths) {
-    const uint32_t folded = ReadBelowTop(symbol - kWidths);
-    const int64_t thousands = static_cast<int64_t>(folded >> 1) ^ -static_cast<int64_t>(folded & 1);
-    value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(base + thousands * kThousand)));
+    const uint64_t folded = ReadBelowTop(symbol - kWidths);
+    const int64_t difference = static_cast<int64_t>(folded >> 1) ^ -static_cast<int64_t>(folded & 1);
+    if (isAfterFloat) {
+      const double thousandths = static_cast<double>(baseThousandths + difference);
+      value = std::bit_cast<int32_t>(static_cast<float>(thousandths * 0.001));
+    } else {
+      value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(base + difference * kThousand)));
+    }
     return;
   }
   uint32_t folded = 0;
   if (symbol == 31) {
     Bits(folded, 32);
   } else {
-    folded = ReadBelowTop(symbol);
+    folded = static_cast<uint32_t>(ReadBelowTop(symbol));
   }
   value = static_cast<int32_t>(static_cast<uint32_t>(base) + Unfold(folded));
 }
@@ -299,11 +330,17 @@ int BitStream::ReadSymbol(const uint16_t* table) {
 }
 
 // The bits of a folded number below its top one, which its width implies.
-uint32_t BitStream::ReadBelowTop(int width) {
+uint64_t BitStream::ReadBelowTop(int width) {
   if (width == 0) return 0;
-  uint32_t below = 0;
-  Bits(below, width - 1);
-  return failed ? 0 : below | 1u << (width - 1);
+  uint64_t below = 0;
+  for (int done = 0; done < width - 1;) {
+    const int chunk = std::min(width - 1 - done, 32);
+    uint32_t bits = 0;
+    Bits(bits, chunk);
+    below |= uint64_t{bits} << done;
+    done += chunk;
+  }
+  return failed ? 0 : below | uint64_t{1} << (width - 1);
 }
 
 void BitStream::Raw(std::span<uint8_t> bytes) {

@@ -26,7 +26,8 @@ class BitStream {
   // A step along a row of words, at most `max`, in a code chosen by the step before it (0 before the first).
   void Step(int& value, int max, int previous);
   // The difference from a value that both sides know: its length, in a code chosen by the size of that value, and the
-  // bits below its top. A base that is a whole number of thousands expects a difference in whole thousands.
+  // bits below its top. A base that is a whole number of thousands expects a difference in whole thousands, and one
+  // that holds a float of whole thousandths a difference in thousandths to another such.
   void Delta(int32_t& value, int32_t base);
   void Raw(std::span<uint8_t> bytes);
   // Writes `count` bits of what another stream wrote, from its bit `first` on.
@@ -48,7 +49,7 @@ class BitStream {
   // A symbol of a prefix code, whose bits go in lowest first (bit_stream.cpp).
   void WriteSymbol(uint32_t code, int length) { Write(code, length); }
   int ReadSymbol(const uint16_t* table);
-  uint32_t ReadBelowTop(int width);
+  uint64_t ReadBelowTop(int width);
 
   Bytes* output = nullptr;
   ByteView input;
