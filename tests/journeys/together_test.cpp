@@ -38,12 +38,11 @@ void JoinAndGetReady(TestPlayer& guest) {
 
 TEST_F(Journey, ThreeFriendsFormATeamPlayAnotherPartyAndFindTheirTeamRestored) {
   TestPlayer& ann = world.AddRegular("Ann");
-  TestPlayer& bob = world.AddRegular("Bob");
+  TestPlayer& bob = world.AddRegular("Bob", {{"VictoryCount", "214"}});
   TestPlayer& cat = world.AddRegular("WWWWWWWWWWWWWWWW");
   TestPlayer& dan = world.AddRegular("Dan");
   TestPlayer& eve = world.AddRegular("Eve");
   world.service.MakeFriends(dan.account, eve.account);
-  world.service.Call(bob.account, wire::UpdatePlayerData{{{"VictoryCount", "214"}}, true});
 
   for (TestPlayer* player : {&bob, &cat}) {
     player->ui->Press("FriendsButton");
