@@ -9,9 +9,9 @@ constexpr int kMaxCallsPerMessage = 32;
 constexpr int kMaxCallIndex = 1023;
 constexpr size_t kCallOverhead = 12;  // bytes, at most
 // The count of calls received travels as its lowest bits, which the other side completes to the nearest count at or
-// past the number that it knows to be confirmed. Should more than that many be outstanding, it takes fewer for
-// confirmed than are, and sends them again.
+// past the number that it knows to be confirmed. It sends no call further past that than one message holds.
 constexpr int kReceivedBits = 8;
+static_assert(kMaxCallsPerMessage < 1 << kReceivedBits);
 // A client confirms a snapshot of the last 12.8 seconds, and sends input for the ticks of the 34 seconds around the
 // host's present.
 constexpr int kSnapshotNumberBits = 8;
