@@ -96,7 +96,7 @@ std::optional<Likeness> SerializeIdentity(BitStream& stream, ObjectState& object
       bool differs = key[i] != base[i];
       int32_t step = static_cast<int8_t>(key[i] - base[i]);
       if (stream.Flag(differs)) stream.Delta(step, 0);
-      key[i] = static_cast<uint8_t>(base[i] + (differs ? step : 0));
+      key[i] = static_cast<uint8_t>(base[i] + (differs ? static_cast<uint32_t>(step) : 0u));
     }
   }
   if (!stream.Ok()) like.reset();
