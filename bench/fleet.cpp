@@ -1,6 +1,8 @@
 // Fifty matches at once through two instances of the service on one PostgreSQL, with real server processes, and one
 // instance killed halfway. Every search must end in a match, and every player must end it holding exactly what the
 // match rules give for the result that its battle log records. Run it with bench/fleet.
+//
+// With --pair or --draw it is a test instead, of one match through a service with its default settings.
 #include <netinet/in.h>
 #include <poll.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "combat/entities/heroes/player_controller.h"
 #include "match/battle_log.h"
 #include "match/match_rewards.h"
+#include "match/modes/game_mode.h"
 #include "match/tutorial.h"
 #include "menus/startup/game_scenes.h"
 #include "platform/device/preferences.h"
@@ -25,6 +28,9 @@
 #include "platform/scene/frame_pacer.h"
 #include "platform/scene/scenes.h"
 #include "service/secrets.h"
+#include "service/store/database.h"
+#include "session/networking_manager.h"
+#include "session/players/local_player.h"
 #include "support/service/backend_process.h"
 
 namespace tovake {
@@ -39,7 +45,25 @@ constexpr int kQueues = 4;
 constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
 
 // A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss.
-enum Outcome { kDrawn, kWon, kLost, kNoMatch = 10, kRecordLost, kWrongAmounts };
+enum Outcome { kDrawn, kWon, kLost, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged };
+
+// What one player process is to do. Its command line: QUEUE MARK [test] [still].
+struct Orders {
+  int queue = 0;
+  std::string markWhilePlaying;  // a file that exists while the player is in its match
+  // In a test the players of one match write MARK.ready once they can search, and search only once the file `start`
+  // is beside the mark, so that they queue within the queue's patience however slowly each starts. An error fails it.
+  bool isTest = false;
+  bool standsStill = false;  // else its hero plays on autoplay
+
+  static Orders Read(const std::vector<std::string>& words) {
+    const auto has = [&](const char* word) { return std::ranges::count(words, word) > 0; };
+    return {.queue = std::stoi(words.at(0)),
+            .markWhilePlaying = words.at(1),
+            .isTest = has("test"),
+            .standsStill = has("still")};
+  }
+};
 
 // Stands for the load balancer: spreads connections over the instances that take them.
 class Balancer {
@@ -84,12 +108,14 @@ class Balancer {
   std::jthread acceptor;
 };
 
-// The real game without a window, on autoplay.
+// The real game without a window, its hero on autoplay or standing still.
 class Player {
  public:
-  Outcome Play(int queue, const std::string& markWhilePlaying) {
-    app.log.sink = [](LogLevel level, std::string_view line) {
-      if (level == LogLevel::Error) Log::WriteToStandardError(level, line);
+  Outcome Play(const Orders& orders) {
+    app.log.sink = [this](LogLevel level, std::string_view line) {
+      if (level != LogLevel::Error) return;
+      Log::WriteToStandardError(level, line);
+      ++errorsLogged;
     };
     app.Get<Preferences>().SetInt(TutorialManager::kFinishedKey, 1);
     // Like a person, it tries again when a call falls on the instance as that is killed.
@@ -98,7 +124,16 @@ class Player {
     }
     const Ref matchmaking = BackendMatchmakingManager::instance();
     if (!matchmaking) return kNoMatch;
-    matchmaking->queueType = static_cast<BackendMatchmakingManager::MatchmakingQueueType>(queue);
+    matchmaking->queueType = static_cast<BackendMatchmakingManager::MatchmakingQueueType>(orders.queue);
+    // A vote for team deathmatch, in which a hero that stands still scores nothing.
+    if (orders.standsStill) {
+      NetworkingManager::instance()->playerLocalData->selectedGameMode = GameModeType::Deathmatch_3v3;
+    }
+    if (orders.isTest) {
+      const std::string start = orders.markWhilePlaying.substr(0, orders.markWhilePlaying.rfind('/') + 1) + "start";
+      if (!WriteFileAtomically(orders.markWhilePlaying + ".ready", "")) throw std::runtime_error("Cannot mark ready");
+      if (!RunUntil([&] { return FileExists(start); }, 120)) return kNoMatch;
+    }
     for (int attempt = 0; attempt < 3 && matchmaking; ++attempt) {
       matchmaking->StartMatchmaking();
       if (!RunUntil([&] { return !matchmaking || !matchmaking->IsSearching(); }, 150)) return kNoMatch;
@@ -106,15 +141,20 @@ class Player {
     if (!RunUntil([] { return GameCore::instance() && GameCore::instance()->gameplayManager->localPlayer; }, 60)) {
       return kNoMatch;
     }
-    GameCore::instance()->gameplayManager->localPlayer->aiController->SetLocalAiActivation(true);
-    if (!WriteFileAtomically(markWhilePlaying, "")) throw std::runtime_error("Cannot write " + markWhilePlaying);
+    if (!orders.standsStill) {
+      GameCore::instance()->gameplayManager->localPlayer->aiController->SetLocalAiActivation(true);
+    }
+    const std::string& mark = orders.markWhilePlaying;
+    if (!WriteFileAtomically(mark, "")) throw std::runtime_error("Cannot write " + mark);
     for (int check = 0; check < 100 && !IsResultStored(); ++check) RunUntil([] { return false; }, 4);
-    unlink(markWhilePlaying.c_str());
+    unlink(mark.c_str());
     if (!IsResultStored()) return kRecordLost;
     // The client's last writes may still be on their way.
     for (int check = 0; check < 10 && !HoldsWhatTheRulesGive(); ++check) RunUntil([] { return false; }, 2);
     const std::optional<wire::MatchResult> result = HoldsWhatTheRulesGive();
-    return result ? static_cast<Outcome>(*result) : kWrongAmounts;
+    if (!result) return kWrongAmounts;
+    // As in every test, an error line fails it, even where the amounts come out right.
+    return orders.isTest && errorsLogged > 0 ? kErrorLogged : static_cast<Outcome>(*result);
   }
 
  private:
@@ -163,6 +203,7 @@ class Player {
   Application app{ApplicationSettings::ForThisMachine(GameScenes())};
   Application::Scope scope{app};
   FramePacer pacer;
+  int errorsLogged = 0;
 };
 
 int RunFleet(const std::string& database) {
@@ -209,36 +250,83 @@ int RunFleet(const std::string& database) {
   return paid == kMatches ? 0 : 1;
 }
 
-// For the tests: two players queue at once, so that they meet in one match on opposite teams, which a real match
-// server plays through a service with its default settings. Both must end holding what the rules give, one as the
-// winner and one as the loser, or both after a draw.
-int RunPair() {
+// For the tests: the players of one match queue at once, and a real match server plays it through a service with its
+// default settings, which believes only what that server reports. Every player must end holding what the rules give,
+// with no error on its side and no write dropped on the service's. Gives the players' outcomes, and one more
+// kWrongAmounts if the service dropped a write.
+std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::string, std::string> settings = {}) {
   const std::string key = service::RandomSecret(service::SystemRandom);
-  BackendProcess backend({{"TOVAKE_SERVER_KEY", key}});
+  settings["TOVAKE_SERVER_KEY"] = key;
+  BackendProcess backend(settings);
+  backend.logPath = backend.folder.path + "/service.log";
   backend.Start();
   ChildProcess server(
       std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"},
       {{"TOVAKE_BACKEND_URL", backend.url}, {"TOVAKE_SERVER_KEY", key}, {"TOVAKE_PORT", "0"}});
   const TemporaryFolder playing;
   std::list<ChildProcess> players;
-  for (int number = 0; number < 2; ++number) {
-    players.emplace_back(std::vector<std::string>{ProgramFolder() + "/tovake-fleet-bench", "0",
-                                                  fmt::format("{}/{}", playing.path, number)},
-                         std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
+  for (int number = 0; number < playerCount; ++number) {
+    std::vector<std::string> command{ProgramFolder() + "/tovake-fleet-bench", "0",
+                                     fmt::format("{}/{}", playing.path, number), "test"};
+    if (standStill) command.emplace_back("still");
+    players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
   }
+  const auto ready = [&] {
+    return std::ranges::count_if(ListFiles(playing.path),
+                                 [](const std::string& name) { return name.ends_with(".ready"); });
+  };
+  while (ready() < playerCount && std::ranges::all_of(players, &ChildProcess::IsRunning)) usleep(100'000);
+  if (!WriteFileAtomically(playing.path + "/start", "")) throw std::runtime_error("Cannot write the start");
+
   std::multiset<int> outcomes;
   for (ChildProcess& player : players) outcomes.insert(player.Wait());
+  const std::string log = ReadFile(backend.logPath).value_or("");
+  if (log.find("Dropped") != std::string::npos) {
+    std::fputs(log.c_str(), stderr);
+    outcomes.insert(kWrongAmounts);
+  }
+  return outcomes;
+}
+
+// A schema of its own on the PostgreSQL that scripts/with-postgres starts, so that the tests beside it see none of its
+// rows. Without that PostgreSQL, the service's own SQLite file.
+std::map<std::string, std::string> TestDatabase() {
+  const char* url = std::getenv("TOVAKE_TEST_POSTGRES");
+  if (!url) return {};
+  const std::string database =
+      url + ("&options=-csearch_path%3Dtest_" + service::RandomText(service::SystemRandom, 12));
+  service::OpenPostgres(database)->RunScript(
+      "DO $$ BEGIN EXECUTE 'CREATE SCHEMA ' || current_setting('search_path'); END $$");
+  return {{"TOVAKE_DATABASE", database}};
+}
+
+// Two players, each with two bots beside them and three against, end one the winner and one the loser, or both level.
+int RunPair() {
+  const std::multiset<int> outcomes = PlayOneMatch(2, false);
   fmt::print("players who hold exactly what the rules give (won, lost, drawn) | {}, {}, {} | 1, 1, 0 or 0, 0, 2\n",
              outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
   return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
+}
+
+// Six players fill the match, so that the server adds no bots, and stand still: nobody scores, and the round ends level
+// at its time limit of three minutes. The pair plays on SQLite, and this on PostgreSQL where there is one.
+int RunDraw() {
+  constexpr int kPlayers = 6;
+  const std::map<std::string, std::string> database = TestDatabase();
+  const std::multiset<int> outcomes = PlayOneMatch(kPlayers, true, database);
+  fmt::print("players who hold exactly what the rules give for a draw, on {} | {} | {}\n",
+             database.empty() ? "SQLite" : "PostgreSQL", outcomes.count(kDrawn), kPlayers);
+  return outcomes.size() == kPlayers && outcomes.count(kDrawn) == kPlayers ? 0 : 1;
 }
 
 }  // namespace
 }  // namespace tovake
 
 int main(int count, char** arguments) {
-  if (count == 3) return tovake::Player().Play(std::stoi(arguments[1]), arguments[2]);
-  if (count == 2 && std::string_view(arguments[1]) == "--pair") return tovake::RunPair();
+  const std::vector<std::string> words(arguments + 1, arguments + count);
+  if (count >= 3) return tovake::Player().Play(tovake::Orders::Read(words));
+  if (count == 2 && words[0] == "--pair") return tovake::RunPair();
+  if (count == 2 && words[0] == "--draw") return tovake::RunDraw();
   const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
   if (database) return tovake::RunFleet(database);
   std::fputs("Run it with bench/fleet\n", stderr);

@@ -77,6 +77,7 @@ std::optional<Response> Service::Answer(const Request& request, bool onlyReading
     Transact(
         [&](Call& call) {
           call.peerAddress = request.peerAddress;
+          call.isDeveloper = settings.developmentMode || request.isDeveloper;
           Authenticate(call, operation->access, request.ticket);
           const Json result = operation->run(call, body);
           response = call.refusalAfterCommit ? Response::Of(*call.refusalAfterCommit) : Response{.body = result.Dump()};
@@ -157,6 +158,7 @@ void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading)
   Passwords passwords(settings.cheapPasswords);
   const auto transaction = [&](Database& db) {
     Call call{db, settings, passwords, allowances, settings.clock()};
+    call.isDeveloper = settings.developmentMode;
     try {
       work(call);
     } catch (const DatabaseError&) {

@@ -35,6 +35,9 @@ struct Request {
   std::string ticket;
   std::string body;
   std::string peerAddress;
+  // Taken as a developer's, as in development mode. Only code in the same process sets it, as tests do to set a
+  // scene; nothing that arrives over the network can.
+  bool isDeveloper = false;
 };
 
 struct Response {

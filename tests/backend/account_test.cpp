@@ -14,7 +14,12 @@ using namespace BackendAccountManager;
 using namespace BackendUserDataManager;
 using testing::ElementsAre;
 
-using Account = BackendTest;
+// What the game's calls do with what the service answers. Which writes the service believes is its own business, tested
+// with the service, so here it believes every write.
+class Account : public BackendTest {
+ protected:
+  Account() : BackendTest(LocalService::Trust::Everyone) {}
+};
 
 TEST_F(Account, TheSavedLoginSurvivesABadConnectionButNotARefusal) {
   local.Call(ann, wire::BindEmail{"ann", "ann@example.org", "secret 1"});

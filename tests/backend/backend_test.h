@@ -10,7 +10,7 @@ namespace tovake::BackendModule {
 // The holders' fillers, connected to a service on which "ann" has an account.
 class BackendTest : public testing::Test {
  protected:
-  BackendTest() {
+  explicit BackendTest(LocalService::Trust trust = LocalService::Trust::Scenes) : local(":memory:", 1, trust) {
     app.Provide<HttpTransport>(local.MakeTransport());
     app.Phase(FramePhase::EndOfFrame).Subscribe(Owner::WholeRun(), [this] { local.Advance(kTestFrameSeconds); });
     app.Spawn("extends: templates/backend/data_holders");

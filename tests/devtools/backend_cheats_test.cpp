@@ -10,7 +10,7 @@ namespace tovake {
 namespace {
 
 TEST(BackendCheats, ChangeWhatTheServiceHasStored) {
-  LocalService service;
+  LocalService service(":memory:", 1, LocalService::Trust::Everyone);
   TestApp app({.scenes = {"launcher"}});
   const Application::Scope scope(app);
   app.Provide<HttpTransport>(service.MakeTransport());
@@ -37,7 +37,7 @@ TEST(BackendCheats, ChangeWhatTheServiceHasStored) {
 }
 
 TEST(BackendCheats, ShowWhyAServiceThatIsNotADevelopersRefusesThem) {
-  LocalService service(":memory:", 1, false);
+  LocalService service(":memory:", 1, LocalService::Trust::Nobody);
   TestApp app({.scenes = {"launcher"}});
   const Application::Scope scope(app);
   app.Provide<HttpTransport>(service.MakeTransport());

@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/particle_system.h"
+#include "platform/ui/canvas.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 #include "support/desktop/screenshots.h"
@@ -159,8 +160,30 @@ TEST(Gallery, TheHeroCardListsTheBuffsOnTheHero) {
   match.Snap("hero-abilities");
 }
 
-// Six heroes in a scrum, each hit six times within a third of a second: every number should stay readable, and none
-// should cover its hero's name.
+// Leaving a match costs trophies, so the button asks first, over the fight's labels; staying goes back to the fight.
+TEST(Gallery, LeavingTheMatchAsksFirst) {
+  DrawnMatch match({.botsPlay = false});
+  UiDriver ui(*match.client.app, [&] { match.RunFrame(); });
+  const auto namesAreDrawn = [&] {
+    return match.client.In([&] {
+      const Transform& head = *match.client.LocalSeat()->gameCharacter->GetTransform().Find("Display/Head");
+      return head.GetGameObject().GetComponent<Canvas>()->IsEnabled();
+    });
+  };
+  ASSERT_TRUE(ui.Press("Quit"));
+  match.RunFor(0.6);
+  EXPECT_THAT(ui.VisibleTexts(), testing::Contains("Leave the match?"));
+  EXPECT_FALSE(namesAreDrawn());
+  match.Snap("leave-prompt");
+  ASSERT_TRUE(ui.Press("QuitPrompt/Stay"));
+  match.RunFor(0.6);
+  EXPECT_THAT(ui.VisibleTexts(), testing::Not(testing::Contains("Leave the match?")));
+  EXPECT_TRUE(namesAreDrawn());
+  EXPECT_TRUE(match.client.In([] { return NetworkingManager::instance()->Runner() != nullptr; }));
+}
+
+// Six heroes in a scrum, each hit six times within a third of a second: every number shown should be readable and by
+// its own hero, and none should cover a name.
 TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
   DrawnMatch match({.mode = GameModeType::Deathmatch_3v3, .heroes = LineUp(2), .botsPlay = false});
   match.RunFor(3.5);  // the protection of the first spawn wears off

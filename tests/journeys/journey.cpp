@@ -31,7 +31,9 @@ void Journey::PlayMatch(const std::vector<TestPlayer*>& players, const std::stri
     player->In([&] { OwnHero(*player)->aiController->SetLocalAiActivation(true); });
   }
   snap("line-up", 2.5);
-  snap("fight", 25);
+  snap("mode", 4);
+  snap("go", 2);
+  snap("fight", 19);
   ASSERT_TRUE(world.RunUntil([&] { return players.front()->ui->Find("Buttons/Results"); }, 400));
   snap("verdict", 1.5);
   // The first player looks at the results; the others take the short way out.

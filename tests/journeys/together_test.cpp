@@ -38,12 +38,11 @@ void JoinAndGetReady(TestPlayer& guest) {
 
 TEST_F(Journey, ThreeFriendsFormATeamPlayAnotherPartyAndFindTheirTeamRestored) {
   TestPlayer& ann = world.AddRegular("Ann");
-  TestPlayer& bob = world.AddRegular("Bob");
+  TestPlayer& bob = world.AddRegular("Bob", {{"VictoryCount", "214"}});
   TestPlayer& cat = world.AddRegular("WWWWWWWWWWWWWWWW");
   TestPlayer& dan = world.AddRegular("Dan");
   TestPlayer& eve = world.AddRegular("Eve");
   world.service.MakeFriends(dan.account, eve.account);
-  world.service.Call(bob.account, wire::UpdatePlayerData{{{"VictoryCount", "214"}}, true});
 
   for (TestPlayer* player : {&bob, &cat}) {
     player->ui->Press("FriendsButton");
@@ -134,6 +133,7 @@ TEST_F(Journey, TwoPlayersMeetInAPrivateRoomAndNoRankChanges) {
   bob.ui->Press("Blue/Ready");
   ann.ui->Press("Red/Ready");
   Snap(ann, "private-room", 1);
+  Snap(bob, "private-room-guest");
   ann.ui->Press("Canvas/Start");
   ASSERT_NO_FATAL_FAILURE(PlayMatch({&bob, &ann}));
 

@@ -109,7 +109,7 @@ class ToolScenes : public testing::TestWithParam<ToolScene> {};
 // Each tool as a developer finds it: opened from the launcher, and put to use a little.
 TEST_P(ToolScenes, FromTheLauncher) {
   const ToolScene& tool = GetParam();
-  LocalService service;
+  LocalService service(":memory:", 1, LocalService::Trust::Everyone);  // as the one that the launcher starts
   TestMatch rig({.link = {.roundTrip = 0.05}});
   RigPeer& peer = rig.AddPeer("dev", {"launcher", "debug_room", "match"});
   Screens::Prepare(*peer.app);

@@ -11,9 +11,11 @@ namespace {
 
 using enum RoundResultType;
 
+// The game's own reckoning of a match's stake and rewards. With no match server here to report the match, the service
+// is in development mode and takes the game's writes as they come; what it believes of them is tested with the service.
 class Rewards : public BackendModule::BackendTest {
  protected:
-  Rewards() {
+  Rewards() : BackendTest(LocalService::Trust::Everyone) {
     SignIn();
     local.Call(
         ann, wire::UpdatePlayerData{
@@ -134,7 +136,7 @@ class EarnedRewards : public testing::Test {
 
   TemporaryFolder folder;
   LocalService developer{folder.path + "/service.db", 2};
-  LocalService service{folder.path + "/service.db", 1, false};
+  LocalService service{folder.path + "/service.db", 1, LocalService::Trust::Nobody};
   Caller ann = service.SignIn("ann");
   TestApp app;
   Application::Scope scope{app};

@@ -5,6 +5,7 @@
 #include "platform/animation/animator.h"
 #include "platform/device/device.h"
 #include "platform/graphics/screen.h"
+#include "platform/scene/scenes.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -190,6 +191,27 @@ TEST_F(MenuPanels, AFailedClaimCanBeTriedAgainAndPaysOnce) {
   EXPECT_FALSE(ann.ui->CanPress("Road/Reward"));
   EXPECT_EQ(All("Road", "Claimed").size(), 1u);
   EXPECT_EQ(ann.ui->TextOf("Currency/Coins"), "100");
+}
+
+// The development menu's trophy controls write the score directly, which only a developer's service takes; the game's
+// calls, these among them, are a player's to the service of a test world.
+TEST(TrophyRoadDebugControls, ShowWhyAServiceThatIsNotADevelopersRefusesThem) {
+  TestWorld world;
+  TestPlayer& ann = world.AddRegular("Ann");
+  ann.In([] { App().Get<Scenes>().Load("menu_dev"); });
+  ASSERT_TRUE(ann.WaitForScene("menu_dev"));
+  ASSERT_TRUE(ann.ui->Press("TrophyButton"));
+
+  const std::string refusal = "Only a ranked match that a match server reports changes this.";
+  for (const char* control : {"TrophyRoad/AddTrophies", "TrophyRoad/ResetTrophies"}) {
+    ann.app->ExpectError(refusal);
+    world.RunFor(3);  // so that the toast before has gone
+    ASSERT_TRUE(ann.ui->Press(control));
+    EXPECT_TRUE(ann.ui->Sees(refusal)) << control;
+  }
+  // A refused write leaves the button off, as a failed one does.
+  EXPECT_FALSE(ann.ui->CanPress("TrophyRoad/AddTrophies"));
+  EXPECT_TRUE(world.service.Call(ann.account, wire::GetStatistics{}).statistics.empty());
 }
 
 TEST_F(MenuPanels, AHeroIsLockedUntilClaimed) {

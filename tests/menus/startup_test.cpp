@@ -1,5 +1,6 @@
 #include "menus/startup/app_version.h"
 #include "menus/startup/startup_scene.h"
+#include "platform/ui/text.h"
 #include "support/world/test_world.h"
 
 namespace tovake {
@@ -51,6 +52,8 @@ TEST(Startup, AnErrorThatStopsItStaysOnTheScreen) {
     ann.app->TolerateError("GetUserData failed.");
     EXPECT_FALSE(ann.WaitForScene("tutorial", 2));
     EXPECT_THAT(ann.ui->TextOf("Status"), testing::EndsWith("Out of order.")) << operation;
+    // In the colour of a failure, not in that of the steps before it.
+    EXPECT_NE(ann.ui->Find("Status")->GetComponent<Text>()->color, kWhite) << operation;
   }
 }
 

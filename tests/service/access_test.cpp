@@ -63,7 +63,8 @@ TEST_P(Access, NobodyActsForAnotherAccount) {
 TEST_P(Access, WhatIsAnsweredAtOnceChangesNothingOrAllOfIt) {
   local->Call(ann, wire::AddCurrency{{"CO", 5}});
   const auto answer = [&](const auto& request) {
-    return local->service.HandleIfItOnlyReads({request.kOperation, ann.ticket, ToJsonText(request), "127.0.0.1"});
+    return local->service.HandleIfItOnlyReads(
+        {request.kOperation, ann.ticket, ToJsonText(request), "127.0.0.1", /*isDeveloper=*/true});
   };
   const std::optional<service::Response> read = answer(wire::GetInventory{});
   ASSERT_TRUE(read);

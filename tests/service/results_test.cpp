@@ -15,7 +15,7 @@ constexpr int kWinner = 1, kDraw = -1;
 // that a match server reports, and from the trophy road.
 class ResultsTest : public ServiceTest {
  protected:
-  ResultsTest() { developmentMode = false; }
+  ResultsTest() { trust = LocalService::Trust::Nobody; }
 
   // A developer's service on the same database sets the scene.
   void Seed(const Caller& player, int score, int coins = 0) {

@@ -22,7 +22,7 @@ class ServiceTest : public testing::TestWithParam<std::string> {
       service::OpenPostgres(database)->RunScript(
           "DO $$ BEGIN EXECUTE 'CREATE SCHEMA ' || current_setting('search_path'); END $$");
     }
-    local.emplace(database, 1, developmentMode);
+    local.emplace(database, 1, trust);
     ann = local->SignIn("ann");
     bob = local->SignIn("bob");
     cat = local->SignIn("cat");
@@ -57,7 +57,7 @@ class ServiceTest : public testing::TestWithParam<std::string> {
     return local->Call(player, wire::GetTicket{kQueue, ticket});
   }
 
-  bool developmentMode = true;  // set before SetUp
+  LocalService::Trust trust = LocalService::Trust::Scenes;  // set before SetUp
   TemporaryFolder folder;
   std::string database = folder.path + "/service.db";
   std::optional<LocalService> local;

@@ -113,6 +113,29 @@ TEST_F(PrivateRoomTest, SeatsAreRenumberedOnSwitchingAndLeaving) {
   EXPECT_FALSE(players[2].Record().IsReady) << "its new seat knew that it was ready";
 }
 
+// The host leaves the guest's team just before the guest presses: the guest moves up to a seat that is bound to the
+// record as it was before the press, and that seat must follow the record once the press has reached the host.
+TEST_F(PrivateRoomTest, AReadyPressOvertakenByARenumberingCanStillBeTakenBack) {
+  Player& host = Create();
+  Player& guest = Join();
+  guest.ui.Press("SwitchTeam");
+  match.RunFor(1);
+  host.peer.In([&] {
+    PlayerDataNetworked& record = *host.peer.Manager().networkPlayersData->localPlayerData;
+    record.Rpc_TrySwitchToNextTeam(record.TeamId);
+  });
+  guest.ui.Press("Ready");
+  match.RunFor(1);
+  ASSERT_TRUE(guest.Record().IsReady);
+  EXPECT_EQ(guest.ui.TextOf("Ready"), "Cancel");
+  EXPECT_FALSE(guest.ui.Find("Next")) << "no other hero is chosen while ready";
+
+  guest.ui.Press("Ready");
+  match.RunFor(1);
+  EXPECT_FALSE(guest.Record().IsReady);
+  EXPECT_TRUE(guest.ui.Find("Next"));
+}
+
 TEST_F(PrivateRoomTest, WhoeverVanishesFreesTheirSeatAndAVanishedHostSendsEverybodyHome) {
   Player& host = Create();
   Player& gone = Join();

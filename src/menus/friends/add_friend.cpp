@@ -41,7 +41,7 @@ void FriendRequestEntryUI::OnClickReject() {
 void AddFriendUIController::Describe(Type<AddFriendUIController>& type) {
   type.Extends<FriendsPanel>().FIELD(friendRequestEntryFiller).FIELD(sendRequestGroup).FIELD(receiveRequestGroup);
   type.FIELD(sendGroupButton).FIELD(receiveGroupButton).FIELD(noRequestInfoText).FIELD(idInput);
-  type.FIELD(addFriendTextNotification).FIELD(ownIdText);
+  type.FIELD(addFriendTextNotification).FIELD(sentColor).FIELD(failedColor).FIELD(ownIdText);
   type.METHOD(DisplaySendGroup).METHOD(DisplayReceiveGroup).METHOD(AddFriend);
 }
 REGISTER_TYPE(AddFriendUIController);
@@ -80,6 +80,7 @@ void AddFriendUIController::OnDataReceived(const FriendsData& data) {
 void AddFriendUIController::AddFriend() {
   const auto onDone = [this](bool success, const std::string& reason) {
     addFriendTextNotification->text = success ? "Friend request sent!" : "Fail to send request! " + reason;
+    addFriendTextNotification->color = success ? sentColor : failedColor;
     SetLoading(false);
   };
   SetLoading(true);

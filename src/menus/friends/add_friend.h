@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menus/friends/friends_list.h"
+#include "platform/math/color.h"
 
 namespace tovake {
 
@@ -47,6 +48,8 @@ class AddFriendUIController : public FriendsPanel {
   Ref<GameObject> noRequestInfoText;
   Ref<InputField> idInput;
   Ref<Text> addFriendTextNotification;
+  Color sentColor;  // of the notification, so that a refusal does not read like a success
+  Color failedColor;
   Ref<Text> ownIdText;
 
  private:

@@ -156,7 +156,7 @@ void StartupSceneManager::OnClickUpdateApp() { App().Get<Device>().OpenUrl(store
 
 void StartupSceneUIManager::Describe(Type<StartupSceneUIManager>& type) {
   type.Extends<Component>().FIELD(startupSceneManager).FIELD(stateText).FIELD(loadingBarFill);
-  type.FIELD(loadingProgressPercentText);
+  type.FIELD(loadingProgressPercentText).FIELD(stoppedColor);
 }
 REGISTER_TYPE(StartupSceneUIManager);
 
@@ -179,6 +179,7 @@ void StartupSceneUIManager::OnStartupStopped(const std::string& reason) {
   // The answers that are still to come must not write over it.
   startupSceneManager->StartupStateUpdatedEvent.Unsubscribe(this);
   stateText->text = reason;
+  stateText->color = stoppedColor;
 }
 
 }  // namespace tovake::Startup

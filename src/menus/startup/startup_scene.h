@@ -3,6 +3,7 @@
 #include "backend/account/login_manager.h"
 #include "backend/holders/data_holders.h"
 #include "platform/data/named_enum.h"
+#include "platform/math/color.h"
 
 namespace tovake {
 
@@ -81,6 +82,7 @@ class StartupSceneUIManager : public Component {
   Ref<Text> stateText;
   Ref<Image> loadingBarFill;
   Ref<Text> loadingProgressPercentText;
+  Color stoppedColor;  // of the status line once it tells why the sequence stopped
   float loadingProgress = 0;
 
  private:

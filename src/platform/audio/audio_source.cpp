@@ -33,6 +33,7 @@ class AudioMixer : public Object {
     struct Starting {
       AudioSource::Voice* voice;
       float volume;
+      size_t order;  // of two as loud, the one that started first in the list is heard
     };
     std::vector<Starting> starting;  // only in a frame in which a sound starts
     for (const Ref<AudioSource>& source : sources) {
@@ -40,11 +41,12 @@ class AudioMixer : public Object {
       for (AudioSource::Voice& voice : source->voices) {
         if (!voice.isStarting) continue;
         const VoiceSettings settings = source->SettingsNow(voice);
-        if (!settings.loop) starting.push_back({&voice, settings.volume});
+        if (!settings.loop) starting.push_back({&voice, settings.volume, starting.size()});
       }
     }
-    std::ranges::stable_sort(starting, [](const Starting& a, const Starting& b) {
-      return a.voice->clipId != b.voice->clipId ? a.voice->clipId < b.voice->clipId : a.volume > b.volume;
+    std::ranges::sort(starting, [](const Starting& a, const Starting& b) {
+      if (a.voice->clipId != b.voice->clipId) return a.voice->clipId < b.voice->clipId;
+      return a.volume != b.volume ? a.volume > b.volume : a.order < b.order;
     });
     for (size_t i = 1; i < starting.size(); ++i) {
       if (starting[i].voice->clipId == starting[i - 1].voice->clipId) starting[i].voice->isDoubled = true;

@@ -31,6 +31,7 @@ struct Call {
   int64_t now;
   std::string caller;  // the id of the player or the server whose ticket came with the request
   std::string_view peerAddress;
+  bool isDeveloper = false;  // the service is in development mode, or the request came from a developer's code
   std::optional<wire::Error> refusalAfterCommit;  // for a refusal that must leave a trace
   std::vector<std::pair<const Allowance*, std::string>> spent;
 

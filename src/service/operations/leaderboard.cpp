@@ -76,7 +76,7 @@ void UpdateStatistics(Call& call, const wire::UpdateStatistics& request) {
   Require(request.statistics.size() <= kMaxEntries, ErrorCode::BadRequest, "Too many statistics.");
   for (const wire::Statistic& score : request.statistics) {
     RequireKnown(call, score.name);
-    if (call.settings.developmentMode) {
+    if (call.isDeveloper) {
       StoreScore(call, call.caller, score);
     } else {
       ClaimRankScore(call, score);

@@ -97,7 +97,7 @@ wire::PlayerData GetReadOnlyData(Call& call, const wire::GetReadOnlyData& reques
 }
 
 void UpdatePlayerData(Call& call, const wire::UpdatePlayerData& request) {
-  if (call.settings.developmentMode) return WriteData(call, call.caller, request.data, request.isPublic);
+  if (call.isDeveloper) return WriteData(call, call.caller, request.data, request.isPublic);
   WriteData(call, call.caller, ClaimDerivedData(call, request.data), request.isPublic);
 }
 
@@ -122,14 +122,14 @@ wire::Inventory GetInventory(Call& call, const wire::GetInventory&) {
 }
 
 wire::CurrencyBalance AddCurrency(Call& call, const wire::AddCurrency& request) {
-  if (call.settings.developmentMode) return ChangeBalance(call, call.caller, request, +1);
+  if (call.isDeveloper) return ChangeBalance(call, call.caller, request, +1);
   RequireCurrencyChange(call, request);
   return ClaimCoins(call, request);
 }
 
 wire::CurrencyBalance SubtractCurrency(Call& call, const wire::SubtractCurrency& request) {
   RequireCurrencyChange(call, request);
-  Require(call.settings.developmentMode, ErrorCode::Forbidden, "Balances change only by the game's own rules.");
+  Require(call.isDeveloper, ErrorCode::Forbidden, "Balances change only by the game's own rules.");
   return ChangeBalance(call, call.caller, request, -1);
 }
 

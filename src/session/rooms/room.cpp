@@ -70,7 +70,13 @@ void RoomSeat::UpdateDisplay() {
   if (!isBinded) return TryBindingData();
   if (!currentDataSource || !currentDataSource->IsSpawned()) return CancelDataBinding();
   UpdatePlayerName(currentDataSource->PlayerName->ToString());
-  UpdateReadyText(currentDataSource->IsReady);
+  const bool ready = currentDataSource->IsReady;
+  if (ready != recordReady && currentDataSource->HasInputAuthority()) {
+    isReady = ready;
+    SetCharacterSelectionButtonEnable(!isReady);
+  }
+  recordReady = ready;
+  UpdateReadyText(ready);
   if (characterSelector && !currentDataSource->HasInputAuthority()) {
     characterSelector->OverrideIndex(currentDataSource->SelectedCharacterIndex);
   }
@@ -79,7 +85,7 @@ void RoomSeat::UpdateDisplay() {
 void RoomSeat::SetPlayerDataBinding(PlayerDataNetworked& record) {
   currentDataSource = record;
   isBinded = true;
-  isReady = record.IsReady;
+  isReady = recordReady = record.IsReady;
   const bool isLocal = record.HasInputAuthority();
   localPlayerBG->SetActive(isLocal);
   proxyPlayerBG->SetActive(!isLocal);

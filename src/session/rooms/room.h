@@ -78,6 +78,9 @@ class RoomSeat : public UIController {
   Ref<PlayerDataNetworked> currentDataSource;
   bool isBinded = false;
   bool isReady = false;  // the local player's own toggle, which is ahead of the record
+  // The record's flag when last shown. Where it changes, the toggle takes it: a press can reach the host after the
+  // seat was bound again, to the record as it was before the press.
+  bool recordReady = false;
   float currentUpdateCountdown = 0;
 };
 

@@ -292,7 +292,7 @@ TEST(HeroKits, AGiantsBodyIsHarmlessOnceHisChargeIsOver) {
 
 TEST(HeroKits, AnUnseenHeroStaysUnseenWhenSheFindsAGem) {
   Duel duel(Mantis);
-  const GameObject& gems = duel.OnClient(Duel::kHero).GetTransform().Find("Display/Head/Gems")->GetGameObject();
+  const GameObject& gems = duel.OnClient(Duel::kHero).GetTransform().Find("Display/Head/Top/Gems")->GetGameObject();
   duel.Use(Slot::SecondarySkill);
   duel.RunFor(0.5);
   duel.match.Server().In([&] { duel.match.Server().Seat(Duel::kHero)->GemCollected(); });

@@ -42,7 +42,7 @@ TEST_F(Damage, PassesBothMultipliersThenTheShieldAndChargesUltimates) {
 TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
   // Labels are laid out on the screen, so this peer draws, and the hero hit stands in its view, apart from the own.
   match.Client(0).In([] { RecordingGraphics::Install(); });
-  Put(kEnemy, Hero(kOwn).GetTransform().Position() + Vec3(3, 0, -2));
+  Put(kEnemy, Hero(kOwn).GetTransform().Position() + Vec3(6, 0, -2));
   match.RunFor(0.2);
   // A peer shows one hit of each state it hears of, so the hits come a little apart.
   for (const int attacker : {kOwn, kAlly, 3, kOwn}) {
@@ -52,8 +52,10 @@ TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
   match.RunFor(0.1);
   const Application::Scope client(*match.Client(0).app);
   const Transform& canvas = *Seen(kEnemy).GetTransform().Find("Numbers");
-  const Transform& name = *Seen(kEnemy).GetTransform().Find("Display/Head/Name");
+  const Transform& name = *Seen(kEnemy).GetTransform().Find("Display/Head/Top/Name");
   const float nameTop = canvas.InverseTransformPoint(name.Position()).y + 13;  // the plate is 26 units tall
+  const Transform& bars = *Seen(kEnemy).GetTransform().Find("Display/Head/Mp");
+  const float barsBottom = canvas.InverseTransformPoint(bars.Position()).y - 4.5f;  // the lower bar is 9 units tall
 
   struct Box {
     Vec3 middle;
@@ -66,7 +68,8 @@ TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
   }
   ASSERT_EQ(boxes.size(), 4u);
   for (size_t a = 0; a < boxes.size(); ++a) {
-    EXPECT_GT(boxes[a].middle.y - boxes[a].size / 2, nameTop) << a;
+    EXPECT_TRUE(boxes[a].middle.y - boxes[a].size / 2 > nameTop || boxes[a].middle.y + boxes[a].size / 2 < barsBottom)
+        << a << " covers the name or the bars";
     for (size_t b = a + 1; b < boxes.size(); ++b) {
       const Vec3 apart = boxes[a].middle - boxes[b].middle;
       EXPECT_TRUE(std::abs(apart.x) >= 36 || std::abs(apart.y) >= boxes[a].size) << a << " and " << b << " overlap";

@@ -329,8 +329,7 @@ TEST_F(Toolbox, NamesOverNearbyHeroesStandClearOfEachOtherAndReadable) {
 }
 
 // Numbers that pop up over one hero, one after another at the same place (here in the order they are made), stand in a
-// column over its name: the newest at its place, the older ones higher, in the order they came. Hiding the labels stops
-// the canvas that draws them.
+// column over its name: the newest at its place, the older ones higher, in the order they came.
 TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
   Place(R"(
   Hero:
@@ -373,9 +372,98 @@ TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
   const Vec3 first = camera.WorldToScreenPoint(The<Transform>("Hero/Numbers/First").Position());
   EXPECT_NEAR(first.y - restingName, (26 + 15) * unit, 0.05f);
   EXPECT_NEAR(std::abs(first.x - camera.WorldToScreenPoint({0, nameHeight, 0}).x), 46 * unit, 0.05f);
+}
 
-  ScreenLabelPlacement::HideAll();
-  EXPECT_FALSE(The<Canvas>("Hero/Numbers").IsEnabled());
+// A screen over the fight hides the labels over the world, and those that come into view behind it, until the last
+// such screen goes.
+TEST_F(Toolbox, TheLabelsStayHiddenWhileAScreenOverTheFightShows) {
+  Place(R"(
+  Before: {components: {Canvas: {mode: World}, ScreenLabelPlacement: {}}}
+  Later: {components: {Canvas: {mode: World}, ScreenLabelPlacement: {}}}
+  Prompt: {components: {HideScreenLabelsOnEnable: {}}}
+  Verdict: {components: {HideScreenLabelsOnEnable: {}}})");
+  GameObject& prompt = The<Transform>("Prompt").GetGameObject();
+  GameObject& verdict = The<Transform>("Verdict").GetGameObject();
+  GameObject& later = The<Transform>("Later").GetGameObject();
+  const Canvas& before = The<Canvas>("Before");
+  const Canvas& laterCanvas = The<Canvas>("Later");
+  later.SetActive(false);
+  prompt.SetActive(false);
+  verdict.SetActive(false);
+  EXPECT_TRUE(before.IsEnabled());
+
+  prompt.SetActive(true);
+  EXPECT_FALSE(before.IsEnabled());
+  verdict.SetActive(true);
+  later.SetActive(true);
+  EXPECT_FALSE(laterCanvas.IsEnabled());
+  prompt.SetActive(false);
+  EXPECT_FALSE(before.IsEnabled()) << "the verdict still shows";
+  EXPECT_FALSE(laterCanvas.IsEnabled());
+
+  verdict.SetActive(false);
+  EXPECT_TRUE(before.IsEnabled());
+  EXPECT_TRUE(laterCanvas.IsEnabled());
+}
+
+// In a scrum each number stays by its own hero: nearer the place of its hero's numbers than of another's, over no
+// hero's name even when it has risen, and a few rows from its place at most. Those that find no room so near, the
+// oldest, wait undrawn until others have gone.
+TEST_F(Toolbox, NumbersInAScrumStayByTheirOwnHeroOrWait) {
+  const auto hero = [](const char* name, float height, int numbers) {
+    std::string yaml = fmt::format(R"(
+  {}:
+    position: [0, {}, 0]
+    children:
+      Name: {{position: [0, 1, 0], scale: 0.02, components: {{ScreenLabelPlacement: {{footprint: [96, 52]}}}}}}
+      Numbers:
+        position: [0, 1, 0]
+        scale: 0.02
+        components: {{Canvas: {{mode: World}}}}
+        children:)",
+                                   name, height);
+    for (int i = 0; i < numbers; ++i) {
+      yaml += fmt::format(
+          "\n          N{}: {{position: [0, 30, 0], components: {{ScreenLabelPlacement: {{footprint: [46, 30], "
+          "rise: 20, yields: true}}}}}}",
+          i);
+    }
+    return yaml;
+  };
+  // The far hero's name rests just over the room of one row of the near one's numbers, and of its rise.
+  Place(hero("Near", 0, 8) + hero("Far", 2.1f, 1));
+  const Camera& camera = *Camera::Main();
+  const auto seen = [&](const std::string& path) {
+    return Vec2(camera.WorldToScreenPoint(The<Transform>(path).Position()));
+  };
+  const float unit = camera.WorldToScreenPoint({0, 1.02f, 0}).y - camera.WorldToScreenPoint({0, 1, 0}).y;
+  const auto drawnNumbers = [&] {
+    std::vector<int> drawn;
+    for (int i = 0; i < 8; ++i) {
+      const std::string path = fmt::format("Near/Numbers/N{}", i);
+      const GameObject* number = ui.Find(path);  // none once it has gone
+      if (!number || number->GetTransform().WorldScale().y == 0) continue;
+      drawn.push_back(i);
+      const Vec2 at = seen(path);
+      const Vec2 ownSpot = seen("Near/Name") + Vec2(0, 30 * unit);
+      EXPECT_LT(Distance(at, ownSpot), Distance(at, seen("Far/Name") + Vec2(0, 30 * unit))) << i;
+      EXPECT_LE(Distance(at, ownSpot), (3 * 30 + 52) * unit + 0.05f) << i;
+      for (const char* name : {"Near/Name", "Far/Name"}) {
+        const Vec2 over = at - seen(name);
+        EXPECT_TRUE(std::abs(over.x) >= 71 * unit - 0.05f || over.y >= 41 * unit - 0.05f ||
+                    over.y <= -(41 + 20) * unit + 0.05f)
+            << i << " covers " << name;
+      }
+    }
+    return drawn;
+  };
+  EXPECT_THAT(drawnNumbers(), ElementsAre(3, 4, 5, 6, 7));
+  EXPECT_GT(The<Transform>("Far/Numbers/N0").WorldScale().y, 0);
+
+  for (const int gone : {5, 6, 7})
+    The<Transform>(fmt::format("Near/Numbers/N{}", gone)).GetGameObject().SetActive(false);
+  app.RunFrames(1);
+  EXPECT_THAT(drawnNumbers(), ElementsAre(0, 1, 2, 3, 4));
 }
 
 // On any shape of screen, a hero on show stays under the piece of the screen that is kept for it.

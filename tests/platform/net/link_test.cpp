@@ -20,7 +20,8 @@ constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
 constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
 
 TEST(BitStream, ReadsBackWhatItWrote) {
-  const std::vector<int32_t> numbers{0, 1, -1, 2, 1000, -1000, 1 << 29, 1 << 30, -(1 << 30), kLargest, kSmallest};
+  const std::vector<int32_t> numbers{0,       1,       -1,         2,        1000,      -1000,      5000,
+                                     1 << 29, 1 << 30, -(1 << 30), kLargest, kSmallest, 2147483000, -2147483000};
   Bytes bytes;
   for (const bool isReading : {false, true}) {
     BitStream stream = isReading ? BitStream::Reading(bytes) : BitStream::Writing(bytes);
@@ -34,21 +35,44 @@ TEST(BitStream, ReadsBackWhatItWrote) {
       stream.Count(count, kLargest);
       EXPECT_EQ(count, std::max(number, 0));
     }
+    for (const int previous : {0, 1, 2, 5, 9}) {
+      for (const int number : {0, 1, 2, 6, 127, 128, 129, 2000}) {
+        int step = isReading ? 7 : number;
+        stream.Step(step, 2000, previous);
+        EXPECT_EQ(step, number) << "after " << previous;
+      }
+    }
     EXPECT_TRUE(stream.Ok());
   }
 }
 
 // Peers of different builds must understand each other, so the bits themselves are fixed: counts of every form, the
-// short and the longest deltas, and fields that start inside a byte.
+// short and the longest deltas after bases of each size, differences in whole thousands after a whole number of them,
+// steps along a row after steps of each length and past the table, and fields that start inside a byte.
 TEST(BitStream, KeepsItsWireFormat) {
-  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00,
-                       0x20, 0x0a, 0xa3, 0xff, 0xff, 0xff, 0xff, 0xbf, 0x02};
+  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x58, 0x1a, 0xaf, 0xfb, 0xff, 0xff,
+                       0xff, 0x8f, 0x93, 0x7f, 0x09, 0xe9, 0xee, 0xff, 0x47, 0xbf, 0x07, 0x00, 0x00, 0x00, 0xe0, 0xb1,
+                       0xf6, 0xeb, 0x6c, 0x56, 0xc5, 0x57, 0xe2, 0xaa, 0x0a, 0x6a, 0xf6, 0xf2, 0xaf, 0xb5, 0x02};
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   for (int count : {0, 1, 6, 300, 1 << 28}) writing.Count(count, kLargest);
-  for (auto [value, base] :
-       std::initializer_list<std::pair<int32_t, int32_t>>{{5, 0}, {-1, 0}, {1000, 1003}, {kSmallest, 0}}) {
-    writing.Delta(value, base);
+  const auto floatWord = [](float value) { return std::bit_cast<int32_t>(value); };
+  const std::pair<int32_t, int32_t> deltas[] = {{5, 0},
+                                                {-1, 0},
+                                                {1000, 1003},
+                                                {kSmallest, 0},
+                                                {0, 1},
+                                                {-2, 200},
+                                                {kLargest, -70000},
+                                                {9000, 4000},
+                                                {4001, 4000},
+                                                {kSmallest, 1 << 30},
+                                                {floatWord(0.25f), floatWord(-1.5f)},
+                                                {floatWord(0.3333f), floatWord(1.5f)},
+                                                {floatWord(0.33333f), floatWord(1.5f)}};
+  for (auto [value, base] : deltas) writing.Delta(value, base);
+  for (auto [step, previous] : std::initializer_list<std::pair<int, int>>{{1, 0}, {2, 1}, {0, 2}, {8, 5}, {300, 9}}) {
+    writing.Step(step, 400, previous);
   }
   bool flag = true;
   writing.Flag(flag);
@@ -62,12 +86,22 @@ TEST(BitStream, ABadWriteThrowsAndABadReadFails) {
   BitStream writing = BitStream::Writing(bytes);
   int value = 300;
   EXPECT_THROW(writing.Count(value, 299), std::logic_error);
+  EXPECT_THROW(writing.Step(value, 299, 0), std::logic_error);
   writing.Count(value, 300);
+  for (int step : {100, 300}) writing.Step(step, 300, 0);
 
   for (BitStream reading : {BitStream::Reading(bytes), BitStream::Reading(ByteView(bytes).first(1))}) {
     reading.Count(value, 299);
     EXPECT_FALSE(reading.Ok());
     EXPECT_EQ(value, 0);
+  }
+  // A step past the row, short or long, is refused too.
+  for (const int max : {99, 299}) {
+    BitStream reading = BitStream::Reading(bytes);
+    reading.Count(value, 300);
+    reading.Step(value, max, 0);
+    if (max == 299) reading.Step(value, max, 0);
+    EXPECT_FALSE(reading.Ok()) << max;
   }
 }
 

@@ -33,6 +33,7 @@ struct TwoSnapshots {
     baseline.Add(Object(3, 0), std::vector{12, 22, 32, 42});
     baseline.Add(Object(4, 1, 2), std::vector{13, 23});
     baseline.Add(Object(5, 2), std::vector{14, 24, 34, 44});
+    baseline.Add(Object(6, 0, 2), std::vector{15, 25});  // stays as it was
     baseline.Add(Object(7, 1), std::vector{1, 2, 3, 4});
 
     next.tick = 9;
@@ -42,6 +43,7 @@ struct TwoSnapshots {
     next.Add(Object(2, 2), std::vector{11, 21, 1 << 30, 41000});
     next.Add(Object(3, 0), std::vector{12, 22, 33, 43});
     next.Add(Object(4, 1, 2), std::vector{-13, 23});
+    next.Add(Object(6, 0, 2), std::vector{15, 25});
     next.Add(Object(7, 1), std::vector{1, 2, 3, 9});
     next.Add({.id = 8, .templateIndex = 1, .inputAuthority = {2}, .sharedWordCount = 1}, std::vector{7, 8, 9});
   }
@@ -141,6 +143,7 @@ TEST(SharedSnapshot, AnOwnerReadsItsOwnWordsAndNobodyElses) {
   EXPECT_THAT(wordsOf(1), testing::ElementsAre(10, 25, 30, 40, 50));  // as in the baseline
   EXPECT_THAT(wordsOf(2), testing::ElementsAre(11, 21, 1 << 30, 41000));
   EXPECT_THAT(wordsOf(5), testing::IsEmpty());
+  EXPECT_THAT(wordsOf(6), testing::ElementsAre(15, 25));
   EXPECT_THAT(wordsOf(8), testing::ElementsAre(7, 8, 9));
   EXPECT_THAT(wordsOf(7), testing::ElementsAre(1, 2, 3, 4));
 }
@@ -171,6 +174,82 @@ TEST(Snapshot, ASpawnIsWrittenAsTheDifferenceFromTheLastOfItsTemplate) {
   EXPECT_LT(sizeOf(0) + 10, sizeOf(1));
 }
 
+// Peers of different builds must understand each other, so a snapshot's bits are fixed too: objects that stay, change,
+// go and come, and words for an owner.
+TEST(Snapshot, KeepsItsWireFormat) {
+  TwoSnapshots fixture;
+  const Bytes bytes =
+      Message(0, [&](BitStream& stream) { fixture.next.Serialize(stream, fixture.baseline, {1}, fixture.templates); });
+  EXPECT_THAT(bytes,
+              testing::ElementsAre(0xe9, 0x91, 0xae, 0xac, 0x0d, 0x8e, 0x2d, 0x8c, 0xae, 0x6c, 0xee, 0x45, 0x6c, 0xa4,
+                                   0xc3, 0x4f, 0xb5, 0x68, 0x79, 0x1f, 0xe3, 0xf8, 0x13, 0xfe, 0xff, 0xff, 0x8b, 0x83,
+                                   0x68, 0xce, 0x60, 0x7e, 0x55, 0x2b, 0x91, 0x4a, 0x59, 0x4e, 0x0b));
+}
+
+// A row begins with a pose, whose w follows from x, y and z: a turn about one axis costs that one word, while words
+// that are no rotation at all, or one with a negative w, still come back as they were.
+TEST(Snapshot, ATurnCostsTheRotationsOneWordAndAnyPoseComesBack) {
+  const std::vector<int32_t> still{5000, 0, -7000, 0, 0, 0, 0, 60};
+  std::vector<int32_t> turned = still;
+  turned[4] = 1060;  // sin(15°) in steps of 1/4096: a turn of 30° about y
+  turned[6] = ExpectedRotationW(turned);
+  EXPECT_EQ(turned[6], -140);  // cos(15°) - 1
+  std::vector<int32_t> off = turned;
+  off[6] += 3;
+  const std::vector<int32_t> negative{5000, 0, -7000, 0, 1060, 0, -8052, 60};
+  const std::vector<int32_t> hostile{1, 2, 3, kLargest, kSmallest, kLargest, kSmallest, 4};
+  std::vector<std::string> templates{"templates/a"};
+  const auto sizeOf = [&](const std::vector<int32_t>& row) {
+    Snapshot baseline;
+    baseline.tick = 3;
+    baseline.templateCount = 1;
+    baseline.Add({.id = 1, .sharedWordCount = 8}, still);
+    Snapshot state = baseline;
+    state.tick = 6;
+    std::ranges::copy(row, state.words.begin());
+    const Bytes bytes = Message(0, [&](BitStream& stream) { state.Serialize(stream, baseline, {}, templates); });
+    BitStream reading = BitStream::Reading(bytes);
+    Snapshot received;
+    EXPECT_TRUE(received.Serialize(reading, baseline, {}, templates));
+    EXPECT_THAT(received.WordsOf(received.objects[0]), testing::ElementsAreArray(row));
+    return bytes.size();
+  };
+  EXPECT_LT(sizeOf(turned), sizeOf(off));
+  for (const auto& row : {still, negative, hostile}) sizeOf(row);
+}
+
+// Calls ride on every message until the other side has counted them. The count travels as its lowest bits, also after
+// those have come round a few times, and over a link that loses most messages each call still arrives once, in order.
+TEST(CallChannel, DeliversEachCallOnceAndInOrderPastTheWrapOfItsCount) {
+  CallChannel sender;
+  CallChannel receiver;
+  constexpr int kCalls = 700;
+  for (int i = 0; i < kCalls; ++i)
+    sender.Queue({.objectId = 1, .index = i % 7, .arguments = {uint8_t(i), uint8_t(i >> 8)}});
+  std::vector<int> heard;
+  for (int round = 0; round < 2000 && sender.Backlog() > 0; ++round) {
+    Bytes bytes;
+    BitStream writing = BitStream::Writing(bytes);
+    sender.Serialize(writing);
+    if (round % 3 != 0) {
+      BitStream reading = BitStream::Reading(bytes);
+      ASSERT_TRUE(receiver.Serialize(reading, 1000));
+      for (const RemoteCall& call : std::exchange(receiver.arrived, {}))
+        heard.push_back(call.arguments[0] | call.arguments[1] << 8);
+    }
+    Bytes back;
+    BitStream answer = BitStream::Writing(back);
+    receiver.Serialize(answer);
+    if (round % 5 == 0) {
+      BitStream reading = BitStream::Reading(back);
+      ASSERT_TRUE(sender.Serialize(reading, 0));
+    }
+  }
+  EXPECT_EQ(sender.Backlog(), 0u);
+  ASSERT_EQ(heard.size(), size_t{kCalls});
+  for (int i = 0; i < kCalls; ++i) ASSERT_EQ(heard[i], i);
+}
+
 // Peers of different builds must understand each other, so the headers' bits are fixed. Their ticks travel as low bits,
 // which the reader completes from its own present, also across the point where those bits wrap around.
 TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
@@ -194,7 +273,7 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   input.Serialize(writing, 0);
   first.Serialize(writing, 0);
   EXPECT_THAT(bytes,
-              testing::ElementsAre(0x59, 0x67, 0xe9, 0x93, 0x14, 0xbd, 0x45, 0x50, 0xa2, 0xb5, 0x0a, 0x23, 0x02, 0x00));
+              testing::ElementsAre(0x59, 0x67, 0xe9, 0x93, 0x14, 0xbd, 0x05, 0xba, 0xb4, 0x54, 0x18, 0x11, 0x00));
 
   StateHeader stateRead;
   InputHeader inputRead;

@@ -35,7 +35,7 @@ class Online : public testing::Test {
     return local.SignIn("ann");
   }
 
-  LocalService local;
+  LocalService local{":memory:", 1, LocalService::Trust::Everyone};  // the calls are tested here, not the rules
   std::vector<std::string> heard;
   TestApp app;
   Application::Scope scope{app};

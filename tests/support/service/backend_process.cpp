@@ -42,7 +42,11 @@ BackendProcess::BackendProcess(std::map<std::string, std::string> changedSetting
 }
 
 void BackendProcess::Start() {
-  process.emplace(std::vector{Program()}, settings);
+  if (logPath.empty()) {
+    process.emplace(std::vector{Program()}, settings);
+  } else {
+    process.emplace(std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>>\"$1\"", Program(), logPath}, settings);
+  }
   for (int wait = 0; wait < 6000 && process->IsRunning(); ++wait) {
     if (const int connection = ConnectToLoopback(port); connection >= 0) {
       close(connection);

@@ -22,6 +22,7 @@ class BackendProcess {
   uint16_t port;
   std::string url;
   std::map<std::string, std::string> settings;
+  std::string logPath;  // where its standard error goes, from the next start; ours when empty
   std::optional<service::ChildProcess> process;
 };
 

@@ -76,14 +76,15 @@ class LocalTransport final : public HttpTransport {
 
 }  // namespace
 
-LocalService::LocalService(const std::string& database, uint64_t seed, bool developmentMode)
+LocalService::LocalService(const std::string& database, uint64_t seed, Trust trust)
     : service({.database = database,
                .rules = service::LoadRules(AssetsFolder()),
                .serverKey = kServerKey,
-               .developmentMode = developmentMode,
+               .developmentMode = trust == Trust::Everyone,
                .clock = [this] { return now.load(); },
                .random = SeededRandom(seed),
-               .cheapPasswords = true}) {
+               .cheapPasswords = true}),
+      trust(trust) {
   service.Publish(service::LoadPublication(AssetsFolder() + "/service/published.yaml"),
                   service::Service::Publisher::Shipped);
 }

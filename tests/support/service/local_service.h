@@ -24,9 +24,15 @@ class LocalService {
  public:
   static constexpr const char* kServerKey = "key for tests";
 
-  // Instances that share a database need different seeds. Tests set their scenes as a developer would, so the service
-  // is in development mode unless `developmentMode` says otherwise.
-  explicit LocalService(const std::string& database = ":memory:", uint64_t seed = 1, bool developmentMode = true);
+  // Whom the service takes at their word, as in development mode.
+  enum class Trust {
+    Scenes,    // the test's own direct calls, which set its scene as a developer would; the game is held to the rules
+    Everyone,  // the service is in development mode, as for the development tools
+    Nobody,    // the test's direct calls too are a player's, held to the rules
+  };
+
+  // Instances that share a database need different seeds.
+  explicit LocalService(const std::string& database = ":memory:", uint64_t seed = 1, Trust trust = Trust::Scenes);
 
   // Moves the clock on, doing the maintenance that falls due.
   void Advance(double seconds);
@@ -64,10 +70,12 @@ class LocalService {
  private:
   template <class Request>
   service::Response Send(const Caller& caller, const Request& request) {
-    return service.Handle({Request::kOperation, caller.ticket, ToJsonText(request), "127.0.0.1"});
+    return service.Handle(
+        {Request::kOperation, caller.ticket, ToJsonText(request), "127.0.0.1", trust == Trust::Scenes});
   }
   static Json Expect(const service::Response& response);
 
+  Trust trust;
   double millisecondsOwed = 0;
 };
 

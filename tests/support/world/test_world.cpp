@@ -47,11 +47,12 @@ TestWorld::TestWorld() { network->conditions.roundTrip = 0.04; }
 
 TestPlayer& TestWorld::AddPlayer(const std::string& name) { return players.emplace_back(*this, name); }
 
-TestPlayer& TestWorld::AddRegular(const std::string& name) {
+TestPlayer& TestWorld::AddRegular(const std::string& name, wire::DataChanges data) {
   TestPlayer& player = AddPlayer(name);
   service.Call(player.account, wire::SetDisplayName{name});
   service.Call(player.account, wire::SetAvatarUrl{std::to_string(players.size())});
-  service.Call(player.account, wire::UpdatePlayerData{{{"GamePlayedCount", "0"}}, true});
+  data.try_emplace("GamePlayedCount", "0");
+  service.Call(player.account, wire::UpdatePlayerData{std::move(data), true});
   player.LaunchToMenu();
   return player;
 }

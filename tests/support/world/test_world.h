@@ -46,8 +46,8 @@ class TestWorld {
 
   // Their account exists, but is as empty as a new one until the game is launched.
   TestPlayer& AddPlayer(const std::string& name);
-  // A player with that display name, who is in the menu.
-  TestPlayer& AddRegular(const std::string& name);
+  // A player with that display name, and with `data` stored before the game started, who is in the menu.
+  TestPlayer& AddRegular(const std::string& name, wire::DataChanges data = {});
 
   void RunFrame();
   void RunFor(double seconds);

@@ -9,6 +9,15 @@
 #include "platform/ui/rect_transform.h"
 
 namespace tovake {
+namespace {
+
+float DistanceToSegment(Vec2 point, Vec2 from, Vec2 to) {
+  const Vec2 along = to - from;
+  const float length = Dot(along, along);
+  return Distance(point, from + along * (length > 0 ? std::clamp(Dot(point - from, along) / length, 0.0f, 1.0f) : 0));
+}
+
+}  // namespace
 
 void FlexibleLayoutGroup::Describe(Type<FlexibleLayoutGroup>& type) {
   type.Extends<Component>().FIELD(fitType).FIELD(rows).FIELD(columns).FIELD(cellSize).FIELD(spacing).FIELD(padding);
@@ -112,14 +121,27 @@ void HoldAndRotateUI::OnUpdate() {
 }
 
 void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
-  type.Extends<Component>().FIELD(topMargin).OPTIONAL(smallestScale).OPTIONAL(footprint).OPTIONAL(yields);
+  type.Extends<Component>()
+      .FIELD(topMargin)
+      .OPTIONAL(smallestScale)
+      .OPTIONAL(footprint)
+      .OPTIONAL(yields)
+      .OPTIONAL(rise);
 }
 REGISTER_TYPE(ScreenLabelPlacement);
 
-void ScreenLabelPlacement::HideAll() {
-  for (const Ref<ScreenLabelPlacement>& label : registry->labels) {
-    if (Canvas* canvas = label->GetComponentInParent<Canvas>()) canvas->SetEnabled(false);
-  }
+void ScreenLabelPlacement::StartHiding() {
+  if (registry->hiders++ > 0) return;
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) label->SetDrawn(false);
+}
+
+void ScreenLabelPlacement::StopHiding() {
+  if (registry->hiders == 0 || --registry->hiders > 0) return;
+  for (const Ref<ScreenLabelPlacement>& label : registry->labels) label->SetDrawn(true);
+}
+
+void ScreenLabelPlacement::SetDrawn(bool isDrawn) {
+  if (Canvas* canvas = GetComponentInParent<Canvas>()) canvas->SetEnabled(isDrawn);
 }
 
 void ScreenLabelPlacement::OnCreate() {
@@ -127,7 +149,10 @@ void ScreenLabelPlacement::OnCreate() {
   restingScale = GetTransform().LocalScale();
 }
 
-void ScreenLabelPlacement::OnEnable() { registry->labels.emplace_back(this); }
+void ScreenLabelPlacement::OnEnable() {
+  registry->labels.emplace_back(this);
+  if (registry->hiders > 0) SetDrawn(false);
+}
 
 void ScreenLabelPlacement::OnDisable() {
   GetTransform().SetLocalPosition(restingPosition);
@@ -144,6 +169,9 @@ void ScreenLabelPlacement::OnLateUpdate() {
 
 void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
   constexpr Vec2 kDesignSize(1280, 720);  // as a screen canvas measures, which only grows from it
+  // How far, in its own heights, a label that yields may move from its place to find room. One that finds none so near
+  // is not drawn: in a scrum a number far from its hero, or nearer another's, tells the player something false.
+  constexpr float kFarthestMove = 3;
   const Rect view = camera.PixelRect();
   const Vec2 scales = view.Size() / kDesignSize;
   const float pixelsPerUnit = std::min(scales.x, scales.y);
@@ -177,7 +205,7 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
     Vec3 at = onScreen;
     if (footprint.x > 0)
       at.x = std::clamp(at.x, view.min.x + footprint.x / 2, std::max(view.min.x, view.max.x - footprint.x / 2));
-    placed.push_back({label, at, footprint, placed.size()});
+    placed.push_back({label, at, at, footprint, label->rise * pixelsPerOwnUnit, placed.size()});
   }
   // Those that do not yield first. Then the nearest first, which are lowest on the screen: each keeps its place, and
   // the farther ones make way. Of two at the same height, such as two numbers that popped up over one hero, the newer
@@ -199,36 +227,100 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
         const Vec2 otherFootprint = placed[j].footprint;
         if (otherFootprint.x <= 0 || otherFootprint.y <= 0) continue;
         const Vec2 room = (footprint + otherFootprint) / 2.0f;
+        // It is kept clear of the whole of its rise under a label that stays, and under one that rises too where it
+        // goes down, since those placed before it came later and rise later. Over an older one it may rise with it.
+        const float rise = placed[j].label->yields && direction > 0 ? 0 : placed[i].rise;
         // The same sums as the places given below, so that a label given one of them overlaps no more.
-        if (std::abs(at.x - other.x) < room.x && at.y < other.y + room.y && at.y > other.y - room.y) {
-          at.y = other.y + room.y * direction;
+        if (std::abs(at.x - other.x) < room.x && at.y < other.y + room.y && at.y > other.y - room.y - rise) {
+          at.y = direction > 0 ? other.y + room.y : other.y - room.y - rise;
           moved = true;
         }
       }
     }
   };
-  for (size_t i = 0; i < placed.size(); ++i) {
+  const auto highest = [&](const Placed& one) { return view.max.y - one.label->topMargin * pixelsPerUnit; };
+  const size_t firstYielding = static_cast<size_t>(
+      std::ranges::find_if(placed, [](const Placed& one) { return one.label->yields; }) - placed.begin());
+  for (size_t i = 0; i < firstYielding; ++i) {
     Vec3& at = placed[i].onScreen;
-    const Vec3 resting = at;
-    const float highest = view.max.y - placed[i].label->topMargin * pixelsPerUnit;
-    // Its own place first, then a step to the left and one to the right, for one that yields.
-    const float step = placed[i].footprint.x;
-    const int sides = placed[i].label->yields && step > 0 ? 3 : 1;
-    bool fits = false;
-    for (int side = 0; side < sides && !fits; ++side) {
-      at = resting;
-      at.x += step * static_cast<float>(side == 1 ? -1 : side);
-      makeWay(i, 1);
-      fits = at.y <= highest;
-    }
+    makeWay(i, 1);
     // Up there it would slide under the top bar: it stays below it, and below the labels that it meets there.
-    if (!fits) {
-      at = resting;
-      makeWay(i, 1);
-      at.y = highest;
+    if (at.y > highest(placed[i])) {
+      at.y = highest(placed[i]);
       makeWay(i, -1);
     }
-    placed[i].label->GetTransform().SetPosition(camera.ScreenToWorldPoint(at));
+  }
+
+  // The label of the thing that a yielding one belongs to, such as the name over the hero that a number pops up over:
+  // the one label that does not yield under the nearest parent of it that has any.
+  const auto ownerOf = [&](const Placed& yielding) -> const Placed* {
+    for (const Transform* group = yielding.label->GetTransform().Parent(); group; group = group->Parent()) {
+      const Placed* owner = nullptr;
+      for (size_t j = 0; j < firstYielding; ++j) {
+        if (!placed[j].label->GetTransform().IsChildOf(*group)) continue;
+        if (owner) return nullptr;
+        owner = &placed[j];
+      }
+      if (owner) return owner;
+    }
+    return nullptr;
+  };
+  for (size_t i = firstYielding; i < placed.size(); ++i) {
+    Placed& label = placed[i];
+    const Placed* owner = ownerOf(label);
+    // It moves with the label of its thing where that has made way, and it is seen as its thing's where it is nearer
+    // that thing's label, or the place of its yielding labels over it, than any other thing's.
+    const Vec3 moved = owner ? owner->onScreen - owner->resting : Vec3();
+    const Vec3 start = label.resting + moved;
+    const Vec2 overOwner = owner ? Vec2(label.resting - owner->resting) : Vec2();
+    const auto fromThing = [&](const Placed& thing, Vec3 at) {
+      return DistanceToSegment(Vec2(at), Vec2(thing.onScreen), Vec2(thing.onScreen) + overOwner);
+    };
+    const auto isOwn = [&](Vec3 at) {
+      if (!owner) return true;
+      const float fromOwn = fromThing(*owner, at);
+      for (size_t j = 0; j < firstYielding; ++j) {
+        if (&placed[j] != owner && fromThing(placed[j], at) < fromOwn) return false;
+      }
+      return true;
+    };
+    const Vec2 size = label.footprint;
+    const auto isOnScreen = [&](Vec3 at) {
+      constexpr float kTolerance = 0.5f;  // pixels, for a label kept at a side
+      return at.x - size.x / 2 >= view.min.x - kTolerance && at.x + size.x / 2 <= view.max.x + kTolerance &&
+             at.y - size.y / 2 >= view.min.y && at.y <= highest(label);
+    };
+    const float farthest = kFarthestMove * size.y;
+    Vec3& at = label.onScreen;
+    bool fits = false;
+    // Over its thing's label, in its own column first, then a step to the left, then one to the right.
+    for (const float side : {0.0f, -1.0f, 1.0f}) {
+      at = start;
+      at.x += size.x * side;
+      makeWay(i, 1);
+      fits = at.y - start.y <= farthest && isOnScreen(at) && isOwn(at);
+      if (fits) break;
+    }
+    // Then under that label, over the thing itself, as where the top bar leaves no room over it.
+    if (!fits) {
+      at = start;
+      at.y = std::min(at.y, highest(label));
+      makeWay(i, -1);
+      fits = start.y - at.y <= farthest + label.rise + (owner ? owner->footprint.y : 0) && isOnScreen(at) && isOwn(at);
+    }
+    if (!fits) {
+      label.footprint = Vec2();
+      label.isDrawn = false;
+    }
+  }
+
+  for (const Placed& label : placed) {
+    Transform& transform = label.label->GetTransform();
+    if (label.isDrawn) {
+      transform.SetPosition(camera.ScreenToWorldPoint(label.onScreen));
+    } else {
+      transform.SetLocalScale(Vec3());
+    }
   }
 }
 

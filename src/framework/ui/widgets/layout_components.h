@@ -101,28 +101,38 @@ class HoldAndRotateUI : public Component, public PointerListener {
 class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
-  // Stops drawing every label that is placed now, for good: they keep their objects and logic, but not their canvases.
-  static void HideAll();
+  // Stops drawing every label, those that come into view later too, such as the name of a hero that comes back to
+  // life behind the closing screen of a fight, until each start has been matched by a stop. They keep their objects
+  // and logic, but not their canvases.
+  static void StartHiding();
+  static void StopHiding();
 
   float topMargin = 0;      // in units of a screen canvas
   float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
   Vec2 footprint;           // the label's size in its own units; none lets labels overlap
   // A label that yields, such as a number that pops up over a hero, makes way for every one that does not, and moves
-  // no such label; where rising clear of the others would take it under the top bar, it may step aside by its width.
+  // no such label. It keeps by the label of its own thing (the one that does not yield under its nearest parent that
+  // has one): it rises clear of the others, or steps aside by its width, or goes under that label, but only a few of
+  // its heights and never nearer another thing's labels. Where there is no such room it is not drawn for the while.
   bool yields = false;
+  float rise = 0;  // in its own units: how far what it shows rises out of its footprint, kept clear of those that stay
 
  private:
   struct Placed {
     Ref<ScreenLabelPlacement> label;
     Vec3 onScreen;   // x and y in pixels, and the depth
+    Vec3 resting;    // where it would be if nothing made way
     Vec2 footprint;  // in pixels
+    float rise;      // in pixels
     size_t shown;    // the order in which the labels came into view
+    bool isDrawn = true;
   };
   // The labels that are active, and a buffer reused each frame, so that a steady frame allocates nothing.
   struct Registry {
     std::vector<Ref<ScreenLabelPlacement>> labels;
     std::vector<Placed> placed;
     int64_t laidOutFrame = -1;
+    int hiders = 0;  // that hide the labels until they stop
   };
   static inline const AppLocal<Registry> registry;
 
@@ -130,21 +140,22 @@ class ScreenLabelPlacement : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnLateUpdate() override;
+  void SetDrawn(bool isDrawn);
   static void PlaceAll(const Camera& camera);
 
   Vec3 restingPosition;  // its own local position and scale, kept while nothing moves or enlarges it
   Vec3 restingScale;
 };
 
-// Hides the labels that float over the world as its object comes into view, for a screen that closes a fight: under it
-// the arena's names, bars and numbers would show dimmed and muddle what it says. The fight is over, so they stay
-// hidden.
+// Hides the labels that float over the world while its object is in view, for a screen over a fight, such as the one
+// that closes it: under it the arena's names, bars and numbers would show dimmed and muddle what it says.
 class HideScreenLabelsOnEnable : public Component {
  public:
   static void Describe(Type<HideScreenLabelsOnEnable>& type);
 
  private:
-  void OnEnable() override { ScreenLabelPlacement::HideAll(); }
+  void OnEnable() override { ScreenLabelPlacement::StartHiding(); }
+  void OnDisable() override { ScreenLabelPlacement::StopHiding(); }
 };
 
 // Keeps a thing of the world, such as a hero on show, under a piece of a screen canvas, whatever the screen's shape:

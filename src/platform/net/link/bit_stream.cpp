@@ -1,9 +1,14 @@
 #include "platform/net/link/bit_stream.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace tovake {
 namespace {
@@ -26,6 +31,141 @@ uint64_t LoadWord(ByteView bytes, size_t first) {
 // A delta's bits after its width: the top one goes without saying, except in the longest form, which has to cover two
 // widths.
 int PayloadCount(uint32_t width) { return width == 31 ? 32 : std::max(static_cast<int>(width) - 1, 0); }
+
+// The sign goes into the lowest bit, so that small differences of either sign are short.
+uint32_t Fold(uint32_t difference) { return difference << 1 ^ (0 - (difference >> 31)); }
+uint32_t Unfold(uint32_t folded) { return folded >> 1 ^ (0 - (folded & 1)); }
+
+// A delta begins with its width: the bits of its folded form, 0 to 30, or 31 for any longer. After a base that is a
+// whole number of thousands, widths 32 on stand for a difference in whole thousands, of less than 2^32 / 1000.
+constexpr int kWidths = 32;
+constexpr int kThousandsWidths = 25;
+constexpr int32_t kThousand = 1000;
+constexpr int kLongestCode = 12;
+
+// The lengths of the codes of the widths, by the size of the base: 0, up to 2 bits, 8, 16, 24 and more. Flags change by
+// one and counters by a little, while what lies in thousandths changes by some hundreds. Taken from whole matches.
+constexpr uint8_t kWidthCodes[][kWidths] = {
+    {12, 5, 2, 5, 5, 8, 8, 8, 5, 6, 5, 3, 4, 3, 3, 4, 6, 8, 9, 11, 12, 9, 10, 11, 7, 12, 12, 12, 12, 12, 12, 5},
+    {12, 1,  2,  3,  4,  6,  6,  7,  10, 10, 9,  9,  8,  8,  8,  11,
+     11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 11, 11},
+    {12, 4, 1, 3, 4, 5, 5, 5, 5, 6, 5, 6, 6, 6, 7, 11, 7, 12, 12, 12, 12, 12, 12, 12, 7, 12, 12, 12, 12, 12, 12, 8},
+    {12, 6, 4, 5, 4, 4, 3, 4, 4, 3, 3, 4, 4, 4, 4, 7, 8, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12},
+    {12, 12, 12, 12, 12, 12, 12, 12, 11, 12, 11, 11, 9, 7, 5, 3, 3, 3, 3, 3, 3, 3, 6, 11, 5, 12, 12, 12, 12, 12, 11, 5},
+    {12, 12, 12, 12, 12, 12, 12, 11, 12, 11, 9, 9, 10, 9, 9, 8, 5, 5, 4, 5, 4, 4, 4, 4, 4, 4, 4, 6, 4, 5, 5, 2},
+};
+constexpr uint8_t kThousandsCodes[kWidths + kThousandsWidths] = {
+    12, 11, 11, 10, 10, 9, 9, 8, 8, 6, 6, 9, 10, 11, 11, 11, 9,  9,  8,  10, 7,  8,  10, 11, 12, 12, 12, 12, 12,
+    12, 12, 11, 12, 3,  7, 8, 2, 2, 4, 3, 5, 6,  6,  5,  8,  11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
+
+// After a base that holds a float of a whole number of thousandths, such as what a record keeps of an input, widths 32
+// on stand for a difference in thousandths to another such float.
+constexpr int kThousandthsWidths = 33;
+constexpr uint8_t kThousandthsCodes[kWidths + kThousandthsWidths] = {
+    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 8,  9,  9, 12,
+    9,  12, 8,  10, 8,  12, 12, 12, 12, 2,  12, 4,  4,  4,  4,  4,  4,  4,  4,  4,  4, 5,
+    4,  12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 11, 11, 11, 11, 11};
+
+// A step along a row, from one change to the next, is coded by the step before it, since changes come in runs and the
+// words of a record or a vector change together. Steps past the last of the table are the escape, and a count.
+constexpr int kSteps = 128;
+constexpr uint8_t kStepCodes[][kSteps + 1] = {
+    {2,  1,  11, 5,  12, 5,  12, 8,  7,  9,  5,  5,  8,  11, 10, 7,  7,  10, 7,  8,  11, 12, 12, 10, 10, 8,
+     12, 10, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12,
+     12, 12, 12, 12, 12, 12, 12, 12, 10, 12, 12, 12, 12, 12, 12, 12, 9,  11, 11, 12, 12, 12, 12, 12, 12, 12,
+     12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 10, 12, 12,
+     11, 12, 12, 11, 10, 12, 11, 11, 12, 12, 9,  7,  6,  12, 10, 10, 8,  10, 12, 12, 12, 11, 12, 11, 7},
+    {3,  2,  2,  4,  4,  7,  6,  5,  7,  9,  5,  8,  7,  11, 10, 10, 9,  8,  9,  10, 11, 11, 11, 11, 8,  8,
+     11, 11, 11, 11, 5,  11, 11, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10, 11, 8,  11, 10,
+     11, 9,  10, 9,  11, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11,
+     11, 11, 11, 11, 10, 8,  11, 11, 11, 11, 11, 6,  8,  9,  8,  11, 11, 10, 11, 11, 11, 11, 9,  10, 10, 11,
+     11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10, 10, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 11, 10},
+    {3,  3,  2,  4,  7,  6,  6,  6,  3,  7,  5,  6,  7,  10, 12, 10, 11, 10, 8,  7,  8,  11, 7,  7,  7,  11,
+     12, 7,  10, 12, 12, 11, 9,  10, 12, 12, 12, 12, 12, 12, 10, 11, 12, 10, 12, 11, 12, 11, 12, 11, 12, 12,
+     12, 9,  11, 9,  11, 10, 12, 11, 12, 8,  12, 8,  12, 8,  11, 10, 12, 12, 12, 12, 11, 12, 12, 12, 11, 12,
+     12, 12, 11, 12, 11, 9,  11, 11, 12, 12, 12, 11, 10, 10, 12, 12, 9,  11, 9,  12, 9,  11, 10, 9,  11, 9,
+     9,  8,  9,  8,  7,  7,  7,  7,  7,  7,  9,  8,  9,  9,  11, 12, 11, 12, 11, 12, 11, 12, 12, 12, 6},
+    {3,  2,  2,  7,  6,  7,  5,  6,  7,  9,  7,  10, 8,  9,  10, 12, 6,  12, 7,  10, 9,  11, 9,  11, 9,  11,
+     11, 11, 11, 10, 11, 12, 11, 11, 11, 12, 12, 10, 9,  11, 12, 12, 9,  8,  12, 11, 12, 12, 7,  7,  8,  9,
+     9,  11, 10, 10, 10, 11, 11, 11, 12, 11, 12, 9,  9,  10, 12, 12, 9,  12, 12, 9,  11, 12, 12, 12, 10, 12,
+     7,  11, 8,  9,  8,  6,  8,  10, 10, 12, 10, 5,  7,  8,  8,  10, 11, 9,  7,  6,  7,  9,  8,  8,  8,  9,
+     10, 10, 10, 10, 9,  8,  8,  8,  10, 9,  10, 9,  12, 11, 12, 12, 12, 11, 11, 12, 12, 12, 10, 11, 6},
+    {2,  2,  3,  4,  4,  6,  6,  6,  6,  9,  9,  8,  9,  9,  9,  10, 8,  10, 11, 11, 8,  11, 8,  11, 9,  9,
+     9,  11, 11, 10, 11, 10, 9,  8,  10, 10, 10, 11, 11, 11, 10, 11, 9,  8,  11, 10, 9,  12, 8,  11, 10, 12,
+     12, 8,  8,  7,  8,  8,  9,  10, 11, 9,  11, 9,  11, 11, 11, 11, 9,  11, 10, 9,  11, 12, 12, 11, 10, 12,
+     9,  7,  10, 8,  7,  9,  7,  10, 9,  11, 11, 9,  8,  6,  11, 10, 10, 8,  11, 9,  11, 12, 12, 11, 10, 10,
+     10, 12, 10, 11, 11, 11, 12, 12, 12, 11, 12, 12, 12, 12, 11, 12, 11, 12, 12, 12, 12, 12, 12, 12, 9},
+};
+
+// A canonical prefix code, its bits reversed so that they go in lowest first, and a table of the next twelve bits of a
+// stream that gives the symbol that they start with and its length, as symbol << 4 | length.
+struct PrefixCode {
+  std::vector<uint32_t> codes;
+  std::vector<uint8_t> lengths;
+  std::array<uint16_t, 1 << kLongestCode> table{};
+};
+
+PrefixCode MakeCode(std::span<const uint8_t> lengths) {
+  PrefixCode code{.codes = std::vector<uint32_t>(lengths.size()), .lengths = {lengths.begin(), lengths.end()}};
+  uint32_t next = 0;
+  uint64_t filled = 0;  // of the table, which a complete code fills exactly
+  for (int length = 1; length <= kLongestCode; ++length, next <<= 1) {
+    for (size_t symbol = 0; symbol < lengths.size(); ++symbol) {
+      if (lengths[symbol] != length) continue;
+      uint32_t reversed = 0;
+      for (int bit = 0; bit < length; ++bit) reversed |= (next >> bit & 1) << (length - 1 - bit);
+      code.codes[symbol] = reversed;
+      ++next;
+      for (uint32_t rest = 0; rest < 1u << (kLongestCode - length); ++rest) {
+        code.table[reversed | rest << length] = static_cast<uint16_t>(symbol << 4 | length);
+      }
+      filled += uint64_t{1} << (kLongestCode - length);
+    }
+  }
+  if (filled != code.table.size()) throw std::logic_error("A prefix code of the network is not complete.");
+  return code;
+}
+
+struct Codes {
+  std::vector<PrefixCode> bySize;
+  PrefixCode thousands;
+  PrefixCode thousandths;
+  std::vector<PrefixCode> steps;
+};
+
+const Codes& AllCodes() {
+  static const Codes codes = [] {
+    Codes made{.thousands = MakeCode(kThousandsCodes), .thousandths = MakeCode(kThousandthsCodes)};
+    for (const auto& lengths : kWidthCodes) made.bySize.push_back(MakeCode(lengths));
+    for (const auto& lengths : kStepCodes) made.steps.push_back(MakeCode(lengths));
+    return made;
+  }();
+  return codes;
+}
+
+// 0 for the first step of a list, then by the step before: 1, 2, up to 6, and longer.
+const PrefixCode& CodeOfStepAfter(int previous) {
+  const int context = previous <= 2 ? previous : previous <= 6 ? 3 : 4;
+  return AllCodes().steps[context];
+}
+
+bool IsWholeThousands(int32_t base) { return base != 0 && base % kThousand == 0; }
+
+// Whether the word holds a float that is a whole number of thousandths, as FromThousandths gives it, and which.
+bool IsThousandthsFloat(int32_t word, int64_t& thousandths) {
+  const auto value = std::bit_cast<float>(word);
+  if (!(std::abs(value) >= 0.001f && std::abs(value) <= 1e6f)) return false;
+  thousandths = std::llround(static_cast<double>(value) * kThousand);
+  return std::bit_cast<int32_t>(static_cast<float>(static_cast<double>(thousandths) * 0.001)) == word;
+}
+
+const PrefixCode& CodeAfter(int32_t base, bool isThousandthsFloat) {
+  if (IsWholeThousands(base)) return AllCodes().thousands;
+  if (isThousandthsFloat) return AllCodes().thousandths;
+  constexpr int kSizeLimits[] = {0, 2, 8, 16, 24};
+  const auto width = static_cast<int>(std::bit_width(Fold(static_cast<uint32_t>(base))));
+  return AllCodes().bySize[std::ranges::lower_bound(kSizeLimits, width) - std::begin(kSizeLimits)];
+}
 
 }  // namespace
 
@@ -117,41 +257,90 @@ void BitStream::Count(int& value, int max) {
   Write(low, width);
 }
 
-void BitStream::Delta(int32_t& value, int32_t base) {
-  // The sign goes into the lowest bit, so that small differences of either sign are short.
-  const uint32_t difference = static_cast<uint32_t>(value) - static_cast<uint32_t>(base);
-  uint32_t folded = IsReading() ? 0 : difference << 1 ^ (0 - (difference >> 31));
-  uint32_t width = std::min<uint32_t>(std::bit_width(folded), 31);
+void BitStream::Step(int& value, int max, int previous) {
+  const PrefixCode& code = CodeOfStepAfter(previous);
   if (!IsReading()) {
-    const int payloadCount = PayloadCount(width);
-    const uint64_t payload = width == 31 ? folded : folded & ((uint64_t{1} << payloadCount) - 1);
-    return Write(width | payload << 5, 5 + payloadCount);
+    if (value < 0 || value > max) Require(false);
+    if (value < kSteps) return Write(code.codes[value], code.lengths[value]);
+    Write(code.codes[kSteps], code.lengths[kSteps]);
+    int rest = value - kSteps;
+    return Count(rest, max - kSteps);
   }
-  const size_t first = position / 8;
-  if (!failed && first + 8 <= input.size()) {
-    // The longest form takes 37 bits, which the next eight bytes always hold.
-    const uint64_t ahead = LoadWord(input, first) >> (position % 8);
-    width = static_cast<uint32_t>(ahead & 31);
-    const int payloadCount = PayloadCount(width);
-    folded = static_cast<uint32_t>(ahead >> 5 & ((uint64_t{1} << payloadCount) - 1));
-    if (width > 0 && width < 31) folded |= 1u << (width - 1);
-    position += static_cast<size_t>(5 + payloadCount);
-  } else {
-    ReadDelta(width, folded);
+  value = ReadSymbol(code.table.data());
+  if (value == kSteps) {
+    int rest = 0;
+    Count(rest, std::max(max - kSteps, 0));
+    value += rest;
   }
-  value = static_cast<int32_t>(static_cast<uint32_t>(base) + (folded >> 1 ^ (0 - (folded & 1))));
+  if (!Require(value <= max)) value = 0;
 }
 
-void BitStream::ReadDelta(uint32_t& width, uint32_t& folded) {
-  Bits(width, 5);
-  if (width == 31) {
-    Bits(folded, 32);
-  } else if (width > 0) {
-    const uint32_t top = 1u << (width - 1);
-    folded &= top - 1;
-    Bits(folded, static_cast<int>(width) - 1);
-    folded |= top;
+void BitStream::Delta(int32_t& value, int32_t base) {
+  int64_t baseThousandths = 0;
+  const bool isAfterFloat = !IsWholeThousands(base) && IsThousandthsFloat(base, baseThousandths);
+  const PrefixCode& code = CodeAfter(base, isAfterFloat);
+  // Both longer forms fold a difference of at most 33 bits.
+  const auto foldWide = [](int64_t difference) { return static_cast<uint64_t>(difference << 1 ^ (difference >> 63)); };
+  if (!IsReading()) {
+    const int64_t difference = int64_t{value} - base;
+    int64_t thousandths = 0;
+    std::optional<uint64_t> wide;
+    if (IsWholeThousands(base) && difference % kThousand == 0) wide = foldWide(difference / kThousand);
+    if (isAfterFloat && IsThousandthsFloat(value, thousandths)) wide = foldWide(thousandths - baseThousandths);
+    if (wide) {
+      const auto width = static_cast<int>(std::bit_width(*wide));
+      const int symbol = kWidths + width;
+      const uint64_t below = *wide & ((uint64_t{1} << std::max(width - 1, 0)) - 1);
+      return Write(code.codes[symbol] | below << code.lengths[symbol], code.lengths[symbol] + std::max(width - 1, 0));
+    }
+    const uint32_t folded = Fold(static_cast<uint32_t>(value) - static_cast<uint32_t>(base));
+    const uint32_t width = std::min<uint32_t>(std::bit_width(folded), 31);
+    const int payloadCount = PayloadCount(width);
+    const uint64_t payload = width == 31 ? folded : folded & ((uint64_t{1} << payloadCount) - 1);
+    return Write(code.codes[width] | payload << code.lengths[width], code.lengths[width] + payloadCount);
   }
+  const int symbol = ReadSymbol(code.table.data());
+  if (symbol >= kWidths) {
+    const uint64_t folded = ReadBelowTop(symbol - kWidths);
+    const int64_t difference = static_cast<int64_t>(folded >> 1) ^ -static_cast<int64_t>(folded & 1);
+    if (isAfterFloat) {
+      const double thousandths = static_cast<double>(baseThousandths + difference);
+      value = std::bit_cast<int32_t>(static_cast<float>(thousandths * 0.001));
+    } else {
+      value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(base + difference * kThousand)));
+    }
+    return;
+  }
+  uint32_t folded = 0;
+  if (symbol == 31) {
+    Bits(folded, 32);
+  } else {
+    folded = static_cast<uint32_t>(ReadBelowTop(symbol));
+  }
+  value = static_cast<int32_t>(static_cast<uint32_t>(base) + Unfold(folded));
+}
+
+int BitStream::ReadSymbol(const uint16_t* table) {
+  if (failed) return 0;
+  const uint16_t entry = table[LoadWord(input, position / 8) >> (position % 8) & ((1u << kLongestCode) - 1)];
+  const int length = entry & 15;
+  if (!Require(position + length <= input.size() * 8)) return 0;
+  position += static_cast<size_t>(length);
+  return entry >> 4;
+}
+
+// The bits of a folded number below its top one, which its width implies.
+uint64_t BitStream::ReadBelowTop(int width) {
+  if (width == 0) return 0;
+  uint64_t below = 0;
+  for (int done = 0; done < width - 1;) {
+    const int chunk = std::min(width - 1 - done, 32);
+    uint32_t bits = 0;
+    Bits(bits, chunk);
+    below |= uint64_t{bits} << done;
+    done += chunk;
+  }
+  return failed ? 0 : below | uint64_t{1} << (width - 1);
 }
 
 void BitStream::Raw(std::span<uint8_t> bytes) {

@@ -23,7 +23,11 @@ class BitStream {
   bool Flag(bool& value);
   // Few bits for a small number: 1 for 0, 3 up to 2, 5 up to 6, and so on.
   void Count(int& value, int max);
-  // The difference from a value that both sides know, in 5 bits and its own length.
+  // A step along a row of words, at most `max`, in a code chosen by the step before it (0 before the first).
+  void Step(int& value, int max, int previous);
+  // The difference from a value that both sides know: its length, in a code chosen by the size of that value, and the
+  // bits below its top. A base that is a whole number of thousands expects a difference in whole thousands, and one
+  // that holds a float of whole thousandths a difference in thousandths to another such.
   void Delta(int32_t& value, int32_t base);
   void Raw(std::span<uint8_t> bytes);
   // Writes `count` bits of what another stream wrote, from its bit `first` on.
@@ -42,7 +46,10 @@ class BitStream {
   BitStream() = default;
   void Write(uint64_t value, int count);
   uint64_t Read(int count);
-  void ReadDelta(uint32_t& width, uint32_t& folded);
+  // A symbol of a prefix code, whose bits go in lowest first (bit_stream.cpp).
+  void WriteSymbol(uint32_t code, int length) { Write(code, length); }
+  int ReadSymbol(const uint16_t* table);
+  uint64_t ReadBelowTop(int width);
 
   Bytes* output = nullptr;
   ByteView input;

@@ -8,6 +8,10 @@ namespace {
 constexpr int kMaxCallsPerMessage = 32;
 constexpr int kMaxCallIndex = 1023;
 constexpr size_t kCallOverhead = 12;  // bytes, at most
+// The count of calls received travels as its lowest bits, which the other side completes to the nearest count at or
+// past the number that it knows to be confirmed. It sends no call further past that than one message holds.
+constexpr int kReceivedBits = 8;
+static_assert(kMaxCallsPerMessage < 1 << kReceivedBits);
 // A client confirms a snapshot of the last 12.8 seconds, and sends input for the ticks of the 34 seconds around the
 // host's present.
 constexpr int kSnapshotNumberBits = 8;
@@ -35,10 +39,10 @@ int CountSendable(const std::deque<RemoteCall>& calls) {
 }  // namespace
 
 bool CallChannel::Serialize(BitStream& stream, size_t limit) {
-  int received = receivedCount;
+  auto received = static_cast<uint32_t>(receivedCount) & ((1u << kReceivedBits) - 1);
   int count = stream.IsReading() ? 0 : CountSendable(unconfirmed);
   int first = confirmedCount;
-  stream.Count(received, kMaxCounter);
+  stream.Bits(received, kReceivedBits);
   stream.Count(count, kMaxCallsPerMessage);
   if (count > 0) stream.Count(first, kMaxCounter);
 
@@ -51,7 +55,8 @@ bool CallChannel::Serialize(BitStream& stream, size_t limit) {
     }
   }
   if (stream.IsReading() && stream.Ok()) {
-    for (; confirmedCount < received && !unconfirmed.empty(); ++confirmedCount) unconfirmed.pop_front();
+    const int confirmed = confirmedCount + static_cast<int>((received - confirmedCount) & ((1u << kReceivedBits) - 1));
+    for (; confirmedCount < confirmed && !unconfirmed.empty(); ++confirmedCount) unconfirmed.pop_front();
   }
   return stream.Ok();
 }

@@ -9,8 +9,6 @@
 namespace tovake {
 namespace {
 
-constexpr float kRotationSteps = 4096;
-
 void RunHook(NetworkBehaviour* behaviour, void (NetworkBehaviour::*hook)()) {
   if (behaviour) Guarded(behaviour, [&] { (behaviour->*hook)(); });
 }
@@ -92,10 +90,12 @@ NetworkPose Replica::ReadPose(std::span<const int32_t> words) {
   return {WordCodec<Vec3>::Read(words.data()), Quat(unit.w, unit.x, unit.y, unit.z)};
 }
 
-// The identity rotation is all zeros, which cost nothing to send.
+// The identity rotation is all zeros, which cost nothing to send. Of the two quaternions of a rotation it takes the one
+// with w at least 0, whose w follows from x, y and z to within a little (SerializeChanges).
 void Replica::SetPose(const NetworkPose& pose) {
   WordCodec<Vec3>::Write(pose.position, words.data());
-  const float parts[] = {pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w - 1};
+  const Quat rotation = pose.rotation.w < 0 ? -pose.rotation : pose.rotation;
+  const float parts[] = {rotation.x, rotation.y, rotation.z, rotation.w - 1};
   for (int i = 0; i < 4; ++i) words[3 + i] = std::isfinite(parts[i]) ? RoundToInt(parts[i] * kRotationSteps) : 0;
 }
 

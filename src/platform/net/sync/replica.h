@@ -12,7 +12,7 @@ class NetworkTransform;
 // the pose, which only a NetworkTransform changes after the spawn, and ends with what only the owner is sent.
 class Replica {
  public:
-  static constexpr int kPoseWords = 7;
+  static constexpr int kPoseWords = tovake::kPoseWords;
   static NetworkPose ReadPose(std::span<const int32_t> words);
 
   explicit Replica(NetworkObject& object);

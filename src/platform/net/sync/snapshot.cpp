@@ -1,6 +1,7 @@
 #include "platform/net/sync/snapshot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tovake {
@@ -53,17 +54,25 @@ const ObjectState* FindLikeness(std::span<const ObjectState> objects, int templa
   return found == objects.rend() || HasOwnerWords(*found) ? nullptr : &*found;
 }
 
-// A spawn that is like an earlier object of its template says so, and is written as the difference from that one.
-// Returns that object.
-const ObjectState* SerializeIdentity(BitStream& stream, ObjectState& object, int previousId, int templateCount,
-                                     std::span<const ObjectState> earlier) {
+// The words and key that a spawn is written as the difference from: those of an earlier object of its template.
+struct Likeness {
+  std::span<const int32_t> words;
+  PredictionKey key{};
+};
+
+// A spawn that is like an earlier object of its template in the state, or else in the baseline, says so, and is
+// written as the difference from that one. Its prediction key is the difference from that one's.
+std::optional<Likeness> SerializeIdentity(BitStream& stream, ObjectState& object, int previousId, int templateCount,
+                                          const Snapshot& state, size_t done, const Snapshot& baseline) {
   int gap = object.id - previousId - 1;
   stream.Count(gap, kMaxCounter - previousId - 1);
   object.id = previousId + 1 + gap;
   stream.Count(object.templateIndex, templateCount - 1);
   stream.Count(object.inputAuthority.value, kMaxCounter);
 
-  const ObjectState* likeness = FindLikeness(earlier, object.templateIndex);
+  const ObjectState* likeness = FindLikeness(std::span(state.objects).first(done), object.templateIndex);
+  const Snapshot& likeState = likeness ? state : baseline;
+  if (!likeness) likeness = FindLikeness(baseline.objects, object.templateIndex);
   bool isLike = likeness && likeness->wordCount == object.wordCount && !HasOwnerWords(object);
   if (stream.Flag(isLike) && !likeness) stream.Require(false);
   if (isLike && likeness) {
@@ -74,13 +83,24 @@ const ObjectState* SerializeIdentity(BitStream& stream, ObjectState& object, int
     stream.Count(ownerWordCount, kMaxObjectWords - object.sharedWordCount);
     object.wordCount = object.sharedWordCount + ownerWordCount;
   }
+  std::optional<Likeness> like;
+  if (isLike && likeness)
+    like = Likeness{likeState.WordsOf(*likeness), likeness->predictionKey.value_or(PredictionKey{})};
 
   bool hasKey = object.predictionKey.has_value();
   if (stream.Flag(hasKey)) {
-    object.predictionKey = object.predictionKey.value_or(PredictionKey{});
-    stream.Raw(*object.predictionKey);
+    // Keys of one template differ in a byte or two, such as the tick's.
+    const PredictionKey base = like ? like->key : PredictionKey{};
+    PredictionKey& key = object.predictionKey.emplace(object.predictionKey.value_or(PredictionKey{}));
+    for (size_t i = 0; i < key.size(); ++i) {
+      bool differs = key[i] != base[i];
+      int32_t step = static_cast<int8_t>(key[i] - base[i]);
+      if (stream.Flag(differs)) stream.Delta(step, 0);
+      key[i] = static_cast<uint8_t>(base[i] + (differs ? static_cast<uint32_t>(step) : 0u));
+    }
   }
-  return isLike && stream.Ok() ? likeness : nullptr;
+  if (!stream.Ok()) like.reset();
+  return like;
 }
 
 // Most words of a row stay as they were, so whole blocks are compared first, which the C library does fast.
@@ -95,26 +115,71 @@ int FirstDifference(std::span<const int32_t> words, std::span<const int32_t> bas
   return next;
 }
 
+// The rotation's w is nearly what x, y and z leave for a unit length, and it is sent as the rest, which a turn leaves
+// as it was unless w changes its sign. Whole words on both sides, whatever they hold.
+constexpr int kRotationW = kPoseWords - 1;
+
+int32_t RotationRest(std::span<const int32_t> row) {
+  return static_cast<int32_t>(static_cast<uint32_t>(row[kRotationW]) - static_cast<uint32_t>(ExpectedRotationW(row)));
+}
+
+// The first word from `from` on that is sent as changed.
+int NextChange(std::span<const int32_t> words, std::span<const int32_t> base, int from, bool hasPose) {
+  if (!hasPose || from > kRotationW) return FirstDifference(words, base, from);
+  for (int i = from; i < kRotationW; ++i) {
+    if (words[i] != base[i]) return i;
+  }
+  return RotationRest(words) != RotationRest(base) ? kRotationW : FirstDifference(words, base, kRotationW + 1);
+}
+
 }  // namespace
+
+int32_t ExpectedRotationW(std::span<const int32_t> row) {
+  double rest = 1;
+  for (int i = kPositionWords; i < kRotationW; ++i) rest -= std::pow(row[i] / double{kRotationSteps}, 2);
+  return static_cast<int32_t>(std::lround((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
+}
 
 std::span<const int32_t> ZeroWords(size_t count) {
   static constexpr std::array<int32_t, kMaxObjectWords> kZeros{};
   return std::span(kZeros).first(count);
 }
 
-int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from) {
+ChangesEnd SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from,
+                            bool isRow, int lastStep) {
   const int size = static_cast<int>(words.size());
-  for (int next = from;;) {
+  const bool hasPose = isRow && size >= kPoseWords && from <= kRotationW;
+  const int32_t baseRest = hasPose ? RotationRest(base) : 0;
+  int32_t rest = baseRest;
+  ChangesEnd end{.place = from, .lastStep = lastStep};
+  int& next = end.place;
+  for (;;) {
     int step = 0;  // 0 ends the list
     if (!stream.IsReading()) {
-      const int changed = FirstDifference(words, base, next);
+      const int changed = NextChange(words, base, next, hasPose);
       if (changed < size) step = changed - next + 1;
     }
-    stream.Count(step, size - next);
-    if (step == 0) return next;
+    end.endBit = stream.BitCount();
+    if (isRow) {
+      stream.Step(step, size - next, end.lastStep);
+    } else {
+      stream.Count(step, size - next);
+    }
+    if (step == 0) break;
+    end.lastStep = step;
     next += step;
-    stream.Delta(words[next - 1], base[next - 1]);
+    if (hasPose && next - 1 == kRotationW) {
+      if (!stream.IsReading()) rest = RotationRest(words);
+      stream.Delta(rest, baseRest);
+    } else {
+      stream.Delta(words[next - 1], base[next - 1]);
+    }
   }
+  if (hasPose && stream.IsReading()) {
+    words[kRotationW] =
+        static_cast<int32_t>(static_cast<uint32_t>(rest) + static_cast<uint32_t>(ExpectedRotationW(words)));
+  }
+  return end;
 }
 
 void Snapshot::Add(ObjectState object, std::span<const int32_t> objectWords) {
@@ -143,20 +208,30 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
     const int visible = object.inputAuthority == viewer ? object.wordCount : object.sharedWordCount;
     const auto objectWords = std::span(words).subspan(objects[done++].firstWord, object.wordCount);
     const bool isNoted = ownerWords && !stream.IsReading() && object.wordCount > object.sharedWordCount;
+    const ChangesEnd end = SerializeChanges(stream, objectWords.first(visible), base, 0, true);
     if (isNoted) {
-      ownerWords->push_back(
-          {.owner = object.inputAuthority, .firstBit = stream.BitCount(), .words = objectWords, .base = base});
-    }
-    const int changesEnd = SerializeChanges(stream, objectWords.first(visible), base);
-    if (isNoted) {
-      ownerWords->back().endBit = stream.BitCount();
-      ownerWords->back().sharedEnd = changesEnd;
+      ownerWords->push_back({.owner = object.inputAuthority,
+                             .resumeBit = stream.BitCount(),
+                             .words = objectWords,
+                             .base = base,
+                             .sharedEnd = end});
     }
   };
 
+  // An object that stays as it was costs one bit. One that has words for its owner always lists its changes, since the
+  // owner's go on after the others'.
   for (const ObjectState& known : baseline.objects) {
     bool remains = done < objects.size() && objects[done].id == known.id;
-    if (stream.Flag(remains)) serializeWords(known, baseline.WordsOf(known));
+    const auto base = baseline.WordsOf(known);
+    bool isSame = remains && !HasOwnerWords(known) && !stream.IsReading() &&
+                  NextChange(std::span(words).subspan(objects[done].firstWord, known.wordCount), base, 0, true) ==
+                      known.wordCount;
+    if (stream.Flag(isSame)) {
+      if (stream.IsReading()) Add(known, base);
+      ++done;
+    } else if (stream.Flag(remains)) {
+      serializeWords(known, base);
+    }
   }
 
   int spawned = static_cast<int>(objects.size() - done);
@@ -165,14 +240,10 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
   std::vector<int32_t> likeWords;
   for (; spawned > 0; --spawned) {
     ObjectState object = stream.IsReading() ? ObjectState{} : objects[done];
-    const ObjectState* likeness =
-        SerializeIdentity(stream, object, previousId, templateCount, std::span(objects).first(done));
+    const auto likeness = SerializeIdentity(stream, object, previousId, templateCount, *this, done, baseline);
     if (!stream.Require(words.size() + object.wordCount <= kMaxWords)) break;
-    if (likeness) {
-      // A copy, since reading adds to the words that it lies in.
-      const auto like = WordsOf(*likeness);
-      likeWords.assign(like.begin(), like.end());
-    }
+    // A copy, since reading adds to the words that it may lie in.
+    if (likeness) likeWords.assign(likeness->words.begin(), likeness->words.end());
     serializeWords(object, likeness ? std::span<const int32_t>(likeWords) : ZeroWords(object.wordCount));
     previousId = object.id;
   }
@@ -218,10 +289,10 @@ void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
   size_t copied = 0;
   for (const OwnerWords& owned : ownerWords) {
     if (owned.owner != viewer) continue;
-    // The shared list of changes ends in a zero step, which is one bit; the owner's own changes go on in its place.
-    stream.CopyBits(bytes, copied, owned.endBit - 1 - copied);
-    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd);
-    copied = owned.endBit;
+    // The owner's own changes go on in place of the zero step that ends the list of the others.
+    stream.CopyBits(bytes, copied, owned.sharedEnd.endBit - copied);
+    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd.place, true, owned.sharedEnd.lastStep);
+    copied = owned.resumeBit;
   }
   stream.CopyBits(bytes, copied, bitCount - copied);
 }

@@ -11,8 +11,11 @@ inline constexpr int kTicksPerInputMessage = 2;
 
 // The bound on ticks, ids and sequence numbers. It leaves room to add to them, and lasts for months.
 inline constexpr int kMaxCounter = 1 << 29;
-// Every object's row of words begins with its position.
+// Every object's row of words begins with its pose: the position, then the rotation as x, y, z and w - 1 in steps of
+// 1 / kRotationSteps, so that no turn costs nothing.
 inline constexpr int kPositionWords = 3;
+inline constexpr int kPoseWords = 7;
+inline constexpr float kRotationSteps = 4096;
 
 struct ObjectState {
   int id = 0;  // grows with every spawn
@@ -24,14 +27,21 @@ struct ObjectState {
   int firstWord = 0;
 };
 
+// Where a list of changes ended: past its last change, the last step to it, and the bit at which the step that ends
+// the list begins.
+struct ChangesEnd {
+  int place = 0;
+  int lastStep = 0;
+  size_t endBit = 0;
+};
+
 // Where a written snapshot holds the words of an object that has words for its input authority alone.
 struct OwnerWords {
   PlayerRef owner;
-  size_t firstBit = 0;
-  size_t endBit = 0;
+  size_t resumeBit = 0;      // past the end of the list of the other words
   std::span<int32_t> words;  // all of them, the owner's included
   std::span<const int32_t> base;
-  int sharedEnd = 0;  // past the last of the other words that changed
+  ChangesEnd sharedEnd;  // of the other words
 };
 
 // Everything replicated, as it was at the end of one tick.
@@ -104,8 +114,13 @@ class SnapshotHistory {
 };
 
 std::span<const int32_t> ZeroWords(size_t count);
+// The w - 1 that the x, y and z of a pose's rotation leave for a quaternion of unit length with w at least 0.
+int32_t ExpectedRotationW(std::span<const int32_t> row);
 // The words that differ from `base`, each after the distance from the one before. Reading expects a copy of `base`.
-// Gives the place after the last change. Starting `from` further on goes on with a list that ended there.
-int SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from = 0);
+// Starting `from` further on, after `lastStep`, goes on with a list that ended there. In an
+// object's row (`isRow`) the steps are coded by the step before them, and if it holds a pose, the w of its rotation is
+// sent as what x, y and z leave of it, which a turn hardly changes.
+ChangesEnd SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from = 0,
+                            bool isRow = false, int lastStep = 0);
 
 }  // namespace tovake
