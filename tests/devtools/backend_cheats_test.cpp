@@ -9,43 +9,46 @@
 namespace tovake {
 namespace {
 
+// The cheats' scene, opened from the launcher, against a service that takes the game's writes as `trust` says.
+class CheatsScene {
+ public:
+  explicit CheatsScene(LocalService::Trust trust) : service(":memory:", 1, trust) {
+    app.Provide<HttpTransport>(service.MakeTransport());
+  }
+
+  // Whether the scene opened and shows the player's id.
+  [[nodiscard]] bool Open() { return app.Get<Scenes>().LoadNow(0) && ui.Press("BackendCheats") && ui.Sees(player.id); }
+
+  LocalService service;
+  TestApp app{{.scenes = {"launcher"}}};
+  Application::Scope scope{app};
+  UiDriver ui{app};
+  Caller player = service.SignIn(app.Get<Device>().UniqueId());
+};
+
 TEST(BackendCheats, ChangeWhatTheServiceHasStored) {
-  LocalService service(":memory:", 1, LocalService::Trust::Everyone);
-  TestApp app({.scenes = {"launcher"}});
-  const Application::Scope scope(app);
-  app.Provide<HttpTransport>(service.MakeTransport());
-  UiDriver ui(app);
-  const Caller player = service.SignIn(app.Get<Device>().UniqueId());
-  ASSERT_TRUE(app.Get<Scenes>().LoadNow(0));
-  ASSERT_TRUE(ui.Press("BackendCheats"));
-  ASSERT_TRUE(ui.Sees(player.id));
+  CheatsScene scene(LocalService::Trust::Everyone);
+  ASSERT_TRUE(scene.Open());
 
   for (const char* cheat : {"AddCoins", "AddCoins", "TakeCoins", "SetTrophies", "RandomCounters", "FixedCounters"}) {
-    ui.Press(cheat);
+    scene.ui.Press(cheat);
   }
-  ui.Type("Reward", "TrophyRoad_v2_10");
-  ui.TapKey(KeyCode::Return);
-  EXPECT_TRUE(ui.Sees("CO: 1100"));
-  EXPECT_EQ(service.Call(player, wire::GetInventory{}).currencies.at("CO"), 1100);
+  scene.ui.Type("Reward", "TrophyRoad_v2_10");
+  scene.ui.TapKey(KeyCode::Return);
+  EXPECT_TRUE(scene.ui.Sees("CO: 1100"));
+  EXPECT_EQ(scene.service.Call(scene.player, wire::GetInventory{}).currencies.at("CO"), 1100);
   EXPECT_EQ(
-      service.Call(player, wire::GetPlayerData{}).data,
+      scene.service.Call(scene.player, wire::GetPlayerData{}).data,
       (wire::TextTable{
           {"CurrentWinStreak", "2"}, {"GamePlayedCount", "331"}, {"MaxWinStreak", "10"}, {"VictoryCount", "214"}}));
-  ui.Press("DeleteData");
-  app.RunFrames(2);
-  EXPECT_TRUE(service.Call(player, wire::GetPlayerData{}).data.empty());
+  scene.ui.Press("DeleteData");
+  scene.app.RunFrames(2);
+  EXPECT_TRUE(scene.service.Call(scene.player, wire::GetPlayerData{}).data.empty());
 }
 
 TEST(BackendCheats, ShowWhyAServiceThatIsNotADevelopersRefusesThem) {
-  LocalService service(":memory:", 1, LocalService::Trust::Nobody);
-  TestApp app({.scenes = {"launcher"}});
-  const Application::Scope scope(app);
-  app.Provide<HttpTransport>(service.MakeTransport());
-  UiDriver ui(app);
-  const Caller player = service.SignIn(app.Get<Device>().UniqueId());
-  ASSERT_TRUE(app.Get<Scenes>().LoadNow(0));
-  ASSERT_TRUE(ui.Press("BackendCheats"));
-  ASSERT_TRUE(ui.Sees(player.id));
+  CheatsScene scene(LocalService::Trust::Nobody);
+  ASSERT_TRUE(scene.Open());
 
   const struct {
     const char* cheat;
@@ -53,15 +56,15 @@ TEST(BackendCheats, ShowWhyAServiceThatIsNotADevelopersRefusesThem) {
   } cheats[] = {{"AddGems", "Only the trophy road gives that currency."},
                 {"SetTrophies", "Only a ranked match that a match server reports changes this."},
                 {"Unlock", "Heroes are unlocked on the trophy road."}};
-  app.ExpectError("UpdateUserData failed.");
+  scene.app.ExpectError("UpdateUserData failed.");
   for (const auto& [cheat, refusal] : cheats) {
-    app.ExpectError(refusal);
-    ui.Press(cheat);
-    EXPECT_TRUE(ui.Sees(std::string("Refused: ") + refusal)) << cheat;
+    scene.app.ExpectError(refusal);
+    scene.ui.Press(cheat);
+    EXPECT_TRUE(scene.ui.Sees(std::string("Refused: ") + refusal)) << cheat;
   }
-  EXPECT_EQ(service.Call(player, wire::GetInventory{}).currencies.at("GE"), 0);
-  EXPECT_TRUE(service.Call(player, wire::GetStatistics{}).statistics.empty());
-  EXPECT_TRUE(service.Call(player, wire::GetPlayerData{}).data.empty());
+  EXPECT_EQ(scene.service.Call(scene.player, wire::GetInventory{}).currencies.at("GE"), 0);
+  EXPECT_TRUE(scene.service.Call(scene.player, wire::GetStatistics{}).statistics.empty());
+  EXPECT_TRUE(scene.service.Call(scene.player, wire::GetPlayerData{}).data.empty());
 }
 
 TEST(BackendCheats, PadALeaderboardToTenSortedRows) {
