@@ -5,6 +5,7 @@
 #include "platform/animation/animator.h"
 #include "platform/net/link/links.h"
 #include "platform/net/network_transform.h"
+#include "platform/net/sync/snapshot.h"
 #include "platform/scene/scenes.h"
 #include "support/engine/test_app.h"
 #include "test_peers.h"
@@ -384,7 +385,7 @@ TEST_F(SessionTest, AProxyTicksAtTheShownTickAndFollowsTheHostsAnimator) {
   shown.SetInteger("state", 0);
   Run(0.5);
   EXPECT_EQ(shown.GetInteger("state"), 0) << "it may finish an animation by itself";
-  while (server.runner->Tick() % 3 != 0) RunFrame();
+  while (!IsSnapshotTick(server.runner->Tick())) RunFrame();
   for (const int state : {0, 10, 10, 10}) {
     animator.SetInteger("state", state);
     RunFrame();

@@ -250,19 +250,34 @@ TEST(CallChannel, DeliversEachCallOnceAndInOrderPastTheWrapOfItsCount) {
   for (int i = 0; i < kCalls; ++i) ASSERT_EQ(heard[i], i);
 }
 
+TEST(Snapshots, GoOutTwentyTimesASecondEachAnEvenNumberOfTicksAfterTheLast) {
+  EXPECT_EQ(SnapshotNumberOf(kTickRate) - SnapshotNumberOf(0), 20);
+  for (int number = 0; number < 100; ++number) {
+    const int tick = SnapshotTickOf(number);
+    EXPECT_EQ(SnapshotNumberOf(tick), number);
+    EXPECT_TRUE(IsSnapshotTick(tick));
+    const int gap = SnapshotTickOf(number + 1) - tick;
+    EXPECT_TRUE(gap == 2 || gap == 4) << number;
+    for (int between = tick + 1; between < tick + gap; ++between) {
+      EXPECT_FALSE(IsSnapshotTick(between));
+      EXPECT_EQ(SnapshotNumberOf(between), number) << "the newest at or before it";
+    }
+  }
+}
+
 // Peers of different builds must understand each other, so the headers' bits are fixed. Their ticks travel as low bits,
 // which the reader completes from its own present, also across the point where those bits wrap around.
 TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   SnapshotHistory history;
-  history.SlotFor(3 * 300).tick = 3 * 300;
-  StateHeader state{.tick = 3 * 303,
-                    .baselineTick = 3 * 300,
-                    .olderTick = 3 * 298,
+  history.SlotFor(SnapshotTickOf(300)).tick = SnapshotTickOf(300);
+  StateHeader state{.tick = SnapshotTickOf(303),
+                    .baselineTick = SnapshotTickOf(300),
+                    .olderTick = SnapshotTickOf(298),
                     .hasEcho = true,
                     .echoedCounter = 0xA5,
                     .heldMilliseconds = 17};
   // With a confirmed state, the first input's tick is told as how far past it; without one, as its lowest bits.
-  InputHeader input{.acknowledgedTick = 3 * 1300, .firstTick = 3 * 1300 + 11, .inputCount = 2};
+  InputHeader input{.acknowledgedTick = SnapshotTickOf(1301), .firstTick = SnapshotTickOf(1301) + 11, .inputCount = 2};
   input.inputs[0] = {1, 0, 0, 0, 0, 0};
   input.inputs[1] = {1, 5, 0, 0, 0, -707};
   InputHeader first{.firstTick = 4098, .inputCount = 1};
@@ -273,14 +288,14 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   input.Serialize(writing, 0);
   first.Serialize(writing, 0);
   EXPECT_THAT(bytes,
-              testing::ElementsAre(0x59, 0x67, 0xe9, 0x93, 0x14, 0xbd, 0x05, 0xba, 0xb4, 0x54, 0x18, 0x11, 0x00));
+              testing::ElementsAre(0x59, 0x67, 0xe9, 0x93, 0x15, 0xbd, 0x05, 0xba, 0xb4, 0x54, 0x18, 0x11, 0x00));
 
   StateHeader stateRead;
   InputHeader inputRead;
   InputHeader firstRead;
   BitStream reading = BitStream::Reading(bytes);
   ASSERT_TRUE(stateRead.Serialize(reading, history));
-  ASSERT_TRUE(inputRead.Serialize(reading, 3 * 1302));
+  ASSERT_TRUE(inputRead.Serialize(reading, SnapshotTickOf(1303) + 1));
   ASSERT_TRUE(firstRead.Serialize(reading, 4090));  // the input's tick is past 4,096, the present is not
   EXPECT_EQ(stateRead.tick, state.tick);
   EXPECT_EQ(stateRead.baselineTick, state.baselineTick);
@@ -300,7 +315,7 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
       EXPECT_FALSE(StateHeader{}.Serialize(again, SnapshotHistory{}));
     } else {
       ASSERT_TRUE(StateHeader{}.Serialize(again, history));
-      EXPECT_FALSE(InputHeader{}.Serialize(again, 3 * 10));
+      EXPECT_FALSE(InputHeader{}.Serialize(again, SnapshotTickOf(10)));
     }
   }
 }

@@ -232,7 +232,11 @@ const InputWords* ClientSession::FindInput(PlayerRef player) const {
 void ClientSession::SendInput(double now) {
   const int newest = runner.Tick();
   const int unsent = newest - sentTick;
-  if (unsent < kTicksPerInputMessage && now - sentAt < kLongestSilence) return;
+  // A state that has just arrived is confirmed at once, even a tick early; that puts the messages in step with the
+  // states, and the next states then arrive as messages leave.
+  const bool isConfirming = receivedTick > confirmedTick && unsent > 0;
+  if (!isConfirming && unsent < kTicksPerInputMessage && now - sentAt < kLongestSilence) return;
+  confirmedTick = receivedTick;
   sentTick = newest;
   sentAt = now;
 

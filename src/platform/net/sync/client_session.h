@@ -72,6 +72,7 @@ class ClientSession final : public Session {
   int proxyTick = 0;
 
   std::array<TickInput, 128> inputs;  // by tick
+  int confirmedTick = 0;              // by the last message sent
   int sentTick = 0;
   double sentAt = 0;
   // When each of the last messages left, by its number, in the milliseconds of StampOf.

@@ -60,7 +60,7 @@ void HostSession::Tick() {
   RunTick(tick, false);
   RunChangeHandlers();
   FinishDespawns();
-  if (tick % kTicksPerSnapshot == 0 && !clients.empty()) SendState();
+  if (IsSnapshotTick(tick) && !clients.empty()) SendState();
 }
 
 void HostSession::OnJoinRequest(ConnectionId connection, const std::string& joinToken) {
@@ -224,8 +224,9 @@ void HostSession::SendState(Client& client, Snapshot& snapshot) {
   if (!baseline) baseline = history.Find(0);
 
   // The client has every state that it confirmed, until a newer one takes its place in the history.
-  const bool isOlderKept = client.olderAcknowledgedTick > 0 &&
-                           snapshot.tick - client.olderAcknowledgedTick < SnapshotHistory::kSlots * kTicksPerSnapshot;
+  const bool isOlderKept =
+      client.olderAcknowledgedTick > 0 &&
+      SnapshotNumberOf(snapshot.tick) - SnapshotNumberOf(client.olderAcknowledgedTick) < SnapshotHistory::kSlots;
   const Snapshot* older = baseline->tick > 0 && isOlderKept ? history.Find(client.olderAcknowledgedTick) : nullptr;
 
   StateHeader header{snapshot.tick, baseline->tick, older ? older->tick : 0};

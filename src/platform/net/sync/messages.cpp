@@ -65,25 +65,26 @@ bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
   bool hasBaseline = baselineTick != 0;
   if (stream.Flag(hasBaseline)) {
     auto slot = static_cast<uint32_t>(SnapshotHistory::SlotOf(baselineTick));
-    int age = (tick - baselineTick) / kTicksPerSnapshot - 1;
+    int age = SnapshotNumberOf(tick) - SnapshotNumberOf(baselineTick) - 1;
     stream.Bits(slot, SnapshotHistory::kSlotBits);
     stream.Count(age, SnapshotHistory::kSlots - 2);
     if (stream.IsReading()) baselineTick = history.InSlot(static_cast<int>(slot)).tick;
-    tick = baselineTick + (age + 1) * kTicksPerSnapshot;
+    tick = SnapshotTickOf(SnapshotNumberOf(baselineTick) + age + 1);
     stream.Require(baselineTick > 0 && tick <= kMaxCounter);
 
     // It lies before the baseline, and within the history from the state of this tick.
     bool hasOlder = olderTick != 0;
     if (stream.Flag(hasOlder)) {
-      int olderAge = (baselineTick - olderTick) / kTicksPerSnapshot - 1;
+      int olderAge = SnapshotNumberOf(baselineTick) - SnapshotNumberOf(olderTick) - 1;
       stream.Count(olderAge, SnapshotHistory::kSlots - 2);
-      olderTick = baselineTick - (olderAge + 1) * kTicksPerSnapshot;
-      stream.Require(olderTick > 0 && tick - olderTick < SnapshotHistory::kSlots * kTicksPerSnapshot);
+      const int older = SnapshotNumberOf(baselineTick) - olderAge - 1;
+      stream.Require(older > 0 && SnapshotNumberOf(tick) - older < SnapshotHistory::kSlots);
+      olderTick = SnapshotTickOf(std::max(older, 0));
     }
   } else {
-    int number = tick / kTicksPerSnapshot;
-    stream.Count(number, kMaxCounter / kTicksPerSnapshot);
-    tick = number * kTicksPerSnapshot;
+    int number = SnapshotNumberOf(tick);
+    stream.Count(number, SnapshotNumberOf(kMaxCounter));
+    tick = SnapshotTickOf(number);
     stream.Require(number > 0);
   }
   if (stream.Flag(hasEcho)) {
@@ -97,12 +98,12 @@ bool InputHeader::Serialize(BitStream& stream, int presentTick) {
   // A confirmed snapshot lies in the past of the host's, within the history.
   bool hasAcknowledged = acknowledgedTick != 0;
   if (stream.Flag(hasAcknowledged)) {
-    auto low = static_cast<uint32_t>(acknowledgedTick / kTicksPerSnapshot) & (kSnapshotNumberSpan - 1);
+    auto low = static_cast<uint32_t>(SnapshotNumberOf(acknowledgedTick)) & (kSnapshotNumberSpan - 1);
     stream.Bits(low, kSnapshotNumberBits);
     if (stream.IsReading()) {
-      const int present = presentTick / kTicksPerSnapshot;
-      acknowledgedTick =
-          (present - ((present - static_cast<int>(low)) & (kSnapshotNumberSpan - 1))) * kTicksPerSnapshot;
+      const int present = SnapshotNumberOf(presentTick);
+      const int number = present - ((present - static_cast<int>(low)) & (kSnapshotNumberSpan - 1));
+      acknowledgedTick = number > 0 ? SnapshotTickOf(number) : 0;
     }
     stream.Require(acknowledgedTick > 0);
   }

@@ -5,9 +5,25 @@
 
 namespace tovake {
 
-// The host sends its state, and clients their input, once in so many ticks.
-inline constexpr int kTicksPerSnapshot = 3;
+// Clients send their input once in so many ticks, and the host its state, on average.
 inline constexpr int kTicksPerInputMessage = 2;
+inline constexpr int kTicksPerSnapshot = 3;
+
+// The host sends its state on ticks 0, 2, 6, 8, 12, 14, ...: as often as every third tick would, but always an even
+// number of ticks after the one before. Once a client's message leaves as a state arrives, so does every later one, and
+// the host hears of each state as soon as the link allows, which keeps its baselines a round trip old and no more.
+inline constexpr int kTicksPerSnapshotPair = 2 * kTicksPerSnapshot;
+inline constexpr int kSecondSnapshotTick = 2;
+static_assert(kSecondSnapshotTick % kTicksPerInputMessage == 0 &&
+              (kTicksPerSnapshotPair - kSecondSnapshotTick) % kTicksPerInputMessage == 0);
+// States are counted from 0, the empty one of tick 0. This gives the number of the newest state at or before `tick`.
+inline constexpr int SnapshotNumberOf(int tick) {
+  return tick / kTicksPerSnapshotPair * 2 + (tick % kTicksPerSnapshotPair >= kSecondSnapshotTick ? 1 : 0);
+}
+inline constexpr int SnapshotTickOf(int number) {
+  return number / 2 * kTicksPerSnapshotPair + (number % 2 == 0 ? 0 : kSecondSnapshotTick);
+}
+inline constexpr bool IsSnapshotTick(int tick) { return SnapshotTickOf(SnapshotNumberOf(tick)) == tick; }
 
 // The bound on ticks, ids and sequence numbers. It leaves room to add to them, and lasts for months.
 inline constexpr int kMaxCounter = 1 << 29;
@@ -99,7 +115,7 @@ class SnapshotHistory {
   static constexpr int kSlotBits = 5;
   static constexpr int kSlots = 1 << kSlotBits;
 
-  static int SlotOf(int tick) { return tick / kTicksPerSnapshot % kSlots; }
+  static int SlotOf(int tick) { return SnapshotNumberOf(tick) % kSlots; }
 
   // Tick 0 is the empty snapshot, which everybody has.
   const Snapshot* Find(int tick) const;
