@@ -6,7 +6,7 @@
 namespace tovake {
 
 void NetworkBehaviour::Describe(Type<NetworkBehaviour>& type) {
-  type.Extends<Component>().METHOD(IsSpawned).METHOD(HasInputAuthority).METHOD(HasStateAuthority);
+  type.Extends<Component>().FIELD(ownerOnly).METHOD(IsSpawned).METHOD(HasInputAuthority).METHOD(HasStateAuthority);
 }
 
 PlayerRef NetworkBehaviour::RpcSender() const { return networkObject->GetReplica().callSender; }

@@ -33,6 +33,10 @@ class NetworkBehaviour : public Component {
   NetworkObject& GetNetworkObject() const { return *networkObject; }
   NetworkRunner& Runner() const { return networkObject->Runner(); }
 
+  // Set in its template: all of its replicated values go to the input authority alone, as those networked for the
+  // owner do, since nobody else has any use for them, such as a charge that only the player's own screen shows.
+  bool ownerOnly = false;
+
  protected:
   // What the input authority did in this tick; none when that is not known here.
   template <class Record>

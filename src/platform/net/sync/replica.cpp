@@ -57,7 +57,8 @@ void Replica::LayOutWords() {
   int count = kPoseWords;
   const auto append = [&](bool ownerOnly, bool isWatched) {
     for (Field& field : fields) {
-      if (field.description->ownerOnly != ownerOnly || (field.description->onChanged != nullptr) != isWatched) continue;
+      const bool isOwners = field.description->ownerOnly || field.behaviour->ownerOnly;
+      if (isOwners != ownerOnly || (field.description->onChanged != nullptr) != isWatched) continue;
       field.firstWord = std::exchange(count, count + field.description->wordCount);
     }
     return count;
