@@ -180,10 +180,9 @@ TEST(Snapshot, KeepsItsWireFormat) {
   TwoSnapshots fixture;
   const Bytes bytes =
       Message(0, [&](BitStream& stream) { fixture.next.Serialize(stream, fixture.baseline, {1}, fixture.templates); });
-  EXPECT_THAT(bytes,
-              testing::ElementsAre(0xe9, 0x91, 0xae, 0xac, 0x0d, 0x8e, 0x2d, 0x8c, 0xae, 0x6c, 0xee, 0x45, 0x6c, 0xa4,
-                                   0xc3, 0x4f, 0xb5, 0x68, 0x79, 0x1f, 0xe3, 0xf8, 0x13, 0xfe, 0xff, 0xff, 0x8b, 0x83,
-                                   0x68, 0xce, 0xd0, 0xaf, 0x6a, 0x25, 0x52, 0x29, 0xcb, 0x69, 0x01));
+  EXPECT_THAT(bytes, testing::ElementsAre(0xe9, 0x91, 0xae, 0xac, 0x0d, 0x8e, 0x2d, 0x8c, 0xae, 0x6c, 0xee, 0x45, 0x6c,
+                                          0xa4, 0xe3, 0xa7, 0x5a, 0xb4, 0xbc, 0x8f, 0x39, 0xfe, 0x84, 0xff, 0xff, 0xff,
+                                          0x72, 0x10, 0xcd, 0x19, 0x7f, 0x55, 0x2b, 0x91, 0x4a, 0x59, 0x4e, 0x0b));
 }
 
 // A row begins with a pose, whose w follows from x, y and z: a turn about one axis costs that one word, while words
@@ -281,14 +280,24 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   input.inputs[0] = {1, 0, 0, 0, 0, 0};
   input.inputs[1] = {1, 5, 0, 0, 0, -707};
   InputHeader first{.firstTick = 4098, .inputCount = 1};
+  // A state against the one two before it, carried on from the one before that, and with an echo: a bit says all that.
+  StateHeader usual{.tick = SnapshotTickOf(302),
+                    .baselineTick = SnapshotTickOf(300),
+                    .olderTick = SnapshotTickOf(299),
+                    .hasEcho = true,
+                    .echoedCounter = 0x3C,
+                    .heldMilliseconds = 2};
 
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   state.Serialize(writing, history);
   input.Serialize(writing, 0);
   first.Serialize(writing, 0);
-  EXPECT_THAT(bytes,
-              testing::ElementsAre(0x59, 0x67, 0xe9, 0x93, 0x15, 0xbd, 0x05, 0xba, 0xb4, 0x54, 0x18, 0x11, 0x00));
+  const size_t usualStart = writing.BitCount();
+  usual.Serialize(writing, history);
+  EXPECT_EQ(writing.BitCount() - usualStart, 1 + SnapshotHistory::kSlotBits + StateHeader::kEchoBits + 3);
+  EXPECT_THAT(bytes, testing::ElementsAre(0xb2, 0xce, 0xd2, 0x27, 0x2b, 0x7a, 0x0b, 0x74, 0x69, 0xa9, 0x30, 0x22, 0x00,
+                                          0x32, 0x9e, 0x02));
 
   StateHeader stateRead;
   InputHeader inputRead;
@@ -297,6 +306,12 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   ASSERT_TRUE(stateRead.Serialize(reading, history));
   ASSERT_TRUE(inputRead.Serialize(reading, SnapshotTickOf(1303) + 1));
   ASSERT_TRUE(firstRead.Serialize(reading, 4090));  // the input's tick is past 4,096, the present is not
+  StateHeader usualRead;
+  ASSERT_TRUE(usualRead.Serialize(reading, history));
+  EXPECT_EQ(std::tie(usualRead.tick, usualRead.baselineTick, usualRead.olderTick, usualRead.hasEcho,
+                     usualRead.echoedCounter, usualRead.heldMilliseconds),
+            std::tie(usual.tick, usual.baselineTick, usual.olderTick, usual.hasEcho, usual.echoedCounter,
+                     usual.heldMilliseconds));
   EXPECT_EQ(stateRead.tick, state.tick);
   EXPECT_EQ(stateRead.baselineTick, state.baselineTick);
   EXPECT_EQ(stateRead.olderTick, state.olderTick);

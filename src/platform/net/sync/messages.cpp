@@ -42,8 +42,11 @@ bool CallChannel::Serialize(BitStream& stream, size_t limit) {
   auto received = static_cast<uint32_t>(receivedCount) & ((1u << kReceivedBits) - 1);
   int count = stream.IsReading() ? 0 : CountSendable(unconfirmed);
   int first = confirmedCount;
-  stream.Bits(received, kReceivedBits);
+  // The count of calls received only matters to a side that is sending some.
+  bool isConfirming = isHearing;
+  if (stream.Flag(isConfirming)) stream.Bits(received, kReceivedBits);
   stream.Count(count, kMaxCallsPerMessage);
+  if (stream.IsReading()) isHearing = count > 0;
   if (count > 0) stream.Count(first, kMaxCounter);
 
   for (int i = 0; i < count; ++i) {
@@ -54,7 +57,7 @@ bool CallChannel::Serialize(BitStream& stream, size_t limit) {
       ++receivedCount;
     }
   }
-  if (stream.IsReading() && stream.Ok()) {
+  if (stream.IsReading() && stream.Ok() && isConfirming) {
     const int confirmed = confirmedCount + static_cast<int>((received - confirmedCount) & ((1u << kReceivedBits) - 1));
     for (; confirmedCount < confirmed && !unconfirmed.empty(); ++confirmedCount) unconfirmed.pop_front();
   }
@@ -62,21 +65,37 @@ bool CallChannel::Serialize(BitStream& stream, size_t limit) {
 }
 
 bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
+  // As a rule a state is written against the one two before it, carried on from the one before that, and echoes a
+  // message. A bit says so; otherwise the header says what it holds.
+  const auto numbersBetween = [](int later, int earlier) {
+    return SnapshotNumberOf(later) - SnapshotNumberOf(earlier);
+  };
+  bool isUsual = baselineTick != 0 && olderTick != 0 && hasEcho && numbersBetween(tick, baselineTick) == kUsualAge &&
+                 numbersBetween(baselineTick, olderTick) == 1;
+  stream.Flag(isUsual);
   bool hasBaseline = baselineTick != 0;
-  if (stream.Flag(hasBaseline)) {
+  if (isUsual || stream.Flag(hasBaseline)) {
     auto slot = static_cast<uint32_t>(SnapshotHistory::SlotOf(baselineTick));
-    int age = SnapshotNumberOf(tick) - SnapshotNumberOf(baselineTick) - 1;
+    int age = numbersBetween(tick, baselineTick) - 1;
     stream.Bits(slot, SnapshotHistory::kSlotBits);
-    stream.Count(age, SnapshotHistory::kSlots - 2);
+    if (isUsual) {
+      age = kUsualAge - 1;
+    } else {
+      stream.Count(age, SnapshotHistory::kSlots - 2);
+    }
     if (stream.IsReading()) baselineTick = history.InSlot(static_cast<int>(slot)).tick;
     tick = SnapshotTickOf(SnapshotNumberOf(baselineTick) + age + 1);
     stream.Require(baselineTick > 0 && tick <= kMaxCounter);
 
     // It lies before the baseline, and within the history from the state of this tick.
     bool hasOlder = olderTick != 0;
-    if (stream.Flag(hasOlder)) {
-      int olderAge = SnapshotNumberOf(baselineTick) - SnapshotNumberOf(olderTick) - 1;
-      stream.Count(olderAge, SnapshotHistory::kSlots - 2);
+    if (isUsual || stream.Flag(hasOlder)) {
+      int olderAge = numbersBetween(baselineTick, olderTick) - 1;
+      if (isUsual) {
+        olderAge = 0;
+      } else {
+        stream.Count(olderAge, SnapshotHistory::kSlots - 2);
+      }
       const int older = SnapshotNumberOf(baselineTick) - olderAge - 1;
       stream.Require(older > 0 && SnapshotNumberOf(tick) - older < SnapshotHistory::kSlots);
       olderTick = SnapshotTickOf(std::max(older, 0));
@@ -87,7 +106,8 @@ bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
     tick = SnapshotTickOf(number);
     stream.Require(number > 0);
   }
-  if (stream.Flag(hasEcho)) {
+  if (isUsual || stream.Flag(hasEcho)) {
+    hasEcho = true;
     stream.Bits(echoedCounter, kEchoBits);
     stream.Count(heldMilliseconds, kMaxHeldMilliseconds);
   }

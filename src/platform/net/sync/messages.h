@@ -31,6 +31,7 @@ class CallChannel {
   std::deque<RemoteCall> unconfirmed;
   int confirmedCount = 0;
   int receivedCount = 0;
+  bool isHearing = false;  // the other side's newest message carried calls, which it sends until they are confirmed
 };
 
 // Starts a message from the host, which goes on with the snapshot and the calls.
@@ -39,6 +40,8 @@ struct StateHeader {
   int baselineTick = 0;  // 0: the empty snapshot
   // 0, or an older state that the reader has too: the baseline is carried on from it (CarryOn).
   int olderTick = 0;
+  // How many states before its own the baseline lies, as a rule: a client confirms each state as soon as it arrives.
+  static constexpr int kUsualAge = 2;
   // The newest datagram from the client, as the lowest bits of its counter, and for how long the host has had it.
   static constexpr int kEchoBits = 8;
   bool hasEcho = false;

@@ -219,14 +219,14 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
   };
 
   // An object that stays as it was costs one bit. One that has words for its owner always lists its changes, since the
-  // owner's go on after the others'.
+  // owner's go on after the others', and has no such bit.
   for (const ObjectState& known : baseline.objects) {
     bool remains = done < objects.size() && objects[done].id == known.id;
     const auto base = baseline.WordsOf(known);
     bool isSame = remains && !HasOwnerWords(known) && !stream.IsReading() &&
                   NextChange(std::span(words).subspan(objects[done].firstWord, known.wordCount), base, 0, true) ==
                       known.wordCount;
-    if (stream.Flag(isSame)) {
+    if (!HasOwnerWords(known) && stream.Flag(isSame)) {
       if (stream.IsReading()) Add(known, base);
       ++done;
     } else if (stream.Flag(remains)) {
