@@ -96,9 +96,11 @@ MatchRig::MatchRig(MatchSetup chosen, AppMaker makeApp)
               "children: {Networking: {extends: templates/session/networking_manager}}");
 }
 
-RigPeer& MatchRig::AddPeer(std::string name, std::vector<std::string> scenes) {
+RigPeer& MatchRig::AddPeer(std::string name, std::vector<std::string> scenes, bool showsNothing) {
   const uint64_t seed = setup.seed * 100 + peers.size();
-  RigPeer& peer = peers.emplace_back(name, makeApp({std::move(scenes), assets, seed}, name));
+  const ApplicationSettings settings{
+      .scenes = std::move(scenes), .assets = assets, .seed = seed, .showsNothing = showsNothing};
+  RigPeer& peer = peers.emplace_back(name, makeApp(settings, name));
   const Application::Scope scope(*peer.app);
   App().Provide<Network>(setup.overUdp ? std::make_shared<UdpNetwork>() : std::shared_ptr<Network>(network));
   App().Provide<SessionDirectory>(directory.For(name));
@@ -124,7 +126,8 @@ void MatchRig::Matchmake() {
   for (int i = 0; i < setup.clients; ++i) config.InitialPlayers->push_back(clients[i]->name);
 
   hasDealtHeroes = false;
-  server = &AddPeer(fmt::format("server{}", matches), {"server", "empty", "match"});
+  // As the real one, the dedicated server shows nothing.
+  server = &AddPeer(fmt::format("server{}", matches), {"server", "empty", "match"}, true);
   server->In([&] {
     App().Get<NetworkEndpoint>().port = 0;
     HeadlessManager& headless = *HeadlessManager::instance();

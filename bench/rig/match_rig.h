@@ -64,7 +64,7 @@ class MatchRig {
   MatchRig(MatchSetup setup, AppMaker makeApp);
 
   // A program in the first of its scenes.
-  RigPeer& AddPeer(std::string name, std::vector<std::string> scenes);
+  RigPeer& AddPeer(std::string name, std::vector<std::string> scenes, bool showsNothing = false);
   RigPeer& AddClient();
   // Starts a fresh dedicated server for the first `setup.clients` clients, adding those that are missing, and has them
   // join it.

@@ -104,7 +104,9 @@ void TargetingController::ToggleTargetDetector(bool active) {
 
 void TargetingController::OnUpdate() {
   Transform* target = GetCurrentTarget();
-  if (showCrosshairOnTarget && crosshairController) crosshairController->SetTarget(target);
+  if (showCrosshairOnTarget && crosshairController && !App().settings.showsNothing) {
+    crosshairController->SetTarget(target);
+  }
   // Only the local hero's controls aim with it, and the host has a hero of everyone's.
   const InputReceiver* input = InputReceiver::instance();
   const bool isAimedWith = input && input->targetingController == this;

@@ -52,6 +52,7 @@ void CameraRig::Describe(Type<CameraRig>& type) { type.Extends<Component>(); }
 REGISTER_TYPE(CameraRig);
 
 void CameraRig::OnLateUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   if (enabledCameras->empty()) return;
   VirtualCamera& live = *enabledCameras->back();
   live.Follow(App().clock.deltaTime);

@@ -17,7 +17,21 @@ void NetworkAnimator::OnLoaded() {
 
 Animator* NetworkAnimator::FindAnimator() {
   if (!animator) animator = GetComponentInChildren<Animator>(true);
+  if (!animator || placedIn == animator || !animator->controller) return animator;
+  placedIn = animator;
+  const auto& known = animator->controller->parameters;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    const auto found =
+        std::ranges::find(known, AnimatorHash(parameters[i]), [](const auto& entry) { return entry.second.hash; });
+    places[i] = found == known.end() ? -1 : static_cast<int>(found - known.begin());
+  }
   return animator;
+}
+
+// None for a parameter that the animator lacks, which its own lookup then warns of.
+float* NetworkAnimator::FindValue(size_t parameter) {
+  if (!(placedIn == animator) || places[parameter] < 0) return nullptr;
+  return &animator->ParameterValues()[static_cast<size_t>(places[parameter])];
 }
 
 void NetworkAnimator::StoreState() {
@@ -25,7 +39,8 @@ void NetworkAnimator::StoreState() {
   auto stored = values.Get();
   auto counts = changes.Get();
   for (size_t i = 0; i < parameters.size(); ++i) {
-    const float value = FromThousandths(ToThousandths(animator->GetFloat(parameters[i])));
+    const float* found = FindValue(i);
+    const float value = FromThousandths(ToThousandths(found ? *found : animator->GetFloat(parameters[i])));
     if (std::exchange(stored[i], value) != value) ++counts[i];
   }
   if (counts == changes.Get()) return;
@@ -37,7 +52,12 @@ void NetworkAnimator::Draw() {
   if (!IsProxy() || !FindAnimator()) return;
   const auto counts = changes.Get();
   for (size_t i = 0; i < parameters.size(); ++i) {
-    if (std::exchange(appliedChanges[i], counts[i]) != counts[i]) animator->SetFloat(parameters[i], values.Get()[i]);
+    if (std::exchange(appliedChanges[i], counts[i]) == counts[i]) continue;
+    if (float* found = FindValue(i)) {
+      *found = values.Get()[i];
+    } else {
+      animator->SetFloat(parameters[i], values.Get()[i]);
+    }
   }
 }
 

@@ -24,11 +24,16 @@ class NetworkAnimator : public NetworkMirror {
   void LoadState(int) override {}
   void Draw() override;
   Animator* FindAnimator();
+  float* FindValue(size_t parameter);
 
   Networked<std::array<float, kMaxParameters>> values;
   // A value may change and change back between two states, as when one attack follows another.
   Networked<std::array<uint8_t, kMaxParameters>> changes;
   std::array<uint8_t, kMaxParameters> appliedChanges{};
+  // Where each parameter lies among the animator's values, found once for the animator that they were found in, since
+  // the host reads them every tick: -1 for one that it lacks.
+  std::array<int, kMaxParameters> places{};
+  Ref<Animator> placedIn;
 };
 
 }  // namespace tovake

@@ -64,6 +64,8 @@ struct ApplicationSettings {
   std::shared_ptr<AssetFolder> assets;  // Applications may share one; none means the installed assets
   uint64_t seed = 1;
   double unixTime = 1'800'000'000;
+  // Never has a screen or a speaker, as a dedicated server: what is only seen or heard does no work at all.
+  bool showsNothing = false;
 };
 
 // One running program: its scenes, clock, log and systems. It reads no real clock and opens no device itself, so any

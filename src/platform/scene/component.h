@@ -86,6 +86,11 @@ class Component : public Object, public ComponentSearch {
   RoutineHandle StartRoutine(Routine routine);
   void StopAllRoutines();
 
+ protected:
+  // Takes the component off a hook's list for good. A hook that is not overridden does so the first time it is called,
+  // and one that only moves what is seen does so in a program that shows nothing.
+  void LeaveFrameHook(FrameHook hook);
+
  private:
   friend class GameObject;
   friend class World;
@@ -102,8 +107,6 @@ class Component : public Object, public ComponentSearch {
   // For the engine's own lists of what runs: IsActiveAndEnabled has just turned, before OnEnable or OnDisable.
   virtual void OnRunningChanged() {}
 
-  // A hook that is not overridden takes its component off that hook's list for good, the first time it is called.
-  void LeaveFrameHook(FrameHook hook);
   // Runs whichever of OnCreate, OnEnable and OnDisable the present state calls for.
   void CatchUp();
 

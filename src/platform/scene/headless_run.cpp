@@ -13,6 +13,7 @@ volatile std::sig_atomic_t isAskedToStop = 0;
 }  // namespace
 
 int RunHeadless(ApplicationSettings settings) {
+  settings.showsNothing = true;
   for (const int signal : {SIGTERM, SIGINT}) std::signal(signal, [](int) { isAskedToStop = 1; });
   Application application(std::move(settings));
   const Application::Scope scope(application);

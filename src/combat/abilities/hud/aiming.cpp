@@ -40,6 +40,7 @@ void AimableAbility::OnDestroy() {
 }
 
 void AimableAbility::OnLateUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   if (!isShowing || !followTarget) return;
   const Camera* camera = cam ? cam.Get() : Camera::Main();
   if (!camera) return;
@@ -63,6 +64,9 @@ void CrosshairController::SetTarget(Transform* target) {
   crosshairTransform->GetGameObject().SetActive(target != nullptr);
 }
 
-void CrosshairController::OnLateUpdate() { SetTarget(currentTarget); }
+void CrosshairController::OnLateUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
+  SetTarget(currentTarget);
+}
 
 }  // namespace tovake

@@ -68,8 +68,11 @@ AbilityActionExecutionResultType CharacterActionController::GetExecuteAbilityRes
 
 void CharacterActionController::FindExecutableAbilityFromInput(const NetworkInputButtonFullState& fullState) {
   pendingExecuteAbilityType = Slot::None;
+  // Most ticks press and release nothing, and then no ability need be looked at.
+  const uint32_t changed = fullState.pressed | fullState.released;
   for (int index = 0; index < kAbilitySlotCount; ++index) {
     const auto button = static_cast<InputButtonType>(index);
+    if ((changed & ButtonBit(button)) == 0) continue;
     AbilityAction* ability = FindAbility(SlotOf(button));
     if (!ability || !ability->IsUsable() || !HasInputToExecute(*ability, button, fullState)) continue;
 

@@ -28,6 +28,7 @@ REGISTER_TYPE(CameraFacingBillboard);
 
 // Where nothing is drawn, as on a dedicated server, which way a billboard faces makes no difference.
 void CameraFacingBillboard::OnLateUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   if (!App().Find<GraphicsDevice>()) return;
   if (!targetCamera) targetCamera = Camera::Main();
   if (!targetCamera) return LogInfo("targetCameraTransform is null");
@@ -40,6 +41,7 @@ void FacingCamera::Describe(Type<FacingCamera>& type) { type.Extends<Component>(
 REGISTER_TYPE(FacingCamera);
 
 void FacingCamera::OnLateUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   if (!App().Find<GraphicsDevice>()) return;
   if (!cam) cam = Camera::Main();
   if (!cam) return;

@@ -162,6 +162,7 @@ void ScreenLabelPlacement::OnDisable() {
 
 // Where nothing is drawn, as on a dedicated server, there is nothing to keep readable.
 void ScreenLabelPlacement::OnLateUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   if (registry->laidOutFrame == App().clock.frameCount || !App().Find<GraphicsDevice>()) return;
   registry->laidOutFrame = App().clock.frameCount;
   if (const Camera* camera = Camera::Main()) PlaceAll(*camera);
@@ -333,6 +334,7 @@ void PlaceUnderScreenRect::Describe(Type<PlaceUnderScreenRect>& type) {
 REGISTER_TYPE(PlaceUnderScreenRect);
 
 void PlaceUnderScreenRect::OnLateUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   constexpr Vec2 kDesignSize(1280, 720);
   if (!App().Find<GraphicsDevice>()) return;
   const Camera* camera = Camera::Main();
