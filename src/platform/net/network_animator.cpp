@@ -17,8 +17,9 @@ void NetworkAnimator::OnLoaded() {
 
 Animator* NetworkAnimator::FindAnimator() {
   if (!animator) animator = GetComponentInChildren<Animator>(true);
-  if (!animator || placedIn == animator || !animator->controller) return animator;
+  if (!animator || IsPlaced() || !animator->controller) return animator;
   placedIn = animator;
+  placedFor = animator->controller;
   const auto& known = animator->controller->parameters;
   for (size_t i = 0; i < parameters.size(); ++i) {
     const auto found =
@@ -28,9 +29,11 @@ Animator* NetworkAnimator::FindAnimator() {
   return animator;
 }
 
+bool NetworkAnimator::IsPlaced() const { return placedIn == animator && placedFor == animator->controller; }
+
 // None for a parameter that the animator lacks, which its own lookup then warns of.
 float* NetworkAnimator::FindValue(size_t parameter) {
-  if (!(placedIn == animator) || places[parameter] < 0) return nullptr;
+  if (!IsPlaced() || places[parameter] < 0) return nullptr;
   return &animator->ParameterValues()[static_cast<size_t>(places[parameter])];
 }
 

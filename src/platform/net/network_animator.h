@@ -5,6 +5,7 @@
 namespace tovake {
 
 class Animator;
+class AnimatorController;
 
 // Passes on to proxies each change that the host makes to some of an Animator's parameters. Between changes a proxy's
 // own state behaviours are free to move on, and whoever predicts the object animates it alone.
@@ -30,10 +31,12 @@ class NetworkAnimator : public NetworkMirror {
   // A value may change and change back between two states, as when one attack follows another.
   Networked<std::array<uint8_t, kMaxParameters>> changes;
   std::array<uint8_t, kMaxParameters> appliedChanges{};
-  // Where each parameter lies among the animator's values, found once for the animator that they were found in, since
-  // the host reads them every tick: -1 for one that it lacks.
+  // Where each parameter lies among the animator's values, found once for the animator and controller that they were
+  // found in, since the host reads them every tick: -1 for one that it lacks.
+  bool IsPlaced() const;
   std::array<int, kMaxParameters> places{};
   Ref<Animator> placedIn;
+  Ref<AnimatorController> placedFor;
 };
 
 }  // namespace tovake
