@@ -7,6 +7,13 @@
 
 namespace tovake {
 
+// What the runner's list holds, so that an update in which nothing plays, or a frame in which nothing ended, costs
+// nothing. Both counts may run over, never under: a killed or orphaned tween counts until it is swept out.
+struct TweenCounts {
+  std::array<int, static_cast<size_t>(TweenUpdate::Manual) + 1> playing{};  // by update
+  bool mayHaveEnded = false;
+};
+
 struct TweenState {
   float Length() const {
     return loops < 0 ? std::numeric_limits<float>::infinity() : delay + duration * static_cast<float>(loops);
@@ -52,14 +59,39 @@ struct TweenState {
     if (loops < 0 && elapsed > delay + 4 * duration) elapsed -= 2 * duration;
     Seek(elapsed);
     if (elapsed != (backwards ? 0 : Length()) || killed) return;
-    playing = false;
-    killed = !keepAlive;
+    SetPlaying(false);
+    if (!keepAlive) MarkKilled();
     if (!backwards && onComplete) onComplete();
   }
 
   void Kill(bool complete) {
     if (complete && loops >= 0) Seek(Length());
+    MarkKilled();
+  }
+
+  void SetPlaying(bool set) {
+    if (counts && playing != set) counts->playing[static_cast<size_t>(update)] += set ? 1 : -1;
+    playing = set;
+  }
+
+  void SetUpdate(TweenUpdate set) {
+    if (counts && playing) {
+      --counts->playing[static_cast<size_t>(update)];
+      ++counts->playing[static_cast<size_t>(set)];
+    }
+    update = set;
+  }
+
+  void MarkKilled() {
     killed = true;
+    if (counts) counts->mayHaveEnded = true;
+  }
+
+  // Into the runner's list, or out of it.
+  void CountIn(TweenCounts* list) {
+    if (counts && playing) --counts->playing[static_cast<size_t>(update)];
+    counts = list;
+    if (counts && playing) ++counts->playing[static_cast<size_t>(update)];
   }
 
   void KillOwnedBy(Owner target, bool complete) {
@@ -90,6 +122,7 @@ struct TweenState {
   bool playing = true;
   bool backwards = false;
   bool killed = false;
+  TweenCounts* counts = nullptr;  // while in the runner's list
 };
 
 namespace {
@@ -102,12 +135,23 @@ class TweenRunner : public Object {
     App().Phase(FramePhase::FixedUpdate).Subscribe(this, [this] {
       Advance(TweenUpdate::Fixed, App().clock.fixedDeltaTime, App().clock.fixedDeltaTime);
     });
-    App().Phase(FramePhase::EndOfFrame).Subscribe(this, [this] {
-      std::erase_if(tweens, [](const auto& tween) { return !tween || !tween->IsAlive(); });
-    });
+    App().Phase(FramePhase::EndOfFrame).Subscribe(this, [this] { SweepEnded(); });
+  }
+
+  void Add(std::shared_ptr<TweenState> tween) {
+    tween->CountIn(&counts);
+    tweens.push_back(std::move(tween));
+  }
+
+  void Remove(const std::shared_ptr<TweenState>& tween) {
+    const auto found = std::find(tweens.begin(), tweens.end(), tween);
+    if (found == tweens.end()) return;
+    tween->CountIn(nullptr);
+    found->reset();
   }
 
   void Advance(TweenUpdate update, float scaled, float unscaled) {
+    if (counts.playing[static_cast<size_t>(update)] == 0) return;
     const auto isDue = [update](const TweenState& tween) { return tween.update == update && tween.playing; };
     ForEach(isDue, [&](TweenState& tween) {
       if (isDue(tween)) tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
@@ -128,6 +172,24 @@ class TweenRunner : public Object {
 
  private:
   void AdvanceByFrame(TweenUpdate update) { Advance(update, App().clock.deltaTime, App().clock.unscaledDeltaTime); }
+
+  // Drops what has ended. A tween also ends when its owner goes, which nothing here hears of; such tweens are only
+  // skipped until the list has doubled, so that the sweep stays rare while the list stays bounded.
+  void SweepEnded() {
+    if (!counts.mayHaveEnded && tweens.size() < sweepAtSize) return;
+    std::erase_if(tweens, [](const std::shared_ptr<TweenState>& tween) {
+      if (tween && tween->IsAlive()) return false;
+      if (tween) tween->CountIn(nullptr);
+      return true;
+    });
+    counts.mayHaveEnded = false;
+    sweepAtSize = std::max(2 * tweens.size(), kSmallestSweep);
+  }
+
+  static constexpr size_t kSmallestSweep = 64;
+
+  TweenCounts counts;
+  size_t sweepAtSize = kSmallestSweep;
 };
 
 Routine WaitWhilePlaying(Tween tween) {
@@ -144,8 +206,10 @@ Tween TweenTransform(Transform& target, Vec3 (Transform::*get)() const, void (Tr
 }  // namespace
 
 Tween::Tween(Owner owner, float seconds, std::function<void(float)> apply, std::function<void()> begin) {
-  state = App().Get<TweenRunner>().tweens.emplace_back(
-      std::make_shared<TweenState>(TweenState{owner, std::max(seconds, 0.0f), std::move(apply), std::move(begin)}));
+  auto tween =
+      std::make_shared<TweenState>(TweenState{owner, std::max(seconds, 0.0f), std::move(apply), std::move(begin)});
+  state = tween;
+  App().Get<TweenRunner>().Add(std::move(tween));
 }
 
 std::shared_ptr<TweenState> Tween::Lock() const {
@@ -182,7 +246,7 @@ Tween Tween::SetUnscaled(bool unscaled) const {
 }
 
 Tween Tween::SetUpdate(TweenUpdate update) const {
-  if (const auto tween = Lock()) tween->update = update;
+  if (const auto tween = Lock()) tween->SetUpdate(update);
   return *this;
 }
 
@@ -206,24 +270,24 @@ bool Tween::IsPlaying() const {
 void Tween::PlayForward() const {
   if (const auto tween = Lock()) {
     tween->backwards = false;
-    tween->playing = tween->elapsed < tween->Length() || tween->elapsed == 0;
+    tween->SetPlaying(tween->elapsed < tween->Length() || tween->elapsed == 0);
   }
 }
 
 void Tween::PlayBackwards() const {
   if (const auto tween = Lock()) {
     tween->backwards = true;
-    tween->playing = tween->elapsed > 0;
+    tween->SetPlaying(tween->elapsed > 0);
   }
 }
 
 void Tween::Pause() const {
-  if (const auto tween = Lock()) tween->playing = false;
+  if (const auto tween = Lock()) tween->SetPlaying(false);
 }
 
 void Tween::Rewind() const {
   if (const auto tween = Lock()) {
-    tween->playing = false;
+    tween->SetPlaying(false);
     tween->elapsed = 0;
     tween->begun = tween->begun || !tween->begin;
     tween->shown = -1;
@@ -243,8 +307,7 @@ Sequence Sequence::Insert(float at, const Tween& tween) const {
   const auto sequence = Lock();
   const auto child = tween.Lock();
   if (!sequence || !child) return *this;
-  auto& running = App().Get<TweenRunner>().tweens;
-  std::replace(running.begin(), running.end(), child, std::shared_ptr<TweenState>());
+  App().Get<TweenRunner>().Remove(child);
   child->delay += at;
   child->loops = std::max(child->loops, 1);  // a time line has an end
   sequence->duration = std::max(sequence->duration, child->Length());

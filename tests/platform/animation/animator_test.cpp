@@ -77,14 +77,19 @@ TEST_F(Animators, RefuseATransitionToNoState) {
   EXPECT_FALSE(LoadAsset<AnimatorController>("broken"));
 }
 
-TEST_F(Animators, AClipPlayerStopsOnItsLastKey) {
-  auto& player =
-      *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}").GetComponent<ClipPlayer>();
-  app.RunFor(0.25);
-  EXPECT_TRUE(player.IsPlaying());
-  app.RunFor(0.3);
-  EXPECT_FALSE(player.IsPlaying());
-  EXPECT_EQ(player.GetTransform().LocalScale(), Vec3(3));
+// Where nothing is shown the clip moves nothing, yet ends when it would, since its end may end its object.
+TEST(ClipPlayers, StopOnTheirLastKey) {
+  for (const bool showsNothing : {false, true}) {
+    TestApp app({.showsNothing = showsNothing});
+    const Application::Scope scope(app);
+    auto& player = *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}")
+                        .GetComponent<ClipPlayer>();
+    app.RunFor(0.25);
+    EXPECT_TRUE(player.IsPlaying()) << showsNothing;
+    app.RunFor(0.3);
+    EXPECT_FALSE(player.IsPlaying()) << showsNothing;
+    EXPECT_EQ(player.GetTransform().LocalScale(), Vec3(showsNothing ? 1 : 3)) << showsNothing;
+  }
 }
 
 }  // namespace
