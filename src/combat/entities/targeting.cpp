@@ -103,10 +103,10 @@ void TargetingController::ToggleTargetDetector(bool active) {
 }
 
 void TargetingController::OnUpdate() {
+  // A program that shows nothing has no crosshair, and no hero of its own whose controls would aim with this.
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   Transform* target = GetCurrentTarget();
-  if (showCrosshairOnTarget && crosshairController && !App().settings.showsNothing) {
-    crosshairController->SetTarget(target);
-  }
+  if (showCrosshairOnTarget && crosshairController) crosshairController->SetTarget(target);
   // Only the local hero's controls aim with it, and the host has a hero of everyone's.
   const InputReceiver* input = InputReceiver::instance();
   const bool isAimedWith = input && input->targetingController == this;
