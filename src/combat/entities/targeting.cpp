@@ -43,12 +43,14 @@ void TargetDetector::FindNearestTarget() {
   const Vec3 from = origin->Position();
   const int count = App().Get<Physics>().OverlapSphere(from, targetDetectionRadius, targetsInRange, targetLayers);
 
+  const Vec3 forward = origin->Forward();
   float nearest = std::numeric_limits<float>::infinity();
   for (const Ref<Collider>& collider : std::span(targetsInRange).first(count)) {
     Transform& target = collider->GetTransform();
+    if (ownerTransform == &target) continue;
+    // The cheaper tests first. None of them changes anything, so their order changes nothing that is found.
     const Vec3 offset = NetworkTransform::SimulatedPositionOf(target) - from;
-    if (ownerTransform == &target || !IsValidTarget(target)) continue;
-    if (Angle(origin->Forward(), offset) > targetRangeAngle || !IsInLineOfSight(target)) continue;
+    if (Angle(forward, offset) > targetRangeAngle || !IsValidTarget(target) || !IsInLineOfSight(target)) continue;
 
     detectedTargets.emplace_back(target);
     if (SqrLength(offset) < nearest) {

@@ -71,6 +71,21 @@ TEST_F(Animators, RunTheirOwnBehavioursWithoutAScreen) {
   EXPECT_EQ(first.GetTransform().Find("Body/Arm")->LocalPosition(), Vec3(0, 1, 0));
 }
 
+// A layer looks for a transition again only once its state or a parameter has changed, whichever way it changed.
+TEST_F(Animators, TakeATransitionAfterAnyChangeOfStateOrParameter) {
+  Animator& animator = *app.Spawn(kPuppet).GetComponent<Animator>();
+  app.RunFor(0.2);
+  animator.ParameterValues()[0] = 1;  // "moving", written in place as a replica writes it
+  app.RunFor(0.1);
+  EXPECT_EQ(animator.GetCurrentStateInfo(0).name, "Run");
+  animator.Play("Idle");
+  app.RunFor(0.1);
+  EXPECT_EQ(animator.GetCurrentStateInfo(0).name, "Run");
+  animator.SetBool("moving", false);
+  app.RunFor(0.1);
+  EXPECT_EQ(animator.GetCurrentStateInfo(0).name, "Idle");
+}
+
 TEST_F(Animators, RefuseATransitionToNoState) {
   app.ExpectError("no state 'Gone'");
   app.AddFile("broken", "{type: AnimatorController, layers: [{states: {Idle: {}}, transitions: [{to: Gone}]}]}");
