@@ -47,10 +47,10 @@ void TargetDetector::FindNearestTarget() {
   float nearest = std::numeric_limits<float>::infinity();
   for (const Ref<Collider>& collider : std::span(targetsInRange).first(count)) {
     Transform& target = collider->GetTransform();
-    if (ownerTransform == &target) continue;
-    // The cheaper tests first. None of them changes anything, so their order changes nothing that is found.
+    // Most of those in range are not targets at all, so where one is held is only looked up for the others.
+    if (ownerTransform == &target || !IsValidTarget(target)) continue;
     const Vec3 offset = NetworkTransform::SimulatedPositionOf(target) - from;
-    if (Angle(forward, offset) > targetRangeAngle || !IsValidTarget(target) || !IsInLineOfSight(target)) continue;
+    if (Angle(forward, offset) > targetRangeAngle || !IsInLineOfSight(target)) continue;
 
     detectedTargets.emplace_back(target);
     if (SqrLength(offset) < nearest) {
