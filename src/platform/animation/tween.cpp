@@ -331,8 +331,10 @@ Tween DelayedCall(Owner owner, float seconds, std::function<void()> callback, Ti
 
 void KillTweens(Owner owner, bool complete) {
   if (auto* runner = App().Find<TweenRunner>()) {
-    runner->ForEach([](const TweenState&) { return true; },
-                    [&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
+    const auto mayBeOwned = [owner](const TweenState& tween) {
+      return tween.owner == owner || !tween.children.empty();
+    };
+    runner->ForEach(mayBeOwned, [&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
   }
 }
 
