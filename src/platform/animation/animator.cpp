@@ -125,7 +125,10 @@ void Animator::OnDisable() {
 
 void Animator::Prepare() {
   if (!layers.empty() || !values.empty()) return;
-  for (const auto& [name, parameter] : controller->parameters) values.push_back(parameter.value);
+  for (const auto& [name, parameter] : controller->parameters) {
+    values.push_back(parameter.value);
+    hashes.push_back(parameter.hash);
+  }
   for (const AnimatorController::Layer& graph : controller->layers) {
     Layer& layer = layers.emplace_back();
     for (const auto& [name, settings] : graph.states) {
@@ -137,11 +140,9 @@ void Animator::Prepare() {
 }
 
 float* Animator::FindParameter(AnimatorHash parameter) {
-  float* value = ParameterValues().data();
-  for (const auto& entry : controller->parameters) {
-    if (entry.second.hash == parameter) return value;
-    ++value;
-  }
+  Prepare();
+  const auto found = std::ranges::find(hashes, parameter);
+  if (found != hashes.end()) return &values[static_cast<size_t>(found - hashes.begin())];
   LogWarning("{} was asked for an animator parameter that {} lacks", DebugName(), controller->DebugName());
   return nullptr;
 }

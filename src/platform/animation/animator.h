@@ -165,6 +165,7 @@ class Animator : public Component {
   void Pose();
 
   std::vector<float> values;
+  std::vector<AnimatorHash> hashes;  // of the parameters, beside their values
   std::vector<Layer> layers;
   Rig rig;
 };
