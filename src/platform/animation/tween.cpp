@@ -8,9 +8,13 @@
 namespace tovake {
 
 // What the runner's list holds, so that an update in which nothing plays, or a frame in which nothing ended, costs
-// nothing. Both counts may run over, never under: a killed or orphaned tween counts until it is swept out.
+// nothing, and a pass reads only the tweens that play in it. All of it may run over, never under: a killed or orphaned
+// tween counts until it is swept out.
 struct TweenCounts {
+  static uint8_t Bit(TweenUpdate update) { return static_cast<uint8_t>(1u << static_cast<unsigned>(update)); }
+
   std::array<int, static_cast<size_t>(TweenUpdate::Manual) + 1> playing{};  // by update
+  std::vector<uint8_t> due;  // beside the list: the bit of each tween's update while it plays
   bool mayHaveEnded = false;
 };
 
@@ -70,16 +74,15 @@ struct TweenState {
   }
 
   void SetPlaying(bool set) {
-    if (counts && playing != set) counts->playing[static_cast<size_t>(update)] += set ? 1 : -1;
+    Uncount();
     playing = set;
+    Count();
   }
 
   void SetUpdate(TweenUpdate set) {
-    if (counts && playing) {
-      --counts->playing[static_cast<size_t>(update)];
-      ++counts->playing[static_cast<size_t>(set)];
-    }
+    Uncount();
     update = set;
+    Count();
   }
 
   void MarkKilled() {
@@ -87,11 +90,24 @@ struct TweenState {
     if (counts) counts->mayHaveEnded = true;
   }
 
-  // Into the runner's list, or out of it.
-  void CountIn(TweenCounts* list) {
-    if (counts && playing) --counts->playing[static_cast<size_t>(update)];
+  // Into the runner's list at `at`, or out of it.
+  void CountIn(TweenCounts* list, size_t at = 0) {
+    Uncount();
     counts = list;
-    if (counts && playing) ++counts->playing[static_cast<size_t>(update)];
+    place = at;
+    Count();
+  }
+
+  void Count() {
+    if (!counts) return;
+    if (playing) ++counts->playing[static_cast<size_t>(update)];
+    counts->due[place] = playing ? TweenCounts::Bit(update) : 0;
+  }
+
+  void Uncount() {
+    if (!counts) return;
+    if (playing) --counts->playing[static_cast<size_t>(update)];
+    counts->due[place] = 0;
   }
 
   void KillOwnedBy(Owner target, bool complete) {
@@ -123,6 +139,7 @@ struct TweenState {
   bool backwards = false;
   bool killed = false;
   TweenCounts* counts = nullptr;  // while in the runner's list
+  size_t place = 0;               // in that list
 };
 
 namespace {
@@ -139,29 +156,31 @@ class TweenRunner : public Object {
   }
 
   void Add(std::shared_ptr<TweenState> tween) {
-    tween->CountIn(&counts);
+    counts.due.push_back(0);
+    tween->CountIn(&counts, tweens.size());
     tweens.push_back(std::move(tween));
   }
 
   void Remove(const std::shared_ptr<TweenState>& tween) {
-    const auto found = std::find(tweens.begin(), tweens.end(), tween);
-    if (found == tweens.end()) return;
+    if (tween->counts != &counts) return;
+    tweens[tween->place].reset();
     tween->CountIn(nullptr);
-    found->reset();
   }
 
   void Advance(TweenUpdate update, float scaled, float unscaled) {
     if (counts.playing[static_cast<size_t>(update)] == 0) return;
     const auto isDue = [update](const TweenState& tween) { return tween.update == update && tween.playing; };
-    ForEach(isDue, [&](TweenState& tween) {
+    ForEach(TweenCounts::Bit(update), isDue, [&](TweenState& tween) {
       if (isDue(tween)) tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
     });
   }
 
-  // Leaves out the tweens that are made meanwhile. The cheap `filter` spares the others the guarded call.
+  // Leaves out the tweens that are made meanwhile. With a `dueIn` bit, only the tweens that play in that update are
+  // read; the cheap `filter` then spares the others the guarded call.
   template <class Filter, class Function>
-  void ForEach(Filter filter, Function function) {
+  void ForEach(uint8_t dueIn, Filter filter, Function function) {
     for (size_t i = 0, count = tweens.size(); i < count; ++i) {
+      if (dueIn != 0 && (counts.due[i] & dueIn) == 0) continue;
       if (!tweens[i] || !filter(*tweens[i])) continue;
       const std::shared_ptr<TweenState> tween = tweens[i];
       if (tween->IsAlive()) Guarded(tween->owner.GetObject(), [&] { function(*tween); });
@@ -177,11 +196,22 @@ class TweenRunner : public Object {
   // skipped until the list has doubled, so that the sweep stays rare while the list stays bounded.
   void SweepEnded() {
     if (!counts.mayHaveEnded && tweens.size() < sweepAtSize) return;
-    std::erase_if(tweens, [](const std::shared_ptr<TweenState>& tween) {
-      if (tween && tween->IsAlive()) return false;
-      if (tween) tween->CountIn(nullptr);
-      return true;
-    });
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens.size(); ++i) {
+      if (!tweens[i]) continue;
+      if (!tweens[i]->IsAlive()) {
+        tweens[i]->CountIn(nullptr);
+        continue;
+      }
+      if (kept != i) {
+        tweens[kept] = std::move(tweens[i]);
+        counts.due[kept] = counts.due[i];
+        tweens[kept]->place = kept;
+      }
+      ++kept;
+    }
+    tweens.resize(kept);
+    counts.due.resize(kept);
     counts.mayHaveEnded = false;
     sweepAtSize = std::max(2 * tweens.size(), kSmallestSweep);
   }
@@ -334,7 +364,7 @@ void KillTweens(Owner owner, bool complete) {
     const auto mayBeOwned = [owner](const TweenState& tween) {
       return tween.owner == owner || !tween.children.empty();
     };
-    runner->ForEach(mayBeOwned, [&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
+    runner->ForEach(0, mayBeOwned, [&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
   }
 }
 

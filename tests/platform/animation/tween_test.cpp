@@ -88,6 +88,20 @@ TEST_F(Tweens, APausedOrMovedTweenGoesOnWhereItIsPlayedAgain) {
   EXPECT_NEAR(value, 5, 0.3f);
 }
 
+// Ended tweens are swept out of the list, which closes up; those left must still play in their own update.
+TEST_F(Tweens, PlayOnOnceThoseBeforeThemHaveEnded) {
+  DelayedCall(object, 0.1f, [this] { ++completions; });
+  const Tween late = To(10, 1).SetUpdate(TweenUpdate::Late).KeepAlive();
+  app.RunFor(0.5);
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(value, 5, 0.3f);
+  late.Pause();
+  app.RunFor(0.25);
+  late.PlayForward();
+  app.RunFor(0.25);
+  EXPECT_NEAR(value, 7.5f, 0.3f);
+}
+
 TEST_F(Tweens, ASequenceLoopsItsWholeTimeLine) {
   const Sequence sequence = Sequence(object).AppendInterval(1).Append(To(10, 1)).Append(To(30, 1));
   sequence.SetLoops(Tween::kEndless);
