@@ -25,20 +25,30 @@ class ComponentSearch {
   static bool Is(Component& component) {
     return dynamic_cast<T*>(&component) != nullptr;
   }
+  // What Is<T> has accepted, as a T. A class of components is reached without the search through the type's bases
+  // that a dynamic cast makes again; only an interface, reached across, needs it.
+  template <class T>
+  static T* As(Component* accepted) {
+    if constexpr (requires(Component* component) { static_cast<T*>(component); }) {
+      return static_cast<T*>(accepted);
+    } else {
+      return dynamic_cast<T*>(accepted);
+    }
+  }
 
   template <class T>
   T* GetComponent() const {
-    return dynamic_cast<T*>(Search(Is<T>, Reach::Self, true, nullptr));
+    return As<T>(Search(Is<T>, Reach::Self, true, nullptr));
   }
   // The object itself comes first, then its descendants, depth first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    return dynamic_cast<T*>(Search(Is<T>, Reach::Children, includeInactive, nullptr));
+    return As<T>(Search(Is<T>, Reach::Children, includeInactive, nullptr));
   }
   // The object itself comes first, then its ancestors, active or not.
   template <class T>
   T* GetComponentInParent() const {
-    return dynamic_cast<T*>(Search(Is<T>, Reach::Parents, true, nullptr));
+    return As<T>(Search(Is<T>, Reach::Parents, true, nullptr));
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -63,7 +73,7 @@ class ComponentSearch {
     std::vector<Component*> all;
     Search(Is<T>, reach, includeInactive, &all);
     std::vector<T*> typed(all.size());
-    for (size_t i = 0; i < all.size(); ++i) typed[i] = dynamic_cast<T*>(all[i]);
+    for (size_t i = 0; i < all.size(); ++i) typed[i] = As<T>(all[i]);
     return typed;
   }
 };
