@@ -15,6 +15,11 @@ int32_t ToThousandths(float value) {
 void StoreText(std::string_view text, int maxCharacters, std::span<char> storage) {
   auto end = storage.begin();
   for (size_t offset = 0; maxCharacters > 0 && offset < text.size() && text[offset] != '\0';) {
+    if (static_cast<unsigned char>(text[offset]) < 0x80) {  // a character of one byte, as most are
+      *end++ = text[offset++];
+      --maxCharacters;
+      continue;
+    }
     const size_t start = offset;
     const bool isBadByte = NextCodePoint(text, offset) == kReplacementCharacter && offset == start + 1;
     if (isBadByte) continue;

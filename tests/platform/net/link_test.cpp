@@ -117,9 +117,19 @@ TEST(WordCodec, HostileWordsReadAsHarmlessValues) {
     const auto word = std::bit_cast<int32_t>(hostile);
     EXPECT_EQ((WordCodec<float, true>::Read(&word)), 0);
   }
-  const auto words =
-      std::bit_cast<std::array<int32_t, 2>>(std::array<char, 8>{'\xFF', 'a', 'b', 'c', 'd', 'e', 'f', 'g'});
-  EXPECT_EQ(WordCodec<NetworkString<2>>::Read(words.data()).ToString(), "ab");
+  // Two characters at most, whatever their length; a stray byte is dropped.
+  const std::pair<std::array<char, 8>, std::string> texts[] = {
+      {{'\xFF', 'a', 'b', 'c', 'd', 'e', 'f', 'g'}, "ab"},
+      {{'\xC3', '\xA9', 'a', 'b', 'c', 'd', 'e', 'f'},
+       "\xC3\xA9"
+       "a"},
+      {{'a', '\xE2', '\x82', '\xAC', 'b', 'c', 'd', 'e'}, "a\xE2\x82\xAC"},
+      {{'a', '\x80', '\xC3', 'b', 'c', 'd', 'e', 'f'}, "ab"},
+  };
+  for (const auto& [bytes, text] : texts) {
+    const auto words = std::bit_cast<std::array<int32_t, 2>>(bytes);
+    EXPECT_EQ(WordCodec<NetworkString<2>>::Read(words.data()).ToString(), text);
+  }
 }
 
 struct AimRecord {
