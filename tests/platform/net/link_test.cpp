@@ -106,8 +106,20 @@ TEST(BitStream, ABadWriteThrowsAndABadReadFails) {
 }
 
 TEST(WordCodec, ThousandthsRoundSaturateAndKeepWholeNumbers) {
-  const std::pair<float, int32_t> cases[] = {{0.0016f, 2},      {-0.0016f, -2},      {1.0f / 600, 2}, {100, 100000},
-                                             {1e20f, kLargest}, {-1e20f, kSmallest}, {NAN, 0}};
+  // Halves go away from zero.
+  const std::pair<float, int32_t> cases[] = {{0.0016f, 2},
+                                             {-0.0016f, -2},
+                                             {1.0f / 600, 2},
+                                             {100, 100000},
+                                             {0.0005f, 1},
+                                             {-0.0005f, -1},
+                                             {0.000499f, 0},
+                                             {0.00250000018f, 3},
+                                             {-0.00250000018f, -3},
+                                             {4.0005002f, 4001},
+                                             {1e20f, kLargest},
+                                             {-1e20f, kSmallest},
+                                             {NAN, 0}};
   for (const auto& [value, count] : cases) EXPECT_EQ(ToThousandths(value), count) << value;
   for (float whole = 0; whole <= 4000; ++whole) ASSERT_EQ(FromThousandths(ToThousandths(whole)), whole);
 }
