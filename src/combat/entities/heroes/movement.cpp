@@ -116,7 +116,7 @@ void CharacterMovementController::Describe(Type<CharacterMovementController>& ty
 REGISTER_TYPE(CharacterMovementController);
 
 void CharacterMovementController::OnMovementInput(Vec2 value) {
-  if (!CanMove() || SqrLength(value) <= kStickDeadZone) value = {};
+  if (SqrLength(value) <= kStickDeadZone || !CanMove()) value = {};
   ProcessMovement(value);
   movementInputValueNetworkEvent.Raise(networkCharacterController->movementEnabled ? value : Vec2());
 }
