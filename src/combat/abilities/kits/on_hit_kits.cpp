@@ -17,7 +17,7 @@ void DoomController::Describe(Type<DoomController>& type) {
 REGISTER_TYPE(DoomController);
 
 void DoomController::OnTick() {
-  if (!HasStateAuthority() || !damageTimer.ExpiredOrNotRunning(Runner()) || !damagingActivated.Value()) return;
+  if (!HasStateAuthority() || !damagingActivated.Value() || !damageTimer.ExpiredOrNotRunning(Runner())) return;
   damageTimer = TickTimer::CreateFromSeconds(Runner(), damageInterval);
   ApplyDamage();
 }
