@@ -193,16 +193,22 @@ void BitStream::Bits(uint32_t& value, int count) {
   value = Require(position + count <= input.size() * 8) ? static_cast<uint32_t>(Read(count)) : 0;
 }
 
-// The bits go in lowest first, the first of them beside those already in the last byte. At most 56 of them.
+// The bits go in lowest first, the first of them beside those already in the last byte. At most 56 of them. The output
+// always ends with the byte of the last bit, so the bytes past it are appended, which costs no call while its capacity
+// lasts (a resize would, for each byte or two).
 void BitStream::Write(uint64_t value, int count) {
   if (static_cast<int>(std::bit_width(value)) > count) Require(false);
-  const size_t first = position / 8;
-  uint64_t pending = value << (position % 8);
-  position += static_cast<size_t>(count);
-  const size_t end = (position + 7) / 8;
-  output->resize(end);
-  uint8_t* bytes = output->data();
-  for (size_t byte = first; byte < end; ++byte, pending >>= 8) bytes[byte] |= static_cast<uint8_t>(pending);
+  const size_t start = position;
+  const size_t end = start + static_cast<size_t>(count);
+  position = end;
+  Bytes& bytes = *output;
+  if (start % 8 != 0) {
+    bytes.back() |= static_cast<uint8_t>(value << (start % 8));
+    value >>= 8 - start % 8;
+  }
+  for (size_t added = (end + 7) / 8 - (start + 7) / 8; added > 0; --added, value >>= 8) {
+    bytes.push_back(static_cast<uint8_t>(value));
+  }
 }
 
 // At most 56 bits, all of which the caller has made sure are there.
