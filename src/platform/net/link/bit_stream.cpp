@@ -21,6 +21,11 @@ uint64_t LoadWord(ByteView bytes, size_t first) {
       std::memcpy(&word, bytes.data() + first, sizeof word);
       return word;
     }
+    // Near the end, the last eight bytes moved down to the first of those asked for.
+    if (first < bytes.size() && bytes.size() >= sizeof word) {
+      std::memcpy(&word, bytes.data() + bytes.size() - sizeof word, sizeof word);
+      return word >> (8 * (first + sizeof word - bytes.size()));
+    }
   }
   for (size_t byte = 0; byte < sizeof word && first + byte < bytes.size(); ++byte) {
     word |= uint64_t{bytes[first + byte]} << (byte * 8);
@@ -226,12 +231,11 @@ bool BitStream::Flag(bool& value) {
 
 void BitStream::Count(int& value, int max) {
   if (IsReading()) {
-    // Most counts are short, and lie whole in the next eight bytes.
-    const size_t first = position / 8;
-    if (!failed && first + 8 <= input.size()) {
-      const uint64_t ahead = LoadWord(input, first) >> (position % 8);
+    // Most counts are short, and lie whole in the next eight bytes, which read as zeros past the end.
+    if (!failed) {
+      const uint64_t ahead = LoadWord(input, position / 8) >> (position % 8);
       const int width = std::countr_one(ahead);
-      if (width < 28) {
+      if (width < 28 && position + static_cast<size_t>(2 * width + 1) <= input.size() * 8) {
         const auto result =
             static_cast<uint32_t>((ahead >> (width + 1) & ((uint64_t{1} << width) - 1)) + (uint64_t{1} << width) - 1);
         position += static_cast<size_t>(2 * width + 1);
