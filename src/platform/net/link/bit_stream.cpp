@@ -160,7 +160,7 @@ bool IsWholeThousands(int32_t base) { return base != 0 && base % kThousand == 0;
 bool IsThousandthsFloat(int32_t word, int64_t& thousandths) {
   const auto value = std::bit_cast<float>(word);
   if (!(std::abs(value) >= 0.001f && std::abs(value) <= 1e6f)) return false;
-  thousandths = std::llround(static_cast<double>(value) * kThousand);
+  thousandths = RoundHalfAway(static_cast<double>(value) * kThousand);
   return std::bit_cast<int32_t>(static_cast<float>(static_cast<double>(thousandths) * 0.001)) == word;
 }
 
@@ -187,10 +187,10 @@ BitStream BitStream::Reading(ByteView input) {
   return stream;
 }
 
-bool BitStream::Require(bool condition) {
-  if (!condition && !IsReading()) throw std::logic_error("A value written to the network is out of range.");
-  failed |= !condition;
-  return !failed;
+bool BitStream::Fail() {
+  if (!IsReading()) throw std::logic_error("A value written to the network is out of range.");
+  failed = true;
+  return false;
 }
 
 void BitStream::Bits(uint32_t& value, int count) {

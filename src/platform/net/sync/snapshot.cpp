@@ -137,7 +137,7 @@ int NextChange(std::span<const int32_t> words, std::span<const int32_t> base, in
 int32_t ExpectedRotationW(std::span<const int32_t> row) {
   double rest = 1;
   for (int i = kPositionWords; i < kRotationW; ++i) rest -= std::pow(row[i] / double{kRotationSteps}, 2);
-  return static_cast<int32_t>(std::lround((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
+  return static_cast<int32_t>(RoundHalfAway((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
 }
 
 std::span<const int32_t> ZeroWords(size_t count) {
