@@ -138,7 +138,7 @@ class UdpSocket final : public Socket {
       receivedCount = 1;
       return true;
     }
-    // The system gives the length of each sender's address, which is always that of an IPv4 one here.
+    // The system writes the length of each sender's address over the room given for it, which the next call needs.
     for (int i = 0; i < count; ++i) incomingHeaders[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
     receivedCount = static_cast<size_t>(count);
     isDrained = receivedCount < kBatch;
