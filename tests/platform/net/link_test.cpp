@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <deque>
 #include <limits>
 #include <map>
@@ -102,6 +103,27 @@ TEST(BitStream, ABadWriteThrowsAndABadReadFails) {
     reading.Step(value, max, 0);
     if (max == 299) reading.Step(value, max, 0);
     EXPECT_FALSE(reading.Ok()) << max;
+  }
+
+  // At the end of a longer message too, a count that the end cuts short is refused.
+  Bytes longer;
+  BitStream writingLonger = BitStream::Writing(longer);
+  uint32_t filler = ~0u;
+  for (int i = 0; i < 2; ++i) writingLonger.Bits(filler, 32);
+  int count = 300;
+  writingLonger.Count(count, 300);
+  for (size_t size = 8; size <= longer.size(); ++size) {
+    BitStream reading = BitStream::Reading(ByteView(longer).first(size));
+    for (int i = 0; i < 2; ++i) reading.Bits(filler, 32);
+    reading.Count(count, 300);
+    EXPECT_EQ(reading.Ok(), size == longer.size()) << size;
+    EXPECT_EQ(count, reading.Ok() ? 300 : 0) << size;
+  }
+}
+
+TEST(BitStream, RoundsHalfAwayFromZeroAsTheLibraryDoes) {
+  for (const double value : {0.0, 0.4999999, 0.5, 1.5, 2.5, -0.5, -1.5, -2.4999999, 1e9 + 0.5, -4095.5, 123456.75}) {
+    EXPECT_EQ(RoundHalfAway(value), std::llround(value)) << value;
   }
 }
 

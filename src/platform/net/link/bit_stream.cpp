@@ -21,6 +21,11 @@ uint64_t LoadWord(ByteView bytes, size_t first) {
       std::memcpy(&word, bytes.data() + first, sizeof word);
       return word;
     }
+    // Near the end, the last eight bytes moved down to the first of those asked for.
+    if (first < bytes.size() && bytes.size() >= sizeof word) {
+      std::memcpy(&word, bytes.data() + bytes.size() - sizeof word, sizeof word);
+      return word >> (8 * (first + sizeof word - bytes.size()));
+    }
   }
   for (size_t byte = 0; byte < sizeof word && first + byte < bytes.size(); ++byte) {
     word |= uint64_t{bytes[first + byte]} << (byte * 8);
@@ -155,7 +160,7 @@ bool IsWholeThousands(int32_t base) { return base != 0 && base % kThousand == 0;
 bool IsThousandthsFloat(int32_t word, int64_t& thousandths) {
   const auto value = std::bit_cast<float>(word);
   if (!(std::abs(value) >= 0.001f && std::abs(value) <= 1e6f)) return false;
-  thousandths = std::llround(static_cast<double>(value) * kThousand);
+  thousandths = RoundHalfAway(static_cast<double>(value) * kThousand);
   return std::bit_cast<int32_t>(static_cast<float>(static_cast<double>(thousandths) * 0.001)) == word;
 }
 
@@ -182,10 +187,10 @@ BitStream BitStream::Reading(ByteView input) {
   return stream;
 }
 
-bool BitStream::Require(bool condition) {
-  if (!condition && !IsReading()) throw std::logic_error("A value written to the network is out of range.");
-  failed |= !condition;
-  return !failed;
+bool BitStream::Fail() {
+  if (!IsReading()) throw std::logic_error("A value written to the network is out of range.");
+  failed = true;
+  return false;
 }
 
 void BitStream::Bits(uint32_t& value, int count) {
@@ -193,16 +198,22 @@ void BitStream::Bits(uint32_t& value, int count) {
   value = Require(position + count <= input.size() * 8) ? static_cast<uint32_t>(Read(count)) : 0;
 }
 
-// The bits go in lowest first, the first of them beside those already in the last byte. At most 56 of them.
+// The bits go in lowest first, the first of them beside those already in the last byte. At most 56 of them. The output
+// always ends with the byte of the last bit, so the bytes past it are appended, which costs no call while its capacity
+// lasts (a resize would, for each byte or two).
 void BitStream::Write(uint64_t value, int count) {
   if (static_cast<int>(std::bit_width(value)) > count) Require(false);
-  const size_t first = position / 8;
-  uint64_t pending = value << (position % 8);
-  position += static_cast<size_t>(count);
-  const size_t end = (position + 7) / 8;
-  output->resize(end);
-  uint8_t* bytes = output->data();
-  for (size_t byte = first; byte < end; ++byte, pending >>= 8) bytes[byte] |= static_cast<uint8_t>(pending);
+  const size_t start = position;
+  const size_t end = start + static_cast<size_t>(count);
+  position = end;
+  Bytes& bytes = *output;
+  if (start % 8 != 0) {
+    bytes.back() |= static_cast<uint8_t>(value << (start % 8));
+    value >>= 8 - start % 8;
+  }
+  for (size_t added = (end + 7) / 8 - (start + 7) / 8; added > 0; --added, value >>= 8) {
+    bytes.push_back(static_cast<uint8_t>(value));
+  }
 }
 
 // At most 56 bits, all of which the caller has made sure are there.
@@ -220,12 +231,11 @@ bool BitStream::Flag(bool& value) {
 
 void BitStream::Count(int& value, int max) {
   if (IsReading()) {
-    // Most counts are short, and lie whole in the next eight bytes.
-    const size_t first = position / 8;
-    if (!failed && first + 8 <= input.size()) {
-      const uint64_t ahead = LoadWord(input, first) >> (position % 8);
+    // Most counts are short, and lie whole in the next eight bytes, which read as zeros past the end.
+    if (!failed) {
+      const uint64_t ahead = LoadWord(input, position / 8) >> (position % 8);
       const int width = std::countr_one(ahead);
-      if (width < 28) {
+      if (width < 28 && position + static_cast<size_t>(2 * width + 1) <= input.size() * 8) {
         const auto result =
             static_cast<uint32_t>((ahead >> (width + 1) & ((uint64_t{1} << width) - 1)) + (uint64_t{1} << width) - 1);
         position += static_cast<size_t>(2 * width + 1);

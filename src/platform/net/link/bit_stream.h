@@ -16,7 +16,7 @@ class BitStream {
   // The bits read or written so far.
   size_t BitCount() const { return position; }
   // Returns whether the stream is still good.
-  bool Require(bool condition);
+  bool Require(bool condition) { return condition ? !failed : Fail(); }
 
   void Bits(uint32_t& value, int count);
   // Returns the flag, to guard what follows.
@@ -44,6 +44,7 @@ class BitStream {
 
  private:
   BitStream() = default;
+  bool Fail();
   void Write(uint64_t value, int count);
   uint64_t Read(int count);
   // A symbol of a prefix code, whose bits go in lowest first (bit_stream.cpp).
@@ -56,5 +57,13 @@ class BitStream {
   size_t position = 0;  // in bits
   bool failed = false;
 };
+
+// What std::llround gives, half away from zero, without a call to the library: exact for any value well below 2^52, as
+// what the words of a message stand for are.
+inline int64_t RoundHalfAway(double value) {
+  const auto whole = static_cast<int64_t>(value);
+  const double rest = value - static_cast<double>(whole);
+  return whole + (rest >= 0.5) - (rest <= -0.5);
+}
 
 }  // namespace tovake

@@ -170,7 +170,11 @@ void HostLink::OnStranger(const Datagram& datagram, Listener& listener) {
     connections.erase(closed);
   }
   const ConnectionId id = nextId++;
-  connections.push_back({id, datagram.from, std::move(*greeting->channel), now, kPacketBurst});
+  connections.push_back({.id = id,
+                         .address = datagram.from,
+                         .lastHeard = now,
+                         .allowance = kPacketBurst,
+                         .channel = std::move(*greeting->channel)});
   greetings.erase(greeting);
   if (join->version != TOVAKE_VERSION) return Close(id, ShutdownReason::IncompatibleVersion);
   listener.OnJoinRequest(id, join->joinToken);

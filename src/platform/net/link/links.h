@@ -46,14 +46,15 @@ class HostLink {
     std::optional<SecureChannel> channel;
   };
 
+  // What a poll looks at for each connection comes first, together, and the channel after it.
   struct Connection {
     ConnectionId id;
     NetAddress address;
-    SecureChannel channel;
     double lastHeard;
     double allowance;  // packets that it may still send
     PlayerRef player;  // none until accepted
     std::optional<ShutdownReason> closedFor;
+    SecureChannel channel;
   };
 
   void OnHello(const Datagram& datagram);

@@ -41,7 +41,14 @@ void EnlargeReceiveBuffer(ENetSocket socket) {
 // Reads and writes through recvmmsg and sendmmsg, so that several datagrams cost one call to the system.
 class UdpSocket final : public Socket {
  public:
-  explicit UdpSocket(ENetSocket socket) : socket(socket) {}
+  // The headers point at the slots for good: a call to the system then touches no more of them than it uses.
+  explicit UdpSocket(ENetSocket socket) : socket(socket) {
+    for (size_t i = 0; i < kBatch; ++i) {
+      Point(outgoingHeaders[i], outgoingPieces[i], outgoing[i]);
+      Point(incomingHeaders[i], incomingPieces[i], incoming[i]);
+      incomingPieces[i].iov_len = incoming[i].bytes.size();
+    }
+  }
   UdpSocket(const UdpSocket&) = delete;
   ~UdpSocket() override {
     ReleaseSends();
@@ -57,10 +64,9 @@ class UdpSocket final : public Socket {
   void Send(NetAddress to, ByteView bytes) override {
     if (bytes.size() > kMaxDatagramSize) return LogError("A datagram of {} bytes was not sent", bytes.size());
     Slot& slot = outgoing[heldCount];
-    slot.length = bytes.size();
     std::copy(bytes.begin(), bytes.end(), slot.bytes.begin());
     slot.address = ToSystem(to);
-    ++heldCount;
+    outgoingPieces[heldCount++].iov_len = bytes.size();
     if (!isHolding || heldCount == kBatch) SendHeld();
   }
 
@@ -78,9 +84,16 @@ class UdpSocket final : public Socket {
 
   struct Slot {
     std::array<uint8_t, kMaxDatagramSize> bytes;
-    size_t length = 0;
     sockaddr_in address{};
   };
+
+  static void Point(mmsghdr& header, iovec& piece, Slot& slot) {
+    piece.iov_base = slot.bytes.data();
+    header.msg_hdr.msg_name = &slot.address;
+    header.msg_hdr.msg_namelen = sizeof(sockaddr_in);
+    header.msg_hdr.msg_iov = &piece;
+    header.msg_hdr.msg_iovlen = 1;
+  }
 
   static sockaddr_in ToSystem(NetAddress address) {
     sockaddr_in system{};
@@ -101,17 +114,9 @@ class UdpSocket final : public Socket {
 
   // A datagram that the system refuses is dropped, as a lost one would be, and the rest still go.
   void SendHeld() {
-    std::array<iovec, kBatch> pieces{};
-    std::array<mmsghdr, kBatch> headers{};
-    for (size_t i = 0; i < heldCount; ++i) {
-      pieces[i] = {outgoing[i].bytes.data(), outgoing[i].length};
-      headers[i].msg_hdr.msg_name = &outgoing[i].address;
-      headers[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-      headers[i].msg_hdr.msg_iov = &pieces[i];
-      headers[i].msg_hdr.msg_iovlen = 1;
-    }
     for (size_t sent = 0; sent < heldCount;) {
-      const int count = sendmmsg(socket, headers.data() + sent, static_cast<unsigned>(heldCount - sent), MSG_NOSIGNAL);
+      const int count =
+          sendmmsg(socket, outgoingHeaders.data() + sent, static_cast<unsigned>(heldCount - sent), MSG_NOSIGNAL);
       if (count < 0 && errno == EINTR) continue;
       sent += count > 0 ? static_cast<size_t>(count) : 1;
     }
@@ -123,24 +128,18 @@ class UdpSocket final : public Socket {
   bool FillReceived() {
     nextReceived = receivedCount = 0;
     if (std::exchange(isDrained, false)) return false;
-    std::array<iovec, kBatch> pieces{};
-    for (size_t i = 0; i < kBatch; ++i) {
-      pieces[i] = {incoming[i].bytes.data(), incoming[i].bytes.size()};
-      incomingHeaders[i] = {};
-      incomingHeaders[i].msg_hdr.msg_name = &incoming[i].address;
-      incomingHeaders[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-      incomingHeaders[i].msg_hdr.msg_iov = &pieces[i];
-      incomingHeaders[i].msg_hdr.msg_iovlen = 1;
-    }
     const int count = recvmmsg(socket, incomingHeaders.data(), kBatch, MSG_DONTWAIT, nullptr);
     if (count <= 0) {
       if (count == 0 || errno == EAGAIN || errno == EWOULDBLOCK) return false;
       // Such as word of an earlier datagram that did not arrive: one empty datagram, and the next call reads on.
       incoming[0].address = {};
       incomingHeaders[0].msg_len = 0;
+      incomingHeaders[0].msg_hdr.msg_flags = 0;
       receivedCount = 1;
       return true;
     }
+    // The system writes the length of each sender's address over the room given for it, which the next call needs.
+    for (int i = 0; i < count; ++i) incomingHeaders[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
     receivedCount = static_cast<size_t>(count);
     isDrained = receivedCount < kBatch;
     return true;
@@ -148,9 +147,12 @@ class UdpSocket final : public Socket {
 
   ENetSocket socket;
   std::array<Slot, kBatch> outgoing;
+  std::array<iovec, kBatch> outgoingPieces{};
+  std::array<mmsghdr, kBatch> outgoingHeaders{};
   size_t heldCount = 0;
   bool isHolding = false;
   std::array<Slot, kBatch> incoming;
+  std::array<iovec, kBatch> incomingPieces{};
   std::array<mmsghdr, kBatch> incomingHeaders{};
   size_t nextReceived = 0;
   size_t receivedCount = 0;

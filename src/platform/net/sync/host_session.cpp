@@ -85,8 +85,8 @@ void HostSession::Decide(const Applicant& applicant) {
   ++lastPlayer;
   clients.push_back({.connection = applicant.connection,
                      .player = player,
-                     .playerId = request.playerId,
-                     .callAllowance = kCallBurst});
+                     .callAllowance = kCallBurst,
+                     .playerId = request.playerId});
   AddPlayer(player);
 }
 

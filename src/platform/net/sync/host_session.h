@@ -27,22 +27,23 @@ class HostSession final : public Session, HostLink::Listener {
     InputWords words{};
   };
 
+  // What every tick looks at comes first, so that it shares a line of the cache or two.
   struct Client {
     ConnectionId connection = 0;
     PlayerRef player;
-    std::string playerId;
+    double callAllowance = 0;
+    TickInput latestInput;  // of those that are not in the future
+    int ticksWithoutInput = 0;
 
     bool isListening = false;  // it has spoken, so it knows that it was accepted
     int acknowledgedTick = 0;
     int olderAcknowledgedTick = 0;          // the one before, or 0
     std::optional<uint32_t> newestCounter;  // of the datagram of its newest message, to be echoed
     double newestArrival = 0;
+    std::string playerId;
     CallChannel calls;
-    double callAllowance = 0;
 
     std::array<TickInput, 128> inputs;  // by tick
-    TickInput latestInput;              // of those that are not in the future
-    int ticksWithoutInput = 0;
   };
 
   struct Applicant {

@@ -137,7 +137,7 @@ int NextChange(std::span<const int32_t> words, std::span<const int32_t> base, in
 int32_t ExpectedRotationW(std::span<const int32_t> row) {
   double rest = 1;
   for (int i = kPositionWords; i < kRotationW; ++i) rest -= std::pow(row[i] / double{kRotationSteps}, 2);
-  return static_cast<int32_t>(std::lround((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
+  return static_cast<int32_t>(RoundHalfAway((std::sqrt(std::max(rest, 0.0)) - 1) * kRotationSteps));
 }
 
 std::span<const int32_t> ZeroWords(size_t count) {
@@ -261,9 +261,14 @@ void CarryOn(const Snapshot& baseline, const Snapshot& older, int tick, Snapshot
   const int64_t ahead = tick - baseline.tick;
   const int64_t between = baseline.tick - older.tick;
   if (ahead <= 0 || between <= 0) return;
+  // Both list their objects by id, so one walk along the older finds each.
+  auto before = older.objects.begin();
   for (const ObjectState& object : carried.objects) {
-    const ObjectState* before = older.Find(object.id);
-    if (!before || before->wordCount != object.wordCount || object.wordCount < kPositionWords) continue;
+    while (before != older.objects.end() && before->id < object.id) ++before;
+    if (before == older.objects.end() || before->id != object.id || before->wordCount != object.wordCount ||
+        object.wordCount < kPositionWords) {
+      continue;
+    }
     const auto then = older.WordsOf(*before);
     int32_t* now = &carried.words[object.firstWord];
     for (int i = 0; i < kPositionWords; ++i) {
