@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/ext/matrix_float4x4.hpp>
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/ext/vector_float2.hpp>
@@ -48,6 +49,12 @@ inline float InverseLerp(float from, float to, float value) {
 
 // Rounds halves to the even neighbour: 2.5 gives 2, 3.5 gives 4.
 inline int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+// What std::llround gives, half away from zero, without a call to the library: exact for any value well below 2^52.
+inline int64_t RoundHalfAway(double value) {
+  const auto whole = static_cast<int64_t>(value);
+  const double rest = value - static_cast<double>(whole);
+  return whole + (rest >= 0.5) - (rest <= -0.5);
+}
 inline int FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
 inline int CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
 

@@ -7,17 +7,13 @@
 namespace tovake {
 
 int32_t ToThousandths(float value) {
-  const float scaled = value * 999.99994f;
-  // Most values are small: rounded half away from zero here as std::round does, without calling it. Below 2^23 the
-  // whole part fits an int and the fraction is exact.
-  if (std::abs(scaled) < 8388608.0f) {
-    const auto whole = static_cast<int32_t>(scaled);
-    const float fraction = scaled - static_cast<float>(whole);
-    return whole + (fraction >= 0.5f) - (fraction <= -0.5f);
-  }
   using Limits = std::numeric_limits<int32_t>;
-  const double count = std::round(scaled);
-  return std::isnan(count) ? 0 : static_cast<int32_t>(std::clamp<double>(count, Limits::min(), Limits::max()));
+  const double scaled = value * 999.99994f;
+  // Most values are small, and are rounded without a call to the library.
+  if (std::abs(scaled) < Limits::max()) return static_cast<int32_t>(RoundHalfAway(scaled));
+  return std::isnan(scaled)
+             ? 0
+             : static_cast<int32_t>(std::clamp<double>(std::round(scaled), Limits::min(), Limits::max()));
 }
 
 void StoreText(std::string_view text, int maxCharacters, std::span<char> storage) {

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/math/math.h"
+
 namespace tovake {
 namespace {
 

@@ -58,12 +58,4 @@ class BitStream {
   bool failed = false;
 };
 
-// What std::llround gives, half away from zero, without a call to the library: exact for any value well below 2^52, as
-// what the words of a message stand for are.
-inline int64_t RoundHalfAway(double value) {
-  const auto whole = static_cast<int64_t>(value);
-  const double rest = value - static_cast<double>(whole);
-  return whole + (rest >= 0.5) - (rest <= -0.5);
-}
-
 }  // namespace tovake

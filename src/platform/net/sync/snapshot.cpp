@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/math/math.h"
+
 namespace tovake {
 namespace {
 
