@@ -32,21 +32,31 @@ Animator* NetworkAnimator::FindAnimator() {
 bool NetworkAnimator::IsPlaced() const { return placedIn == animator && placedFor == animator->controller; }
 
 // None for a parameter that the animator lacks, which its own lookup then warns of.
-float* NetworkAnimator::FindValue(size_t parameter) {
-  if (!IsPlaced() || places[parameter] < 0) return nullptr;
-  return &animator->ParameterValues()[static_cast<size_t>(places[parameter])];
+std::array<float*, NetworkAnimator::kMaxParameters> NetworkAnimator::FindValues() {
+  std::array<float*, kMaxParameters> found{};
+  if (!IsPlaced()) return found;
+  std::span<float> known;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (places[i] < 0) continue;
+    if (known.empty()) known = animator->ParameterValues();
+    found[i] = &known[static_cast<size_t>(places[i])];
+  }
+  return found;
 }
 
 void NetworkAnimator::StoreState() {
   if (!HasStateAuthority() || !FindAnimator()) return;
+  const auto found = FindValues();
   auto stored = values.Get();
   auto counts = changes.Get();
+  bool isChanged = false;
   for (size_t i = 0; i < parameters.size(); ++i) {
-    const float* found = FindValue(i);
-    const float value = FromThousandths(ToThousandths(found ? *found : animator->GetFloat(parameters[i])));
-    if (std::exchange(stored[i], value) != value) ++counts[i];
+    const float value = FromThousandths(ToThousandths(found[i] ? *found[i] : animator->GetFloat(parameters[i])));
+    if (std::exchange(stored[i], value) == value) continue;
+    ++counts[i];
+    isChanged = true;
   }
-  if (counts == changes.Get()) return;
+  if (!isChanged) return;
   values = stored;
   changes = counts;
 }
@@ -54,10 +64,12 @@ void NetworkAnimator::StoreState() {
 void NetworkAnimator::Draw() {
   if (!IsProxy() || !FindAnimator()) return;
   const auto counts = changes.Get();
+  std::optional<std::array<float*, kMaxParameters>> found;
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (std::exchange(appliedChanges[i], counts[i]) == counts[i]) continue;
-    if (float* found = FindValue(i)) {
-      *found = values.Get()[i];
+    if (!found) found = FindValues();
+    if (float* value = (*found)[i]) {
+      *value = values.Get()[i];
     } else {
       animator->SetFloat(parameters[i], values.Get()[i]);
     }

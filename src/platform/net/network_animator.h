@@ -25,7 +25,7 @@ class NetworkAnimator : public NetworkMirror {
   void LoadState(int) override {}
   void Draw() override;
   Animator* FindAnimator();
-  float* FindValue(size_t parameter);
+  std::array<float*, kMaxParameters> FindValues();
 
   Networked<std::array<float, kMaxParameters>> values;
   // A value may change and change back between two states, as when one attack follows another.

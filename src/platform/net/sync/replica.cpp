@@ -48,7 +48,7 @@ void Replica::Add(NetworkBehaviour& behaviour) {
   for (const RpcMethod* method : type->info().Traits<RpcMethod>()) methods.push_back({behaviour, method});
   for (const NetworkedField* field : type->info().Traits<NetworkedField>()) {
     field->find(behaviour).field = field;
-    fields.push_back({behaviour, field});
+    fields.push_back({behaviour, field, 0, field->wordCount});
   }
 }
 
@@ -231,14 +231,17 @@ void Replica::AbsorbCorrection(Vec3 correction) {
   if (networkTransform) networkTransform->AbsorbCorrection(correction);
 }
 
+// Most values are a word or two, for which a call to compare them costs more than the comparison.
 void Replica::RunChangeHandlers() {
   if (!hasRunSpawned || std::equal(announced.begin(), announced.end(), words.begin() + firstWatchedWord)) return;
   for (const Field& field : watchedFields) {
-    const auto now = std::span(words).subspan(field.firstWord, field.description->wordCount);
-    const auto before = std::span(announced).subspan(field.firstWord - firstWatchedWord, now.size());
-    if (std::ranges::equal(now, before) || !field.behaviour) continue;
-    scratch.assign(before.begin(), before.end());
-    std::ranges::copy(now, before.begin());
+    const int32_t* now = words.data() + field.firstWord;
+    int32_t* before = announced.data() + (field.firstWord - firstWatchedWord);
+    int word = 0;
+    while (word < field.wordCount && now[word] == before[word]) ++word;
+    if (word == field.wordCount || !field.behaviour) continue;
+    scratch.assign(before, before + field.wordCount);
+    std::copy(now, now + field.wordCount, before);
     Guarded(field.behaviour, [&] { field.description->onChanged(*field.behaviour, scratch.data()); });
   }
 }

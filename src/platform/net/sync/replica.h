@@ -77,6 +77,7 @@ class Replica {
     Ref<NetworkBehaviour> behaviour;
     const NetworkedField* description;
     int firstWord = 0;
+    int wordCount = 0;  // the description's, kept here for the change handlers' comparisons each tick
   };
 
   struct Method {
