@@ -17,24 +17,25 @@ void NetworkAnimator::OnLoaded() {
 
 Animator* NetworkAnimator::FindAnimator() {
   if (!animator) animator = GetComponentInChildren<Animator>(true);
-  if (!animator || IsPlaced() || !animator->controller) return animator;
-  placedIn = animator;
-  placedFor = animator->controller;
-  const auto& known = animator->controller->parameters;
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    const auto found =
-        std::ranges::find(known, AnimatorHash(parameters[i]), [](const auto& entry) { return entry.second.hash; });
-    places[i] = found == known.end() ? -1 : static_cast<int>(found - known.begin());
-  }
   return animator;
 }
 
-bool NetworkAnimator::IsPlaced() const { return placedIn == animator && placedFor == animator->controller; }
-
-// None for a parameter that the animator lacks, which its own lookup then warns of.
+// None for a parameter that the animator lacks, which its own lookup then warns of, and for all of them while it has no
+// controller.
 std::array<float*, NetworkAnimator::kMaxParameters> NetworkAnimator::FindValues() {
   std::array<float*, kMaxParameters> found{};
-  if (!IsPlaced()) return found;
+  const uint64_t controller = animator->controller.Id();
+  if (animator.Id() != placedIn || controller != placedFor) {
+    if (!animator->controller) return found;
+    placedIn = animator.Id();
+    placedFor = controller;
+    const auto& known = animator->controller->parameters;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      const auto place =
+          std::ranges::find(known, AnimatorHash(parameters[i]), [](const auto& entry) { return entry.second.hash; });
+      places[i] = place == known.end() ? -1 : static_cast<int>(place - known.begin());
+    }
+  }
   std::span<float> known;
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (places[i] < 0) continue;

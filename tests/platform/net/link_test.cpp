@@ -110,6 +110,19 @@ TEST(WordCodec, ThousandthsRoundSaturateAndKeepWholeNumbers) {
                                              {1e20f, kLargest}, {-1e20f, kSmallest}, {NAN, 0}};
   for (const auto& [value, count] : cases) EXPECT_EQ(ToThousandths(value), count) << value;
   for (float whole = 0; whole <= 4000; ++whole) ASSERT_EQ(FromThousandths(ToThousandths(whole)), whole);
+  // Halves and their neighbours, and a spread of every size, round as std::round does.
+  const auto rounded = [](float value) { return static_cast<int32_t>(std::round(value * 999.99994f)); };
+  for (float half = -9000.5f; half < 9000; ++half) {
+    const float near = half / 999.99994f;
+    for (const float value : {std::nextafter(near, -1e9f), near, std::nextafter(near, 1e9f)}) {
+      ASSERT_EQ(ToThousandths(value), rounded(value)) << value;
+    }
+  }
+  for (uint32_t bits = 0; bits < 0x4A000000; bits += 0x10001) {
+    for (const float value : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
+      ASSERT_EQ(ToThousandths(value), rounded(value)) << value;
+    }
+  }
 }
 
 TEST(WordCodec, HostileWordsReadAsHarmlessValues) {
