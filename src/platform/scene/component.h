@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/application.h"
@@ -25,20 +26,30 @@ class ComponentSearch {
   static bool Is(Component& component) {
     return dynamic_cast<T*>(&component) != nullptr;
   }
+  // What Is<T> has found. A class of component is reached without a second look at the type, which costs about what
+  // the rest of a lookup does; an interface needs that look to cross over.
+  template <class T>
+  static T* As(Component* found) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(found);
+    } else {
+      return dynamic_cast<T*>(found);
+    }
+  }
 
   template <class T>
   T* GetComponent() const {
-    return dynamic_cast<T*>(Search(Is<T>, Reach::Self, true, nullptr));
+    return As<T>(Search(Is<T>, Reach::Self, true, nullptr));
   }
   // The object itself comes first, then its descendants, depth first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    return dynamic_cast<T*>(Search(Is<T>, Reach::Children, includeInactive, nullptr));
+    return As<T>(Search(Is<T>, Reach::Children, includeInactive, nullptr));
   }
   // The object itself comes first, then its ancestors, active or not.
   template <class T>
   T* GetComponentInParent() const {
-    return dynamic_cast<T*>(Search(Is<T>, Reach::Parents, true, nullptr));
+    return As<T>(Search(Is<T>, Reach::Parents, true, nullptr));
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -63,7 +74,7 @@ class ComponentSearch {
     std::vector<Component*> all;
     Search(Is<T>, reach, includeInactive, &all);
     std::vector<T*> typed(all.size());
-    for (size_t i = 0; i < all.size(); ++i) typed[i] = dynamic_cast<T*>(all[i]);
+    for (size_t i = 0; i < all.size(); ++i) typed[i] = As<T>(all[i]);
     return typed;
   }
 };

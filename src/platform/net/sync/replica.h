@@ -124,8 +124,8 @@ class Replica {
 };
 
 // What runs in each phase of a tick: the behaviours of all of a session's simulated objects, in the order of spawning
-// and then in that of their templates. One list for all of them costs a tick a step per behaviour, where a list per
-// object cost a call per object and phase, most of them to find nothing.
+// and then in that of their templates. One list for all of them costs a tick a step per behaviour, rather than a call
+// per object and phase, most of which would find nothing to run.
 //
 // An object is listed from its spawn until it is forgotten. A behaviour is listed with whether it is active and
 // enabled, which is kept up to date as it changes; one that is switched off keeps its place for when it is switched on
