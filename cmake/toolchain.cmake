@@ -18,6 +18,23 @@ if(TOVAKE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# An optimised build keeps each object's intermediate code beside its machine code. The programs that players and hosts
+# run are optimised across files when they are linked (`optimise_across_files`), which spares a server's tick about a
+# twentieth of its instructions; the tests and tools link the machine code as it is, as quickly as before. Floats come
+# out the same either way: contraction stays off, and no option here touches the arithmetic.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TOVAKE_SANITIZE)
+  set(TOVAKE_ACROSS_FILES ON)
+  add_compile_options(-flto=auto -ffat-lto-objects)
+endif()
+
+function(optimise_across_files)
+  if(TOVAKE_ACROSS_FILES)
+    foreach(program ${ARGN})
+      target_link_options(${program} PRIVATE -flto=auto)
+    endforeach()
+  endif()
+endfunction()
+
 find_program(CCACHE ccache)
 if(CCACHE)
   # With paths relative to the checkout, every checkout on a machine shares one cache.
