@@ -19,6 +19,13 @@ constexpr float kTeleportAfterDeath = 0.5f;
 constexpr float kCameraBeforeRespawn = 0.5f;
 constexpr float kControlsAfterRespawn = 0.2f;
 
+// How a team faces where it spawns. The body is held there every tick until the respawn, so it is worked out once.
+Quat SpawnRotation(int teamId) {
+  static const Quat kFacingA = Euler(0, 0, 0);
+  static const Quat kFacingB = Euler(0, 180, 0);
+  return teamId == kTeamB ? kFacingB : kFacingA;
+}
+
 void SetControlsEnabled(bool enabled) {
   if (CanvasGroup* controls = GameCore::Current().gameplayManager->controlPanelRaycaster)
     controls->blocksRaycasts = enabled;
@@ -81,9 +88,7 @@ void GameEntity::OnDeath(GameEntity* attacker, const DamageProfileInfo& damagePr
   }
 }
 
-void GameEntity::SetRespawnPosAndRot() {
-  GetTransform().SetPositionAndRotation(spawnPosition, Euler(0, teamId == kTeamB ? 180 : 0, 0));
-}
+void GameEntity::SetRespawnPosAndRot() { GetTransform().SetPositionAndRotation(spawnPosition, SpawnRotation(teamId)); }
 
 void GameEntity::OnAliveStateChanged() {
   if (mainCollider) mainCollider->SetEnabled(isAlive);

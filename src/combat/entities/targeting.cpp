@@ -43,12 +43,14 @@ void TargetDetector::FindNearestTarget() {
   const Vec3 from = origin->Position();
   const int count = App().Get<Physics>().OverlapSphere(from, targetDetectionRadius, targetsInRange, targetLayers);
 
+  const Vec3 forward = origin->Forward();
   float nearest = std::numeric_limits<float>::infinity();
   for (const Ref<Collider>& collider : std::span(targetsInRange).first(count)) {
     Transform& target = collider->GetTransform();
-    const Vec3 offset = NetworkTransform::SimulatedPositionOf(target) - from;
+    // Most of those in range are not targets at all, so where one is held is only looked up for the others.
     if (ownerTransform == &target || !IsValidTarget(target)) continue;
-    if (Angle(origin->Forward(), offset) > targetRangeAngle || !IsInLineOfSight(target)) continue;
+    const Vec3 offset = NetworkTransform::SimulatedPositionOf(target) - from;
+    if (Angle(forward, offset) > targetRangeAngle || !IsInLineOfSight(target)) continue;
 
     detectedTargets.emplace_back(target);
     if (SqrLength(offset) < nearest) {
@@ -103,10 +105,10 @@ void TargetingController::ToggleTargetDetector(bool active) {
 }
 
 void TargetingController::OnUpdate() {
+  // A program that shows nothing has no crosshair, and no hero of its own whose controls would aim with this.
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   Transform* target = GetCurrentTarget();
-  if (showCrosshairOnTarget && crosshairController && !App().settings.showsNothing) {
-    crosshairController->SetTarget(target);
-  }
+  if (showCrosshairOnTarget && crosshairController) crosshairController->SetTarget(target);
   // Only the local hero's controls aim with it, and the host has a hero of everyone's.
   const InputReceiver* input = InputReceiver::instance();
   const bool isAimedWith = input && input->targetingController == this;

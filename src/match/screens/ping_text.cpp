@@ -14,6 +14,7 @@ void NetworkPingText::Describe(Type<NetworkPingText>& type) {
 REGISTER_TYPE(NetworkPingText);
 
 void NetworkPingText::OnUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   if (!autoUpdate) return;
   currentUpdateCountdown -= App().clock.deltaTime;
   if (currentUpdateCountdown > 0) return;

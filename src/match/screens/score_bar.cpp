@@ -66,6 +66,7 @@ void TeamRoundScoresUIController::OnRoundStarted(float roundStartTime) {
 }
 
 void TeamRoundScoresUIController::OnUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   if (!isTimeRunning || !IsPlayerPeer()) return;
   const float elapsed = NetworkingManager::instance()->Runner()->SimulationTime() - startTime;
   ShowTime(std::clamp(timeLimit - elapsed, 0.0f, timeLimit));

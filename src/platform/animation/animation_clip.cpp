@@ -123,7 +123,7 @@ void ClipPlayer::Play(AnimationClip& newClip) {
 void ClipPlayer::Play() {
   time = 0;
   playing = clip && IsActiveAndEnabled();
-  Sample();
+  if (!App().settings.showsNothing) Sample();
 }
 
 void ClipPlayer::Sample() {
@@ -139,7 +139,7 @@ void ClipPlayer::OnEnable() {
 void ClipPlayer::OnLateUpdate() {
   if (!playing) return;
   time += App().clock.deltaTime * speed;
-  Sample();
+  if (!App().settings.showsNothing) Sample();
   playing = clip->loop || time < clip->length;
 }
 

@@ -48,6 +48,7 @@ void AnimatorController::OnLoaded() {
       if (!state.speedParameter.empty()) state.speedIndex = IndexOf(parameters, state.speedParameter, "parameter");
     }
     for (Transition& transition : layer.transitions) {
+      layer.waitsForExitTime |= transition.exitTime != 0;
       if (!transition.from.empty()) transition.fromIndex = IndexOf(layer.states, transition.from, "state");
       transition.toIndex = IndexOf(layer.states, transition.to, "state");
       for (const auto& [parameter, value] : transition.when) {
@@ -124,7 +125,10 @@ void Animator::OnDisable() {
 
 void Animator::Prepare() {
   if (!layers.empty() || !values.empty()) return;
-  for (const auto& [name, parameter] : controller->parameters) values.push_back(parameter.value);
+  for (const auto& [name, parameter] : controller->parameters) {
+    values.push_back(parameter.value);
+    hashes.push_back(parameter.hash);
+  }
   for (const AnimatorController::Layer& graph : controller->layers) {
     Layer& layer = layers.emplace_back();
     for (const auto& [name, settings] : graph.states) {
@@ -136,11 +140,9 @@ void Animator::Prepare() {
 }
 
 float* Animator::FindParameter(AnimatorHash parameter) {
-  float* value = ParameterValues().data();
-  for (const auto& entry : controller->parameters) {
-    if (entry.second.hash == parameter) return value;
-    ++value;
-  }
+  Prepare();
+  const auto found = std::ranges::find(hashes, parameter);
+  if (found != hashes.end()) return &values[static_cast<size_t>(found - hashes.begin())];
   LogWarning("{} was asked for an animator parameter that {} lacks", DebugName(), controller->DebugName());
   return nullptr;
 }
@@ -160,6 +162,9 @@ void Animator::Enter(Layer& layer, size_t state, float fadeDuration) {
 void Animator::TakeTransition(Layer& layer, const AnimatorController::Layer& graph) {
   if (layer.playbacks.empty()) return;
   const Playback current = layer.playbacks.back();
+  // A time below 0, as a state played backwards reaches, holds back even a transition without an exit time.
+  const bool isStill = !graph.waitsForExitTime && current.time >= 0;
+  if (isStill && current.state == layer.stillState && std::ranges::equal(values, layer.stillValues)) return;
   const int state = static_cast<int>(current.state);
   for (const AnimatorController::Transition& transition : graph.transitions) {
     const bool leaves =
@@ -174,6 +179,9 @@ void Animator::TakeTransition(Layer& layer, const AnimatorController::Layer& gra
     }
     return Enter(layer, static_cast<size_t>(transition.toIndex), transition.duration);
   }
+  if (!isStill) return;
+  layer.stillState = current.state;
+  layer.stillValues.assign(values.begin(), values.end());
 }
 
 void Animator::Advance(Layer& layer, float seconds) {

@@ -82,6 +82,8 @@ class AnimatorController : public Asset {
 
     Dictionary<std::string, State> states;  // it starts in the first
     std::vector<Transition> transitions;    // the first that applies is taken
+
+    bool waitsForExitTime = false;  // some transition does
   };
 
   static void Describe(Type<AnimatorController>& type);
@@ -142,6 +144,11 @@ class Animator : public Component {
   struct Layer {
     std::vector<State> states;
     std::vector<Playback> playbacks;  // the current state last, over those that still fade out
+
+    // Where the last look found no transition to take. Without an exit time to wait for, which transition applies
+    // follows from the state and the parameters alone, so the look is not made again until one of them changes.
+    size_t stillState = SIZE_MAX;
+    std::vector<float> stillValues;
   };
 
   using Notification = void (StateBehaviour::*)(Animator&, const AnimatorStateInfo&);
@@ -158,6 +165,7 @@ class Animator : public Component {
   void Pose();
 
   std::vector<float> values;
+  std::vector<AnimatorHash> hashes;  // of the parameters, beside their values
   std::vector<Layer> layers;
   Rig rig;
 };

@@ -7,6 +7,17 @@
 
 namespace tovake {
 
+// What the runner's list holds, so that an update in which nothing plays, or a frame in which nothing ended, costs
+// nothing, and a pass reads only the tweens that play in it. All of it may run over, never under: a killed or orphaned
+// tween counts until it is swept out.
+struct TweenCounts {
+  static uint8_t Bit(TweenUpdate update) { return static_cast<uint8_t>(1u << static_cast<unsigned>(update)); }
+
+  std::array<int, static_cast<size_t>(TweenUpdate::Manual) + 1> playing{};  // by update
+  std::vector<uint8_t> due;  // beside the list: the bit of each tween's update while it plays
+  bool mayHaveEnded = false;
+};
+
 struct TweenState {
   float Length() const {
     return loops < 0 ? std::numeric_limits<float>::infinity() : delay + duration * static_cast<float>(loops);
@@ -52,14 +63,51 @@ struct TweenState {
     if (loops < 0 && elapsed > delay + 4 * duration) elapsed -= 2 * duration;
     Seek(elapsed);
     if (elapsed != (backwards ? 0 : Length()) || killed) return;
-    playing = false;
-    killed = !keepAlive;
+    SetPlaying(false);
+    if (!keepAlive) MarkKilled();
     if (!backwards && onComplete) onComplete();
   }
 
   void Kill(bool complete) {
     if (complete && loops >= 0) Seek(Length());
+    MarkKilled();
+  }
+
+  void SetPlaying(bool set) {
+    Uncount();
+    playing = set;
+    Count();
+  }
+
+  void SetUpdate(TweenUpdate set) {
+    Uncount();
+    update = set;
+    Count();
+  }
+
+  void MarkKilled() {
     killed = true;
+    if (counts) counts->mayHaveEnded = true;
+  }
+
+  // Into the runner's list at `at`, or out of it.
+  void CountIn(TweenCounts* list, size_t at = 0) {
+    Uncount();
+    counts = list;
+    place = at;
+    Count();
+  }
+
+  void Count() {
+    if (!counts) return;
+    if (playing) ++counts->playing[static_cast<size_t>(update)];
+    counts->due[place] = playing ? TweenCounts::Bit(update) : 0;
+  }
+
+  void Uncount() {
+    if (!counts) return;
+    if (playing) --counts->playing[static_cast<size_t>(update)];
+    counts->due[place] = 0;
   }
 
   void KillOwnedBy(Owner target, bool complete) {
@@ -90,6 +138,8 @@ struct TweenState {
   bool playing = true;
   bool backwards = false;
   bool killed = false;
+  TweenCounts* counts = nullptr;  // while in the runner's list
+  size_t place = 0;               // in that list
 };
 
 namespace {
@@ -102,22 +152,35 @@ class TweenRunner : public Object {
     App().Phase(FramePhase::FixedUpdate).Subscribe(this, [this] {
       Advance(TweenUpdate::Fixed, App().clock.fixedDeltaTime, App().clock.fixedDeltaTime);
     });
-    App().Phase(FramePhase::EndOfFrame).Subscribe(this, [this] {
-      std::erase_if(tweens, [](const auto& tween) { return !tween || !tween->IsAlive(); });
-    });
+    App().Phase(FramePhase::EndOfFrame).Subscribe(this, [this] { SweepEnded(); });
+  }
+
+  void Add(std::shared_ptr<TweenState> tween) {
+    counts.due.push_back(0);
+    tween->CountIn(&counts, tweens.size());
+    tweens.push_back(std::move(tween));
+  }
+
+  void Remove(const std::shared_ptr<TweenState>& tween) {
+    if (tween->counts != &counts) return;
+    tweens[tween->place].reset();
+    tween->CountIn(nullptr);
   }
 
   void Advance(TweenUpdate update, float scaled, float unscaled) {
+    if (counts.playing[static_cast<size_t>(update)] == 0) return;
     const auto isDue = [update](const TweenState& tween) { return tween.update == update && tween.playing; };
-    ForEach(isDue, [&](TweenState& tween) {
+    ForEach(TweenCounts::Bit(update), isDue, [&](TweenState& tween) {
       if (isDue(tween)) tween.Advance(tween.timeMode == TimeMode::Scaled ? scaled : unscaled);
     });
   }
 
-  // Leaves out the tweens that are made meanwhile. The cheap `filter` spares the others the guarded call.
+  // Leaves out the tweens that are made meanwhile. With a `dueIn` bit, only the tweens that play in that update are
+  // read; the cheap `filter` then spares the others the guarded call.
   template <class Filter, class Function>
-  void ForEach(Filter filter, Function function) {
+  void ForEach(uint8_t dueIn, Filter filter, Function function) {
     for (size_t i = 0, count = tweens.size(); i < count; ++i) {
+      if (dueIn != 0 && (counts.due[i] & dueIn) == 0) continue;
       if (!tweens[i] || !filter(*tweens[i])) continue;
       const std::shared_ptr<TweenState> tween = tweens[i];
       if (tween->IsAlive()) Guarded(tween->owner.GetObject(), [&] { function(*tween); });
@@ -128,6 +191,35 @@ class TweenRunner : public Object {
 
  private:
   void AdvanceByFrame(TweenUpdate update) { Advance(update, App().clock.deltaTime, App().clock.unscaledDeltaTime); }
+
+  // Drops what has ended. A tween also ends when its owner goes, which nothing here hears of; such tweens are only
+  // skipped until the list has doubled, so that the sweep stays rare while the list stays bounded.
+  void SweepEnded() {
+    if (!counts.mayHaveEnded && tweens.size() < sweepAtSize) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens.size(); ++i) {
+      if (!tweens[i]) continue;
+      if (!tweens[i]->IsAlive()) {
+        tweens[i]->CountIn(nullptr);
+        continue;
+      }
+      if (kept != i) {
+        tweens[kept] = std::move(tweens[i]);
+        counts.due[kept] = counts.due[i];
+        tweens[kept]->place = kept;
+      }
+      ++kept;
+    }
+    tweens.resize(kept);
+    counts.due.resize(kept);
+    counts.mayHaveEnded = false;
+    sweepAtSize = std::max(2 * tweens.size(), kSmallestSweep);
+  }
+
+  static constexpr size_t kSmallestSweep = 64;
+
+  TweenCounts counts;
+  size_t sweepAtSize = kSmallestSweep;
 };
 
 Routine WaitWhilePlaying(Tween tween) {
@@ -144,8 +236,10 @@ Tween TweenTransform(Transform& target, Vec3 (Transform::*get)() const, void (Tr
 }  // namespace
 
 Tween::Tween(Owner owner, float seconds, std::function<void(float)> apply, std::function<void()> begin) {
-  state = App().Get<TweenRunner>().tweens.emplace_back(
-      std::make_shared<TweenState>(TweenState{owner, std::max(seconds, 0.0f), std::move(apply), std::move(begin)}));
+  auto tween =
+      std::make_shared<TweenState>(TweenState{owner, std::max(seconds, 0.0f), std::move(apply), std::move(begin)});
+  state = tween;
+  App().Get<TweenRunner>().Add(std::move(tween));
 }
 
 std::shared_ptr<TweenState> Tween::Lock() const {
@@ -182,7 +276,7 @@ Tween Tween::SetUnscaled(bool unscaled) const {
 }
 
 Tween Tween::SetUpdate(TweenUpdate update) const {
-  if (const auto tween = Lock()) tween->update = update;
+  if (const auto tween = Lock()) tween->SetUpdate(update);
   return *this;
 }
 
@@ -206,24 +300,24 @@ bool Tween::IsPlaying() const {
 void Tween::PlayForward() const {
   if (const auto tween = Lock()) {
     tween->backwards = false;
-    tween->playing = tween->elapsed < tween->Length() || tween->elapsed == 0;
+    tween->SetPlaying(tween->elapsed < tween->Length() || tween->elapsed == 0);
   }
 }
 
 void Tween::PlayBackwards() const {
   if (const auto tween = Lock()) {
     tween->backwards = true;
-    tween->playing = tween->elapsed > 0;
+    tween->SetPlaying(tween->elapsed > 0);
   }
 }
 
 void Tween::Pause() const {
-  if (const auto tween = Lock()) tween->playing = false;
+  if (const auto tween = Lock()) tween->SetPlaying(false);
 }
 
 void Tween::Rewind() const {
   if (const auto tween = Lock()) {
-    tween->playing = false;
+    tween->SetPlaying(false);
     tween->elapsed = 0;
     tween->begun = tween->begun || !tween->begin;
     tween->shown = -1;
@@ -243,8 +337,7 @@ Sequence Sequence::Insert(float at, const Tween& tween) const {
   const auto sequence = Lock();
   const auto child = tween.Lock();
   if (!sequence || !child) return *this;
-  auto& running = App().Get<TweenRunner>().tweens;
-  std::replace(running.begin(), running.end(), child, std::shared_ptr<TweenState>());
+  App().Get<TweenRunner>().Remove(child);
   child->delay += at;
   child->loops = std::max(child->loops, 1);  // a time line has an end
   sequence->duration = std::max(sequence->duration, child->Length());
@@ -268,8 +361,10 @@ Tween DelayedCall(Owner owner, float seconds, std::function<void()> callback, Ti
 
 void KillTweens(Owner owner, bool complete) {
   if (auto* runner = App().Find<TweenRunner>()) {
-    runner->ForEach([](const TweenState&) { return true; },
-                    [&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
+    const auto mayBeOwned = [owner](const TweenState& tween) {
+      return tween.owner == owner || !tween.children.empty();
+    };
+    runner->ForEach(0, mayBeOwned, [&](TweenState& tween) { tween.KillOwnedBy(owner, complete); });
   }
 }
 

@@ -18,6 +18,7 @@ class AudioMixer : public Object {
 
  private:
   void Update() {
+    if (sources.empty()) return;  // as always where there is no device
     HearEachClipOnce();
     AudioDevice* device = App().Find<AudioDevice>();
     std::erase_if(sources, [device](const Ref<AudioSource>& source) {

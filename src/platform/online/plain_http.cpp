@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -261,11 +262,11 @@ bool PlainHttp::Write(Exchange& exchange) {
 bool PlainHttp::Read(Exchange& exchange) {
   bool isClosed = false;
   for (;;) {
-    const size_t before = exchange.received.size();
-    exchange.received.resize(before + kReadPiece);
-    const ssize_t got = recv(exchange.socket, exchange.received.data() + before, kReadPiece, 0);
-    exchange.received.resize(before + static_cast<size_t>(std::max<ssize_t>(got, 0)));
+    // Into a piece of its own, so that only what came is copied, and not a whole piece is cleared for each read.
+    std::array<char, kReadPiece> piece;
+    const ssize_t got = recv(exchange.socket, piece.data(), piece.size(), 0);
     if (got > 0) {
+      exchange.received.append(piece.data(), static_cast<size_t>(got));
       if (exchange.received.size() > kMaxHeadBytes + kMaxAnswerBytes) break;
       continue;
     }

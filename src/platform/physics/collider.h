@@ -49,6 +49,7 @@ class Collider : public Component {
     Physics* physics = nullptr;
     btDbvtNode* leaf = nullptr;
     ConvexShape shape;
+    Vec3 extents;  // of the shape's bounds
     uint32_t order = 0;
     int layer = 0;
     bool moved = false;

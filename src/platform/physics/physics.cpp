@@ -83,7 +83,7 @@ void Physics::UpdateContacts() {
   contacts.clear();
   for (Collider* trigger : triggerColliders) {
     const ConvexShape& shape = trigger->body.shape;
-    for (Collider* other : FindNear(shape.center, shape.BoundsExtents(), trigger->touches, Triggers::Ignore)) {
+    for (Collider* other : FindNear(shape.center, trigger->body.extents, trigger->touches, Triggers::Ignore)) {
       if (Separate(shape, other->body.shape).distance > 0) continue;
       contacts.push_back({uint64_t{trigger->body.order} << 32 | other->body.order, trigger, other});
     }
@@ -105,10 +105,11 @@ void Physics::Add(Collider& collider) {
   body.physics = this;
   body.layer = collider.GetGameObject().layer;
   body.shape = collider.GetShape();
+  body.extents = body.shape.BoundsExtents();
   if (body.order == 0) body.order = ++lastOrder;
   std::unique_ptr<btDbvt>& tree = trees.at(static_cast<size_t>(body.layer));
   if (!tree) tree = std::make_unique<btDbvt>();
-  body.leaf = tree->insert(VolumeOf(body.shape.center, body.shape.BoundsExtents()), &collider);
+  body.leaf = tree->insert(VolumeOf(body.shape.center, body.extents), &collider);
   usedLayers.bits |= LayerMask::Of(body.layer).bits;
   if (collider.isTrigger) triggerColliders.push_back(&collider);
 }
@@ -129,7 +130,8 @@ void Physics::CatchUp() {
     Collider::Body& body = collider->body;
     body.moved = false;
     body.shape = collider->GetShape();
-    btDbvtVolume volume = VolumeOf(body.shape.center, body.shape.BoundsExtents());
+    body.extents = body.shape.BoundsExtents();
+    btDbvtVolume volume = VolumeOf(body.shape.center, body.extents);
     trees[static_cast<size_t>(body.layer)]->update(body.leaf, volume, kBoundsSlack);
   }
   moved.clear();
@@ -139,19 +141,24 @@ std::span<Collider* const> Physics::FindNear(Vec3 center, Vec3 extents, LayerMas
   CatchUp();
   near.clear();
   const btDbvtVolume volume = VolumeOf(center, extents);
-  // The order of the visit does not matter, since the result is sorted.
+  // The order of the visit does not matter, since the result is sorted. A node is tested before it is put on the
+  // list, so that most of a search never touches it.
   for (uint32_t bits = layers.bits & usedLayers.bits; bits != 0; bits &= bits - 1) {
-    pending.push_back(trees[static_cast<size_t>(std::countr_zero(bits))]->m_root);
+    const btDbvtNode* root = trees[static_cast<size_t>(std::countr_zero(bits))]->m_root;
+    if (root && Intersect(root->volume, volume)) pending.push_back(root);
   }
   while (!pending.empty()) {
     const btDbvtNode* node = pending.back();
     pending.pop_back();
-    if (!node || !Intersect(node->volume, volume)) continue;
-    if (node->isinternal()) {
-      pending.push_back(node->childs[1]);
-      pending.push_back(node->childs[0]);
-    } else if (auto* collider = static_cast<Collider*>(node->data);
-               triggers == Triggers::Include || !collider->isTrigger) {
+    // Goes down while one child meets the box, and keeps the other for later where both do.
+    while (node && node->isinternal()) {
+      const bool first = Intersect(node->childs[0]->volume, volume);
+      const bool second = Intersect(node->childs[1]->volume, volume);
+      if (first && second) pending.push_back(node->childs[1]);
+      node = first ? node->childs[0] : second ? node->childs[1] : nullptr;
+    }
+    if (!node) continue;
+    if (auto* collider = static_cast<Collider*>(node->data); triggers == Triggers::Include || !collider->isTrigger) {
       near.push_back(collider);
     }
   }
@@ -166,7 +173,7 @@ Physics::Slide Physics::SlideAlong(const Collider& mover, Vec3 motion) {
   const Vec3 start = shape.center;
   const float length = Length(motion);
   const float reach = length + kRecoveryPerMove;
-  const auto obstacles = FindNear(start, shape.BoundsExtents() + reach, mover.touches, Triggers::Ignore);
+  const auto obstacles = FindNear(start, mover.body.extents + reach, mover.touches, Triggers::Ignore);
 
   const float longestStep = std::max(shape.radius / 2, 0.01f);
   const int steps = std::max(CeilToInt(std::min(length / longestStep, float{kMaxSubsteps})), 1);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/scene/application.h"
@@ -26,14 +25,14 @@ class ComponentSearch {
   static bool Is(Component& component) {
     return dynamic_cast<T*>(&component) != nullptr;
   }
-  // What Is<T> has found. A class of component is reached without a second look at the type, which costs about what
-  // the rest of a lookup does; an interface needs that look to cross over.
+  // What Is<T> has accepted, as a T. A class of components is reached without the search through the type's bases
+  // that a dynamic cast makes again; only an interface, reached across, needs it.
   template <class T>
-  static T* As(Component* found) {
-    if constexpr (std::is_base_of_v<Component, T>) {
-      return static_cast<T*>(found);
+  static T* As(Component* accepted) {
+    if constexpr (requires(Component* component) { static_cast<T*>(component); }) {
+      return static_cast<T*>(accepted);
     } else {
-      return dynamic_cast<T*>(found);
+      return dynamic_cast<T*>(accepted);
     }
   }
 

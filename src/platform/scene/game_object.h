@@ -91,7 +91,7 @@ Component* FindActiveComponent(ComponentSearch::Matcher matches, std::vector<Com
 
 template <class T>
 T* FindObjectOfType() {
-  return dynamic_cast<T*>(FindActiveComponent(ComponentSearch::Is<T>, nullptr));
+  return ComponentSearch::As<T>(FindActiveComponent(ComponentSearch::Is<T>, nullptr));
 }
 
 template <class T>
@@ -99,7 +99,7 @@ std::vector<T*> FindObjectsOfType() {
   std::vector<Component*> all;
   FindActiveComponent(ComponentSearch::Is<T>, &all);
   std::vector<T*> typed(all.size());
-  for (size_t i = 0; i < all.size(); ++i) typed[i] = dynamic_cast<T*>(all[i]);
+  for (size_t i = 0; i < all.size(); ++i) typed[i] = ComponentSearch::As<T>(all[i]);
   return typed;
 }
 

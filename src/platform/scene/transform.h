@@ -20,8 +20,9 @@ class Transform final : public Component {
   void SetLocalRotation(Quat value);
   void SetLocalScale(Vec3 value);
 
-  Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
-  Quat Rotation() const { return Placed().rotation; }
+  // A root's own position and rotation are its world ones, and are read without working out the rest.
+  Vec3 Position() const { return parent ? Vec3(LocalToWorld()[3]) : localPosition; }
+  Quat Rotation() const { return parent ? Placed().rotation : localRotation; }
   // Exact unless a rotated object lies under an unevenly scaled one.
   Vec3 WorldScale() const { return Placed().scale; }
   void SetPosition(Vec3 value);
@@ -38,7 +39,8 @@ class Transform final : public Component {
   Vec3 InverseTransformPoint(Vec3 world) const;
   // Differs from an earlier reading if the object, or an ancestor, has been moved since.
   uint32_t Revision() const { return Placed().revision; }
-  // Raised when it or an ancestor moves, once until its placement is next read. A handler must not read it.
+  // Raised when it or an ancestor moves, once until its placement is next worked out (which a root's Position and
+  // Rotation do not need). A handler must not read it.
   Event<> MovedEvent;
 
   Transform* Parent() const { return parent; }

@@ -91,6 +91,7 @@ void World::Unlist(Component& component, FrameHook hook) {
   int& position = component.hookPositions[static_cast<size_t>(hook)];
   if (position < 0) return;
   hookLists[static_cast<size_t>(hook)][static_cast<size_t>(position)] = nullptr;
+  ++gapCounts[static_cast<size_t>(hook)];
   position = Component::kUnlisted;
 }
 
@@ -115,7 +116,8 @@ void World::RunHook(FrameHook hook) {
     if (Component* component = list[i]) Guarded(component, [&] { (component->*kHooks[index])(); });
   }
 
-  if (std::erase(list, nullptr) == 0) return;
+  if (std::exchange(gapCounts[index], 0) == 0) return;
+  std::erase(list, nullptr);
   for (size_t i = 0; i < list.size(); ++i) list[i]->hookPositions[index] = static_cast<int>(i);
 }
 

@@ -50,6 +50,7 @@ class World {
   std::vector<Component*> changed;  // a stack: the hooks of one change may cause others
   std::vector<Ref<Component>> unstarted;
   std::array<std::vector<Component*>, kFrameHookCount> hookLists;  // with gaps where a component has left
+  std::array<size_t, kFrameHookCount> gapCounts{};
 
   std::vector<std::vector<Ref<Component>>> instancesByClass;  // each oldest first
   std::unordered_map<const std::type_info*, size_t> classNumbers;

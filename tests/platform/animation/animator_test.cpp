@@ -71,20 +71,40 @@ TEST_F(Animators, RunTheirOwnBehavioursWithoutAScreen) {
   EXPECT_EQ(first.GetTransform().Find("Body/Arm")->LocalPosition(), Vec3(0, 1, 0));
 }
 
+// A layer looks for a transition again only once its state or a parameter has changed, whichever way it changed.
+TEST_F(Animators, TakeATransitionAfterAnyChangeOfStateOrParameter) {
+  Animator& animator = *app.Spawn(kPuppet).GetComponent<Animator>();
+  app.RunFor(0.2);
+  animator.ParameterValues()[0] = 1;  // "moving", written in place as a replica writes it
+  app.RunFor(0.1);
+  EXPECT_EQ(animator.GetCurrentStateInfo(0).name, "Run");
+  animator.Play("Idle");
+  app.RunFor(0.1);
+  EXPECT_EQ(animator.GetCurrentStateInfo(0).name, "Run");
+  animator.SetBool("moving", false);
+  app.RunFor(0.1);
+  EXPECT_EQ(animator.GetCurrentStateInfo(0).name, "Idle");
+}
+
 TEST_F(Animators, RefuseATransitionToNoState) {
   app.ExpectError("no state 'Gone'");
   app.AddFile("broken", "{type: AnimatorController, layers: [{states: {Idle: {}}, transitions: [{to: Gone}]}]}");
   EXPECT_FALSE(LoadAsset<AnimatorController>("broken"));
 }
 
-TEST_F(Animators, AClipPlayerStopsOnItsLastKey) {
-  auto& player =
-      *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}").GetComponent<ClipPlayer>();
-  app.RunFor(0.25);
-  EXPECT_TRUE(player.IsPlaying());
-  app.RunFor(0.3);
-  EXPECT_FALSE(player.IsPlaying());
-  EXPECT_EQ(player.GetTransform().LocalScale(), Vec3(3));
+// Where nothing is shown the clip moves nothing, yet ends when it would, since its end may end its object.
+TEST(ClipPlayers, StopOnTheirLastKey) {
+  for (const bool showsNothing : {false, true}) {
+    TestApp app({.showsNothing = showsNothing});
+    const Application::Scope scope(app);
+    auto& player = *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}")
+                        .GetComponent<ClipPlayer>();
+    app.RunFor(0.25);
+    EXPECT_TRUE(player.IsPlaying()) << showsNothing;
+    app.RunFor(0.3);
+    EXPECT_FALSE(player.IsPlaying()) << showsNothing;
+    EXPECT_EQ(player.GetTransform().LocalScale(), Vec3(showsNothing ? 1 : 3)) << showsNothing;
+  }
 }
 
 }  // namespace

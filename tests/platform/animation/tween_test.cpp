@@ -64,6 +64,44 @@ TEST_F(Tweens, OnlyUnscaledOnesRunWhileTimeStandsStill) {
   EXPECT_EQ(completions, 1);
 }
 
+// Each part of the frame skips its tweens while none of them plays, so a tween must be found again once it plays.
+TEST_F(Tweens, APausedOrMovedTweenGoesOnWhereItIsPlayedAgain) {
+  const Tween tween = To(10, 1).SetUpdate(TweenUpdate::Late).KeepAlive();
+  tween.Pause();
+  app.RunFor(0.5);
+  EXPECT_EQ(value, 0);
+  tween.PlayForward();
+  app.RunFor(0.25);
+  EXPECT_NEAR(value, 2.5f, 0.2f);
+
+  tween.SetUpdate(TweenUpdate::Manual);
+  app.RunFor(0.25);
+  EXPECT_NEAR(value, 2.5f, 0.2f);
+  AdvanceManualTweens(0.25f);
+  EXPECT_NEAR(value, 5, 0.2f);
+
+  tween.SetUpdate(TweenUpdate::Fixed);
+  ASSERT_TRUE(app.RunUntil([&] { return !tween.IsPlaying(); }));
+  EXPECT_EQ(value, 10);
+  tween.PlayBackwards();
+  app.RunFor(0.5);
+  EXPECT_NEAR(value, 5, 0.3f);
+}
+
+// Ended tweens are swept out of the list, which closes up; those left must still play in their own update.
+TEST_F(Tweens, PlayOnOnceThoseBeforeThemHaveEnded) {
+  DelayedCall(object, 0.1f, [this] { ++completions; });
+  const Tween late = To(10, 1).SetUpdate(TweenUpdate::Late).KeepAlive();
+  app.RunFor(0.5);
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(value, 5, 0.3f);
+  late.Pause();
+  app.RunFor(0.25);
+  late.PlayForward();
+  app.RunFor(0.25);
+  EXPECT_NEAR(value, 7.5f, 0.3f);
+}
+
 TEST_F(Tweens, ASequenceLoopsItsWholeTimeLine) {
   const Sequence sequence = Sequence(object).AppendInterval(1).Append(To(10, 1)).Append(To(30, 1));
   sequence.SetLoops(Tween::kEndless);

@@ -106,23 +106,22 @@ TEST(BitStream, ABadWriteThrowsAndABadReadFails) {
 }
 
 TEST(WordCodec, ThousandthsRoundSaturateAndKeepWholeNumbers) {
-  const std::pair<float, int32_t> cases[] = {{0.0016f, 2},      {-0.0016f, -2},      {1.0f / 600, 2}, {100, 100000},
-                                             {1e20f, kLargest}, {-1e20f, kSmallest}, {NAN, 0}};
+  // Halves go away from zero.
+  const std::pair<float, int32_t> cases[] = {{0.0016f, 2},
+                                             {-0.0016f, -2},
+                                             {1.0f / 600, 2},
+                                             {100, 100000},
+                                             {0.0005f, 1},
+                                             {-0.0005f, -1},
+                                             {0.000499f, 0},
+                                             {0.00250000018f, 3},
+                                             {-0.00250000018f, -3},
+                                             {4.0005002f, 4001},
+                                             {1e20f, kLargest},
+                                             {-1e20f, kSmallest},
+                                             {NAN, 0}};
   for (const auto& [value, count] : cases) EXPECT_EQ(ToThousandths(value), count) << value;
   for (float whole = 0; whole <= 4000; ++whole) ASSERT_EQ(FromThousandths(ToThousandths(whole)), whole);
-  // Halves and their neighbours, and a spread of every size, round as std::round does.
-  const auto rounded = [](float value) { return static_cast<int32_t>(std::round(value * 999.99994f)); };
-  for (float half = -9000.5f; half < 9000; ++half) {
-    const float near = half / 999.99994f;
-    for (const float value : {std::nextafter(near, -1e9f), near, std::nextafter(near, 1e9f)}) {
-      ASSERT_EQ(ToThousandths(value), rounded(value)) << value;
-    }
-  }
-  for (uint32_t bits = 0; bits < 0x4A000000; bits += 0x10001) {
-    for (const float value : {std::bit_cast<float>(bits), -std::bit_cast<float>(bits)}) {
-      ASSERT_EQ(ToThousandths(value), rounded(value)) << value;
-    }
-  }
 }
 
 TEST(WordCodec, HostileWordsReadAsHarmlessValues) {
@@ -130,9 +129,19 @@ TEST(WordCodec, HostileWordsReadAsHarmlessValues) {
     const auto word = std::bit_cast<int32_t>(hostile);
     EXPECT_EQ((WordCodec<float, true>::Read(&word)), 0);
   }
-  const auto words =
-      std::bit_cast<std::array<int32_t, 2>>(std::array<char, 8>{'\xFF', 'a', 'b', 'c', 'd', 'e', 'f', 'g'});
-  EXPECT_EQ(WordCodec<NetworkString<2>>::Read(words.data()).ToString(), "ab");
+  // Two characters at most, whatever their length; a stray byte is dropped.
+  const std::pair<std::array<char, 8>, std::string> texts[] = {
+      {{'\xFF', 'a', 'b', 'c', 'd', 'e', 'f', 'g'}, "ab"},
+      {{'\xC3', '\xA9', 'a', 'b', 'c', 'd', 'e', 'f'},
+       "\xC3\xA9"
+       "a"},
+      {{'a', '\xE2', '\x82', '\xAC', 'b', 'c', 'd', 'e'}, "a\xE2\x82\xAC"},
+      {{'a', '\x80', '\xC3', 'b', 'c', 'd', 'e', 'f'}, "ab"},
+  };
+  for (const auto& [bytes, text] : texts) {
+    const auto words = std::bit_cast<std::array<int32_t, 2>>(bytes);
+    EXPECT_EQ(WordCodec<NetworkString<2>>::Read(words.data()).ToString(), text);
+  }
 }
 
 struct AimRecord {

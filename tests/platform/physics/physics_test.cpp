@@ -70,6 +70,19 @@ TEST_F(Yard, QueriesSeeAMoveAtOnce) {
   EXPECT_EQ(physics.OverlapSphere({}, 50, found, characters), 0);
 }
 
+TEST_F(Yard, QueriesSeeARootMovedAgainAfterItsPositionIsRead) {
+  Transform& ball = app.Spawn("{layer: Character, components: {SphereCollider: {radius: 0.5}}}").GetTransform();
+  std::array<Ref<Collider>, 1> found;
+  const LayerMask characters = LayerMask::Named("Character");
+  for (const float x : {10.0f, 20.0f, 30.0f}) {
+    ball.SetPosition({x, 5, 0});
+    ASSERT_EQ(ball.Position(), Vec3(x, 5, 0));
+    ball.SetPosition({x, 9, 0});
+    EXPECT_EQ(physics.OverlapSphere({x, 5, 0}, 0.1f, found, characters), 0) << x;
+    EXPECT_EQ(physics.OverlapSphere({x, 9, 0}, 0.1f, found, characters), 1) << x;
+  }
+}
+
 TEST_F(Yard, ACastGivesTheNearestSolidCollider) {
   const auto hit = physics.Linecast({-9, 0.5f, 0}, {9, 0.5f, 0}, LayerMask::All());
   ASSERT_TRUE(hit);

@@ -30,11 +30,12 @@ void EntityStatBarUI::Describe(Type<EntityStatBarUI>& type) {
 REGISTER_TYPE(EntityStatBarUI);
 
 void EntityStatBarUI::OnValueUpdated(float value) {
+  if (App().settings.showsNothing) return;
   if (statValueText) statValueText->text = ToText(value, "F0");
 }
 
 void EntityStatBarUI::OnRatioUpdated(float ratio) {
-  if (!barFilled) return;
+  if (!barFilled || App().settings.showsNothing) return;
   if (changedBarFilled) {
     KillTweens(*changedBarFilled);
     changedBarFilled->fillAmount = barFilled->fillAmount;
@@ -71,12 +72,13 @@ void EntityHeadUIController::OnDamageReceived(const EntityDamageVisualInfo& dama
 }
 
 void EntityHeadUIController::ShowDamageNumber(int damage, bool isCritical) {
-  if (damage < 2) return;
+  if (damage < 2 || App().settings.showsNothing) return;
   if (auto* display = SpawnDisplay(isCritical ? criticalDamageNumberSpawner : damageNumberSpawner))
     display->Show(damage);
 }
 
 void EntityHeadUIController::ShowHealNumber(int heal) {
+  if (App().settings.showsNothing) return;
   if (auto* display = SpawnDisplay(healNumberSpawner)) display->Show(heal);
 }
 

@@ -1,4 +1,5 @@
-// What floats over an entity: its name, bars, numbers and gems. All of it is wired to the entity's visual events.
+// What floats over an entity: its name, bars, numbers and gems. All of it is wired to the entity's visual events. In a
+// program that shows nothing, as a dedicated server, the bars and numbers do no work.
 #pragma once
 
 #include <optional>

@@ -70,6 +70,7 @@ void CharacterActionController::FindExecutableAbilityFromInput(const NetworkInpu
   pendingExecuteAbilityType = Slot::None;
   // Most ticks press and release nothing, and then no ability need be looked at.
   const uint32_t changed = fullState.pressed | fullState.released;
+  if (changed == 0) return;
   for (int index = 0; index < kAbilitySlotCount; ++index) {
     const auto button = static_cast<InputButtonType>(index);
     if ((changed & ButtonBit(button)) == 0) continue;

@@ -72,8 +72,12 @@ void NetworkCharacterControllerPrototype::Move(Vec3 direction) {
 
 Vec3 NetworkCharacterControllerPrototype::TakeExternalForce() {
   const int age = Runner().Tick() - externalForceStartTick;
-  if (age >= kExternalForceTicks) externalForce = Vec3();
-  return externalForce.Get() * externalForceDecayCurve.Evaluate(static_cast<float>(age));
+  Vec3 force = externalForce;
+  if (age >= kExternalForceTicks && force != Vec3()) {  // most ticks it is long spent, and left as it is
+    externalForce = Vec3();
+    force = externalForce;
+  }
+  return force * externalForceDecayCurve.Evaluate(static_cast<float>(age));
 }
 
 void NetworkCharacterControllerPrototype::Jump(bool ignoreGrounded, std::optional<float> overrideImpulse) {
@@ -112,7 +116,7 @@ void CharacterMovementController::Describe(Type<CharacterMovementController>& ty
 REGISTER_TYPE(CharacterMovementController);
 
 void CharacterMovementController::OnMovementInput(Vec2 value) {
-  if (!CanMove() || SqrLength(value) <= kStickDeadZone) value = {};
+  if (SqrLength(value) <= kStickDeadZone || !CanMove()) value = {};
   ProcessMovement(value);
   movementInputValueNetworkEvent.Raise(networkCharacterController->movementEnabled ? value : Vec2());
 }

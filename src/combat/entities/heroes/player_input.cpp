@@ -71,9 +71,10 @@ void PlayerInputHandler::ProcessInput(const NetworkInputData& input) {
 
   actionController->FindExecutableAbilityFromInput(
       NetworkInputButtonFullState::Between(ButtonsPrevious, input.buttons));
-  Remember(LatestValidAutoAimInfo, input.HasAiming() && input.isAutoAim, input.aimDirection);
-  Remember(LatestValidManualAimInfo, input.HasAiming() && !input.isAutoAim, input.aimDirection);
-  Remember(LatestValidMovementInfo, input.HasMovement(), input.movement);
+  const int tick = Runner().Tick();
+  Remember(LatestValidAutoAimInfo, tick, input.HasAiming() && input.isAutoAim, input.aimDirection);
+  Remember(LatestValidManualAimInfo, tick, input.HasAiming() && !input.isAutoAim, input.aimDirection);
+  Remember(LatestValidMovementInfo, tick, input.HasMovement(), input.movement);
 
   if (actionController->pendingExecuteAbilityType != CharacterAbilityActionType::None) {
     actionController->CheckAndCancelExecutingAbility();
@@ -83,10 +84,10 @@ void PlayerInputHandler::ProcessInput(const NetworkInputData& input) {
   MovementInputEvent.Raise(input.movement);
 }
 
-void PlayerInputHandler::Remember(Networked<InputDirectionOnTick>& memory, bool isGiven, Vec2 direction) {
+void PlayerInputHandler::Remember(Networked<InputDirectionOnTick>& memory, int tick, bool isGiven, Vec2 direction) {
   if (isGiven) {
-    memory = InputDirectionOnTick{direction, Runner().Tick()};
-  } else if (memory->IsExpired(Runner().Tick())) {
+    memory = InputDirectionOnTick{direction, tick};
+  } else if (memory->IsExpired(tick)) {
     memory = InputDirectionOnTick();
   }
 }

@@ -84,7 +84,7 @@ class PlayerInputHandler : public NetworkBehaviour {
  private:
   TickPhase GetTickPhase() const override { return TickPhase::Input; }
   void OnTick() override;
-  void Remember(Networked<InputDirectionOnTick>& memory, bool isGiven, Vec2 direction);
+  void Remember(Networked<InputDirectionOnTick>& memory, int tick, bool isGiven, Vec2 direction);
   Vec3 ToWorld(Vec2 screenDirection) const;
 
   Ref<Entity::Ai::AiController> bindedAi;

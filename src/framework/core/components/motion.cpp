@@ -58,6 +58,7 @@ void AutoRotate::Describe(Type<AutoRotate>& type) { type.Extends<Component>().FI
 REGISTER_TYPE(AutoRotate);
 
 void AutoRotate::OnUpdate() {
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   const float seconds = App().clock.Delta(unscaledTimeUpdate ? TimeMode::Unscaled : TimeMode::Scaled);
   GetTransform().SetLocalRotation(glm::normalize(GetTransform().LocalRotation() * Euler(angles * seconds)));
 }

@@ -60,6 +60,7 @@ class AutoResize : public Component {
   Sequence resizeSequence;
 };
 
+// Spins what is seen; a program that shows nothing leaves it still.
 class AutoRotate : public Component {
  public:
   static void Describe(Type<AutoRotate>& type);

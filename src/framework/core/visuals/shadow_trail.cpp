@@ -38,6 +38,8 @@ void ShadowTrailController::Stop() {
 }
 
 void ShadowTrailController::OnUpdate() {
+  // Nothing but its drawing reads what it keeps.
+  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   const Clock& clock = App().clock;
   std::erase_if(meshInfoList, [&](const MeshInfo& info) { return clock.time - info.spawnTime >= shadowLifeTime; });
   if (createShadow && clock.time - previousTime > 1 / emissionRate) {
