@@ -95,6 +95,7 @@ Binding Reader::ReadCall(const Node& node, std::span<const TypeId> arguments) {
   }
 
   binding.memberName = binding.method->name;
+  binding.call = binding.method->call;
   if (constant) {
     binding.constant = binding.method->constantOps->make();
     binding.method->constantOps->read(binding.constant.get(), *constant, *this);
@@ -111,6 +112,7 @@ Binding Reader::ReadMember(const Node& node, TypeId result) {
   binding.method = FindMethod(type, name, [&](const MethodInfo& method) { return method.result == result; });
   if (binding.method) {
     binding.memberName = binding.method->name;
+    binding.call = binding.method->call;
     return binding;
   }
 

@@ -12,12 +12,18 @@ struct MethodInfo;
 
 // One wire: an object, and the method to call on it or the field to read from it.
 struct Binding {
-  void Call(PackedArguments arguments, void* result) const;
+  using Caller = void (*)(Object& self, PackedArguments arguments, void* result);
+
+  void Call(PackedArguments arguments, void* result) const {
+    void* const constantArgument = constant.get();
+    call(*target, constant ? &constantArgument : arguments, result);
+  }
   const void* FieldAddress() const { return reinterpret_cast<const char*>(&*target) + fieldOffset; }
 
   Ref<Object> target;
   const char* memberName = nullptr;
   const MethodInfo* method = nullptr;  // none for a field
+  Caller call = nullptr;               // the method's own, at hand for conditions and calls that run every tick
   std::ptrdiff_t fieldOffset = 0;
   std::shared_ptr<void> constant;  // passed in place of the event's arguments
 };

@@ -17,36 +17,47 @@ void NetworkAnimator::OnLoaded() {
 
 Animator* NetworkAnimator::FindAnimator() {
   if (!animator) animator = GetComponentInChildren<Animator>(true);
-  if (!animator || IsPlaced() || !animator->controller) return animator;
-  placedIn = animator;
-  placedFor = animator->controller;
-  const auto& known = animator->controller->parameters;
-  for (size_t i = 0; i < parameters.size(); ++i) {
-    const auto found =
-        std::ranges::find(known, AnimatorHash(parameters[i]), [](const auto& entry) { return entry.second.hash; });
-    places[i] = found == known.end() ? -1 : static_cast<int>(found - known.begin());
-  }
   return animator;
 }
 
-bool NetworkAnimator::IsPlaced() const { return placedIn == animator && placedFor == animator->controller; }
-
-// None for a parameter that the animator lacks, which its own lookup then warns of.
-float* NetworkAnimator::FindValue(size_t parameter) {
-  if (!IsPlaced() || places[parameter] < 0) return nullptr;
-  return &animator->ParameterValues()[static_cast<size_t>(places[parameter])];
+// None for a parameter that the animator lacks, which its own lookup then warns of, and for all of them while it has no
+// controller.
+std::array<float*, NetworkAnimator::kMaxParameters> NetworkAnimator::FindValues() {
+  std::array<float*, kMaxParameters> found{};
+  const uint64_t controller = animator->controller.Id();
+  if (animator.Id() != placedIn || controller != placedFor) {
+    if (!animator->controller) return found;
+    placedIn = animator.Id();
+    placedFor = controller;
+    const auto& known = animator->controller->parameters;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      const auto place =
+          std::ranges::find(known, AnimatorHash(parameters[i]), [](const auto& entry) { return entry.second.hash; });
+      places[i] = place == known.end() ? -1 : static_cast<int>(place - known.begin());
+    }
+  }
+  std::span<float> known;
+  for (size_t i = 0; i < parameters.size(); ++i) {
+    if (places[i] < 0) continue;
+    if (known.empty()) known = animator->ParameterValues();
+    found[i] = &known[static_cast<size_t>(places[i])];
+  }
+  return found;
 }
 
 void NetworkAnimator::StoreState() {
   if (!HasStateAuthority() || !FindAnimator()) return;
+  const auto found = FindValues();
   auto stored = values.Get();
   auto counts = changes.Get();
+  bool isChanged = false;
   for (size_t i = 0; i < parameters.size(); ++i) {
-    const float* found = FindValue(i);
-    const float value = FromThousandths(ToThousandths(found ? *found : animator->GetFloat(parameters[i])));
-    if (std::exchange(stored[i], value) != value) ++counts[i];
+    const float value = FromThousandths(ToThousandths(found[i] ? *found[i] : animator->GetFloat(parameters[i])));
+    if (std::exchange(stored[i], value) == value) continue;
+    ++counts[i];
+    isChanged = true;
   }
-  if (counts == changes.Get()) return;
+  if (!isChanged) return;
   values = stored;
   changes = counts;
 }
@@ -54,10 +65,12 @@ void NetworkAnimator::StoreState() {
 void NetworkAnimator::Draw() {
   if (!IsProxy() || !FindAnimator()) return;
   const auto counts = changes.Get();
+  std::optional<std::array<float*, kMaxParameters>> found;
   for (size_t i = 0; i < parameters.size(); ++i) {
     if (std::exchange(appliedChanges[i], counts[i]) == counts[i]) continue;
-    if (float* found = FindValue(i)) {
-      *found = values.Get()[i];
+    if (!found) found = FindValues();
+    if (float* value = (*found)[i]) {
+      *value = values.Get()[i];
     } else {
       animator->SetFloat(parameters[i], values.Get()[i]);
     }

@@ -25,18 +25,17 @@ class NetworkAnimator : public NetworkMirror {
   void LoadState(int) override {}
   void Draw() override;
   Animator* FindAnimator();
-  float* FindValue(size_t parameter);
+  std::array<float*, kMaxParameters> FindValues();
 
   Networked<std::array<float, kMaxParameters>> values;
   // A value may change and change back between two states, as when one attack follows another.
   Networked<std::array<uint8_t, kMaxParameters>> changes;
   std::array<uint8_t, kMaxParameters> appliedChanges{};
-  // Where each parameter lies among the animator's values, found once for the animator and controller that they were
-  // found in, since the host reads them every tick: -1 for one that it lacks.
-  bool IsPlaced() const;
+  // Where each parameter lies among the animator's values, found once for the animator and controller of these Ids,
+  // since the host reads them every tick: -1 for one that it lacks.
   std::array<int, kMaxParameters> places{};
-  Ref<Animator> placedIn;
-  Ref<AnimatorController> placedFor;
+  uint64_t placedIn = 0;
+  uint64_t placedFor = 0;
 };
 
 }  // namespace tovake

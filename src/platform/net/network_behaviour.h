@@ -16,6 +16,7 @@ enum class TickPhase {
   Projectiles,  // and areas
   General,      // statuses, recovery and the rules of the match
 };
+inline constexpr size_t kTickPhaseCount = static_cast<size_t>(TickPhase::General) + 1;
 
 // A component that takes part in a session through the NetworkObject on or above its object.
 class NetworkBehaviour : public Component {
@@ -61,6 +62,7 @@ class NetworkBehaviour : public Component {
 
  private:
   friend class Replica;
+  friend class TickLists;
 
   // On every peer, once the whole object has its state; on a predicted copy, when it is confirmed.
   virtual void Spawned() {}

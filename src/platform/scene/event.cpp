@@ -42,8 +42,7 @@ size_t UntypedEvent::CountSubscribers() const {
                        [](const Subscriber& subscriber) { return subscriber.owner.IsAlive(); });
 }
 
-void UntypedEvent::RaisePacked(PackedArguments arguments) const {
-  if (!subscribers) return;
+void UntypedEvent::RaiseToSubscribers(PackedArguments arguments) const {
   const auto snapshot = subscribers;
   for (const Subscriber& subscriber : *snapshot) {
     if (subscriber.owner.IsAlive()) subscriber.handler(arguments);

@@ -36,11 +36,15 @@ class UntypedEvent {
 
   void Add(Owner owner, FunctionId id, Handler handler);
   void Remove(Owner owner, FunctionId id);
-  void RaisePacked(PackedArguments arguments) const;
+  // An event that nobody has subscribed to costs a raise one test.
+  void RaisePacked(PackedArguments arguments) const {
+    if (subscribers) RaiseToSubscribers(arguments);
+  }
 
  private:
   struct Subscriber;
   std::vector<Subscriber>& Edit();
+  void RaiseToSubscribers(PackedArguments arguments) const;
 
   std::shared_ptr<std::vector<Subscriber>> subscribers;  // shared with every raise in progress, copied on write
 };

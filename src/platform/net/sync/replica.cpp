@@ -39,7 +39,7 @@ void Replica::Add(NetworkBehaviour& behaviour) {
   behaviour.networkObject = object;
   behaviours.emplace_back(behaviour);
   renderers.push_back({&behaviour, behaviour.IsActiveAndEnabled()});
-  tickers[static_cast<size_t>(behaviour.GetTickPhase())].push_back({&behaviour, behaviour.IsActiveAndEnabled()});
+  tickers[static_cast<size_t>(behaviour.GetTickPhase())].emplace_back(behaviour);
   if (behaviour.TicksOnProxies()) proxyTickers.emplace_back(behaviour);
   if (auto* mirror = dynamic_cast<NetworkMirror*>(&behaviour)) mirrors.emplace_back(mirror);
 
@@ -48,7 +48,7 @@ void Replica::Add(NetworkBehaviour& behaviour) {
   for (const RpcMethod* method : type->info().Traits<RpcMethod>()) methods.push_back({behaviour, method});
   for (const NetworkedField* field : type->info().Traits<NetworkedField>()) {
     field->find(behaviour).field = field;
-    fields.push_back({behaviour, field});
+    fields.push_back({behaviour, field, 0, field->wordCount});
   }
 }
 
@@ -142,6 +142,7 @@ void Replica::RunPredictionFailed() { ForEachBehaviour(&NetworkBehaviour::Predic
 
 void Replica::Confirm(const ObjectState& confirmed) {
   identity = confirmed;
+  GetSession().ticks.Confirm(*this);
   ForEachBehaviour(&NetworkBehaviour::PredictedSpawnSuccess);
 }
 
@@ -159,10 +160,7 @@ void Replica::BeforeTicks() {
   for (NetworkMirror* mirror : mirrors) mirror->BeforeTicks();
 }
 
-void Replica::RunPhase(TickPhase phase) {
-  if (!IsUnconfirmed()) {
-    return RunRepeatedHook(tickers[static_cast<size_t>(phase)], &NetworkBehaviour::OnTick, &NetworkBehaviour::hasTick);
-  }
+void Replica::RunPredictedUpdate(TickPhase phase) {
   for (NetworkBehaviour* behaviour : behaviours) {
     if (CanRun(behaviour) && behaviour->GetTickPhase() == phase) {
       RunHook(behaviour, &NetworkBehaviour::PredictedSpawnUpdate);
@@ -174,11 +172,10 @@ bool Replica::CanRun(const NetworkBehaviour* behaviour) const {
   return !isLeaving && behaviour && behaviour->IsActiveAndEnabled();
 }
 
-// Most of a hero's behaviours override neither hook, and leave the list the first time that shows. One that is switched
-// off stays on it, in its place, for when it is switched on again.
+// Most behaviours do not override it, and leave the list the first time that shows. One that is switched off stays on
+// it, in its place, for when it is switched on again.
 void Replica::RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden) {
-  // The behaviours lie apart in memory, and a server that sleeps between ticks finds none of them in the cache: asking
-  // for all of them at once costs about what waiting for the first does.
+  // The behaviours lie apart in memory: asking for all of them at once costs about what waiting for the first does.
   for (const Listed& listed : list) {
     if (listed.isRunning) __builtin_prefetch(listed.behaviour);
   }
@@ -199,13 +196,15 @@ void Replica::RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool Network
 
 void Replica::OnRunningChanged(const NetworkBehaviour& behaviour) {
   const bool isRunning = behaviour.IsActiveAndEnabled();
-  const auto update = [&](std::vector<Listed>& list) {
-    for (Listed& listed : list) {
-      if (listed.behaviour == &behaviour) listed.isRunning = isRunning;
+  for (Listed& listed : renderers) {
+    if (listed.behaviour == &behaviour) listed.isRunning = isRunning;
+  }
+  if (!isSpawned || !runner || !runner->session) return;
+  for (size_t phase = 0; phase < kTickPhaseCount; ++phase) {
+    if (std::ranges::find(tickers[phase], &behaviour) != tickers[phase].end()) {
+      GetSession().ticks.OnRunningChanged(behaviour, static_cast<TickPhase>(phase), isRunning);
     }
-  };
-  for (std::vector<Listed>& list : tickers) update(list);
-  update(renderers);
+  }
 }
 
 void Replica::StoreState(int tick) {
@@ -232,14 +231,17 @@ void Replica::AbsorbCorrection(Vec3 correction) {
   if (networkTransform) networkTransform->AbsorbCorrection(correction);
 }
 
+// Most values are a word or two, for which a call to compare them costs more than the comparison.
 void Replica::RunChangeHandlers() {
   if (!hasRunSpawned || std::equal(announced.begin(), announced.end(), words.begin() + firstWatchedWord)) return;
   for (const Field& field : watchedFields) {
-    const auto now = std::span(words).subspan(field.firstWord, field.description->wordCount);
-    const auto before = std::span(announced).subspan(field.firstWord - firstWatchedWord, now.size());
-    if (std::ranges::equal(now, before) || !field.behaviour) continue;
-    scratch.assign(before.begin(), before.end());
-    std::ranges::copy(now, before.begin());
+    const int32_t* now = words.data() + field.firstWord;
+    int32_t* before = announced.data() + (field.firstWord - firstWatchedWord);
+    int word = 0;
+    while (word < field.wordCount && now[word] == before[word]) ++word;
+    if (word == field.wordCount || !field.behaviour) continue;
+    scratch.assign(before, before + field.wordCount);
+    std::copy(now, now + field.wordCount, before);
     Guarded(field.behaviour, [&] { field.description->onChanged(*field.behaviour, scratch.data()); });
   }
 }
@@ -284,6 +286,75 @@ void Replica::Deliver(const RemoteCall& call, PlayerRef sender) {
   deliveredTag = method.description->tag;
   Guarded(method.behaviour, [&] { method.description->call(*method.behaviour, call.arguments); });
   deliveredTag = nullptr;
+}
+
+void TickLists::Append(std::vector<Entry>& list, Replica& replica, TickPhase phase) const {
+  if (replica.IsUnconfirmed()) {
+    list.push_back({nullptr, &replica, true});
+    return;
+  }
+  for (NetworkBehaviour* behaviour : replica.tickers[static_cast<size_t>(phase)]) {
+    if (behaviour && behaviour->hasTick) list.push_back({behaviour, &replica, behaviour->IsActiveAndEnabled()});
+  }
+}
+
+// Nothing else ticks in RunTick, so an object that is not simulated here has no place.
+void TickLists::Enlist(Replica& replica) {
+  if (!replica.isSimulated) return;
+  for (size_t phase = 0; phase < kTickPhaseCount; ++phase) Append(lists[phase], replica, static_cast<TickPhase>(phase));
+}
+
+void TickLists::Delist(const Replica& replica) {
+  for (std::vector<Entry>& list : lists)
+    std::erase_if(list, [&](const Entry& entry) { return entry.replica == &replica; });
+}
+
+void TickLists::Confirm(Replica& replica) {
+  for (size_t phase = 0; phase < kTickPhaseCount; ++phase) {
+    std::vector<Entry>& list = lists[phase];
+    const auto place = std::ranges::find_if(list, [&](const Entry& entry) { return entry.replica == &replica; });
+    if (place == list.end() || place->behaviour) continue;
+    std::vector<Entry> confirmed;
+    Append(confirmed, replica, static_cast<TickPhase>(phase));
+    list.insert(list.erase(place), confirmed.begin(), confirmed.end());
+  }
+}
+
+void TickLists::OnRunningChanged(const NetworkBehaviour& behaviour, TickPhase phase, bool isRunning) {
+  for (Entry& entry : lists[static_cast<size_t>(phase)]) {
+    if (entry.behaviour == &behaviour) entry.isRunning = isRunning;
+  }
+}
+
+// A hook may spawn, which adds to the list and may move it; what it adds is not due until the next tick, so the list is
+// only read up to where it ended when the phase began. Each place is read again after a hook, and not kept across one.
+void TickLists::Run(TickPhase phase, int tick) {
+  std::vector<Entry>& list = lists[static_cast<size_t>(phase)];
+  // The behaviours lie apart in memory, and a server that sleeps between ticks finds none of them in the cache: asking
+  // for the next few while one runs hides most of the wait for them.
+  constexpr size_t kAhead = 4;
+  size_t count = list.size();
+  for (size_t i = 0; i < std::min(kAhead, count); ++i) __builtin_prefetch(list[i].behaviour);
+  for (size_t i = 0; i < count;) {
+    if (i + kAhead < count) __builtin_prefetch(list[i + kAhead].behaviour);
+    NetworkBehaviour* behaviour = list[i].behaviour;
+    Replica& replica = *list[i].replica;
+    // Only what is simulated here is listed.
+    if (!list[i].isRunning || replica.isLeaving || replica.tickedThrough >= tick) {
+      ++i;
+    } else if (!behaviour) {
+      replica.RunPredictedUpdate(phase);
+      ++i;
+    } else {
+      Guarded(behaviour, [&] { behaviour->OnTick(); });
+      if (behaviour->hasTick) {
+        ++i;
+      } else {
+        list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+        --count;
+      }
+    }
+  }
 }
 
 }  // namespace tovake

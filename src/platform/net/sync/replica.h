@@ -7,6 +7,7 @@
 namespace tovake {
 
 class NetworkTransform;
+class TickLists;
 
 // The inside of a NetworkObject: its state as one row of words, and the calls into its behaviours. The row starts with
 // the pose, which only a NetworkTransform changes after the spawn, and ends with what only the owner is sent.
@@ -28,7 +29,8 @@ class Replica {
   void End();
 
   void BeforeTicks();
-  void RunPhase(TickPhase phase);
+  // It has not run the tick yet, and runs it here.
+  bool IsDue(int tick) const { return isSimulated && tickedThrough < tick; }
   void StoreState(int tick);
   void RunProxyTick();
   void LoadState(std::span<const int32_t> state, int tick);
@@ -68,12 +70,14 @@ class Replica {
   PlayerRef callSender;
 
  private:
+  friend class TickLists;
   using Hook = void (NetworkBehaviour::*)();
 
   struct Field {
     Ref<NetworkBehaviour> behaviour;
     const NetworkedField* description;
     int firstWord = 0;
+    int wordCount = 0;  // the description's, kept here for the change handlers' comparisons each tick
   };
 
   struct Method {
@@ -81,8 +85,9 @@ class Replica {
     const RpcMethod* description;
   };
 
-  // A behaviour on a repeated hook's list, with whether it is active and enabled. That is kept up to date as it
-  // changes, so that a tick need not visit a behaviour, let alone its object, to pass over one that is switched off.
+  // A behaviour on the list of a hook that runs every frame, with whether it is active and enabled. That is kept up to
+  // date as it changes, so that a frame need not visit a behaviour, let alone its object, to pass over one that is
+  // switched off.
   // A behaviour stops running before it is destroyed, so the pointer is only followed while it is sound, as in the
   // world's own hook lists.
   struct Listed {
@@ -95,11 +100,12 @@ class Replica {
   void LayOutWords();
   void ForEachBehaviour(Hook hook);
   bool CanRun(const NetworkBehaviour* behaviour) const;
+  void RunPredictedUpdate(TickPhase phase);
   void RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden);
 
   std::vector<Ref<Component>> components;
   std::vector<Ref<NetworkBehaviour>> behaviours;
-  std::array<std::vector<Listed>, static_cast<size_t>(TickPhase::General) + 1> tickers;
+  std::array<std::vector<Ref<NetworkBehaviour>>, kTickPhaseCount> tickers;  // by phase; TickLists runs them
   std::vector<Listed> renderers;
   std::vector<Ref<NetworkBehaviour>> proxyTickers;
   std::vector<Ref<NetworkMirror>> mirrors;
@@ -115,6 +121,36 @@ class Replica {
   std::vector<int32_t> scratch;
   bool hasRunSpawned = false;
   const void* deliveredTag = nullptr;
+};
+
+// What runs in each phase of a tick: the behaviours of all of a session's simulated objects, in the order of spawning
+// and then in that of their templates. One list for all of them costs a tick a step per behaviour, rather than a call
+// per object and phase, most of which would find nothing to run.
+//
+// An object is listed from its spawn until it is forgotten. A behaviour is listed with whether it is active and
+// enabled, which is kept up to date as it changes; one that is switched off keeps its place for when it is switched on
+// again, and one that turns out not to override OnTick leaves for good. As in the world's own hook lists, a behaviour
+// stops running before it is destroyed, so its pointer is only followed while it is running. An unconfirmed predicted
+// copy runs PredictedSpawnUpdate on all of its behaviours of the phase instead, and holds one place in each list,
+// which its behaviours take over once it is confirmed.
+class TickLists {
+ public:
+  void Enlist(Replica& replica);
+  void Delist(const Replica& replica);
+  void Confirm(Replica& replica);
+  void OnRunningChanged(const NetworkBehaviour& behaviour, TickPhase phase, bool isRunning);
+  void Run(TickPhase phase, int tick);
+
+ private:
+  struct Entry {
+    NetworkBehaviour* behaviour;  // none for an unconfirmed copy's place
+    Replica* replica;
+    bool isRunning;
+  };
+
+  void Append(std::vector<Entry>& list, Replica& replica, TickPhase phase) const;
+
+  std::array<std::vector<Entry>, kTickPhaseCount> lists;
 };
 
 }  // namespace tovake

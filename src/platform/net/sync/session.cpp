@@ -50,6 +50,7 @@ Replica& Session::Create(const GameObject& prefab, const NetworkPose& pose, cons
   object->GetGameObject().SetActive(true);
   replica.Begin(runner, prefab, identity);
   replicas.push_back(&replica);
+  ticks.Enlist(replica);
   return replica;
 }
 
@@ -99,6 +100,7 @@ void Session::FinishDespawns() {
 
 void Session::Forget(Replica& replica) {
   std::erase(replicas, &replica);
+  ticks.Delist(replica);
   if (App().IsQuitting()) return;
   const Busy busy(*this);
   replica.End();
@@ -107,15 +109,10 @@ void Session::Forget(Replica& replica) {
 void Session::RunTick(int tick, bool isResimulation) {
   runner.tick = tick;
   runner.isResimulation = isResimulation;
-  const auto isDue = [&](const Replica& replica) { return replica.isSimulated && replica.tickedThrough < tick; };
-  for (int phase = 0; phase <= static_cast<int>(TickPhase::General); ++phase) {
-    ForEachReplica([&](Replica& replica) {
-      if (isDue(replica)) replica.RunPhase(static_cast<TickPhase>(phase));
-    });
-  }
+  for (size_t phase = 0; phase < kTickPhaseCount; ++phase) ticks.Run(static_cast<TickPhase>(phase), tick);
   if (!isResimulation) App().Get<Physics>().UpdateContacts();
   ForEachReplica([&](Replica& replica) {
-    if (isDue(replica)) replica.StoreState(tick);
+    if (replica.IsDue(tick)) replica.StoreState(tick);
   });
   runner.isResimulation = false;
 }

@@ -47,6 +47,7 @@ class Session {
 
   std::vector<PlayerRef> players;
   int sceneIndex = -1;
+  TickLists ticks;
 
  protected:
   virtual void Advance(double now) = 0;
