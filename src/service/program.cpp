@@ -100,7 +100,8 @@ void Serve() {
                    .rules = LoadRules(AssetsFolder()),
                    .serverKey = Setting("TOVAKE_SERVER_KEY"),
                    .childrenKey = poolOptions.key,
-                   .developmentMode = SwitchSetting("TOVAKE_DEVELOPMENT")});
+                   .developmentMode = SwitchSetting("TOVAKE_DEVELOPMENT"),
+                   .voidRoundAfter = 1000 * int64_t{CountSetting("TOVAKE_VOID_AFTER", kVoidRoundAfter / 1000)}});
   if (service.IsInDevelopmentMode()) Log("Development mode: players may set their own scores, balances and heroes");
   service.Publish(LoadPublication(AssetsFolder() + "/service/published.yaml"), Service::Publisher::Shipped);
 

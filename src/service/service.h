@@ -15,6 +15,10 @@ inline constexpr size_t kMaxBodyBytes = 128 * 1024;
 
 int64_t SystemClock();
 
+// How long after its start a round whose end is never reported is void, and its stakes given back: well past the
+// longest round, so that only a server that died leaves one.
+inline constexpr int64_t kVoidRoundAfter = 40 * 60 * 1000;
+
 struct Settings {
   std::string database;
   Rules rules;
@@ -23,6 +27,7 @@ struct Settings {
   // Players may set their own scores, balances, counters and heroes, as the development tools do. Only for a service
   // that a developer runs for themselves.
   bool developmentMode = false;
+  int64_t voidRoundAfter = kVoidRoundAfter;  // milliseconds
 
   // Tests replace these.
   std::function<int64_t()> clock = SystemClock;  // milliseconds since 1970

@@ -5,7 +5,6 @@ namespace tovake::service {
 namespace {
 
 constexpr int64_t kSeenPrecision = 1500;  // spares most heartbeats a write
-constexpr int64_t kLongestMatch = 30 * kMinute;
 
 bool IsKey(const std::string& key, const std::string& offered) { return !key.empty() && SecretsMatch(key, offered); }
 
@@ -19,8 +18,13 @@ wire::ServerRegistration RegisterServer(Call& call, const wire::RegisterServer& 
   Require(isChild || IsKey(call.settings.serverKey, request.serverKey), ErrorCode::InvalidCredentials,
           "Wrong server key.");
   const std::string instance = isChild ? InstanceName(call) : "";
-  // The system has given a dead child's process id to a new one.
-  if (isChild) call.db.Run("DELETE FROM servers WHERE instance = $1 AND process = $2", instance, request.processId);
+  // The system has given a dead child's process id to a new one. One that was given a match keeps its row, so that
+  // its reports can still be sent for it.
+  if (isChild) {
+    call.db.Run("DELETE FROM servers WHERE instance = $1 AND process = $2 AND match_id = ''", instance,
+                request.processId);
+    call.db.Run("UPDATE servers SET process = 0 WHERE instance = $1 AND process = $2", instance, request.processId);
+  }
 
   const wire::ServerRegistration registration{"server-" + call.NewId(), call.NewSecret()};
   call.db.Run("INSERT INTO servers (id, ticket_hash, instance, process, seen_at) VALUES ($1, $2, $3, $4, $5)",
