@@ -160,6 +160,8 @@ std::set<int> Service::BusyChildren() {
   return processes;
 }
 
+void Service::ForgetIdleChildren() { Transact(service::ForgetIdleChildren); }
+
 void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {
   Passwords passwords(settings.cheapPasswords);
   const auto transaction = [&](Database& db) {

@@ -24,6 +24,7 @@ struct Settings {
   Rules rules;
   std::string serverKey;    // admits match servers started elsewhere; empty admits none
   std::string childrenKey;  // admits those that this instance starts
+  std::string instance;     // names them, the same in every run of this instance
   // Players may set their own scores, balances, counters and heroes, as the development tools do. Only for a service
   // that a developer runs for themselves.
   bool developmentMode = false;
@@ -78,6 +79,7 @@ class Service {
 
   // The process ids of this instance's own match servers that have been given a match.
   std::set<int> BusyChildren();
+  void ForgetIdleChildren();
 
  private:
   std::optional<Response> Answer(const Request& request, bool onlyReading);

@@ -125,6 +125,7 @@ wire::ServerRegistration RegisterServer(Call& call, const wire::RegisterServer& 
 wire::ServerOrders ServerHeartbeat(Call& call, const wire::ServerHeartbeat& request);
 // Gives a new match to a server that is standing by. None when there is no such server.
 std::optional<std::string> AllocateMatch(Call& call);
+void ForgetIdleChildren(Call& call);
 std::set<int> FindBusyChildren(Call& call);
 
 // sessions.cpp

@@ -9,7 +9,9 @@ constexpr int64_t kSeenPrecision = 1500;  // spares most heartbeats a write
 bool IsKey(const std::string& key, const std::string& offered) { return !key.empty() && SecretsMatch(key, offered); }
 
 // Tells this instance's children from those of others that share the database.
-std::string InstanceName(Call& call) { return HashSecret(call.settings.childrenKey); }
+std::string InstanceName(Call& call) {
+  return call.settings.instance.empty() ? HashSecret(call.settings.childrenKey) : call.settings.instance;
+}
 
 }  // namespace
 
@@ -57,6 +59,11 @@ std::optional<std::string> AllocateMatch(Call& call) {
   std::string matchId = std::string(kMatchPrefix) + call.NewId();
   call.db.Run("UPDATE servers SET match_id = $2, assigned_at = $3 WHERE id = $1", server->Text(0), matchId, call.now);
   return matchId;
+}
+
+// Those that an earlier run of this instance left standing by cannot register again with its key, so they end.
+void ForgetIdleChildren(Call& call) {
+  call.db.Run("DELETE FROM servers WHERE instance = $1 AND match_id = ''", InstanceName(call));
 }
 
 std::set<int> FindBusyChildren(Call& call) {
