@@ -158,21 +158,26 @@ class Watchdog {
   std::jthread thread;  // last, so that it stops before the rest goes
 };
 
-// Two lengths that differ leave the end of the body to whoever reads it: a proxy and the service could disagree.
-bool HasConflictingLengths(MHD_Connection* connection) {
+// A body's end must be plain to every reader: two lengths that differ, or a length beside chunks, leave it to whoever
+// reads, and a proxy and the service that disagreed could be handed one request inside another.
+const char* LengthProblem(MHD_Connection* connection) {
   struct Lengths {
     std::optional<std::string> first;
     bool differ = false;
+    bool isChunked = false;
   } lengths;
   const auto check = [](void* data, MHD_ValueKind, const char* key, const char* value) {
     Lengths& seen = *static_cast<Lengths*>(data);
+    if (strcasecmp(key, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0) seen.isChunked = true;
     if (strcasecmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) != 0) return MHD_YES;
     if (!seen.first) seen.first = value;
     seen.differ = seen.differ || *seen.first != value;
     return MHD_YES;
   };
   MHD_get_connection_values(connection, MHD_HEADER_KIND, check, &lengths);
-  return lengths.differ;
+  if (lengths.differ) return "The request has two different lengths.";
+  if (lengths.first && lengths.isChunked) return "The request has both a length and chunks.";
+  return nullptr;
 }
 
 std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> Resolve(const std::string& address) {
@@ -210,10 +215,12 @@ std::string BearerTicket(MHD_Connection* connection) {
   return header && std::string_view(header).starts_with(kScheme) ? header + kScheme.size() : "";
 }
 
-MHD_Result Send(MHD_Connection* connection, Response& response) {
+// `last` closes the connection once the answer is sent, for a request whose end is in doubt.
+MHD_Result Send(MHD_Connection* connection, Response& response, bool last = false) {
   MHD_Response* answer =
       MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
   MHD_add_response_header(answer, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
+  if (last) MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
   const MHD_Result queued = MHD_queue_response(connection, response.status, answer);
   MHD_destroy_response(answer);
   return queued;
@@ -279,9 +286,10 @@ class HttpServer::Daemon {
     if (!*state) *state = new Exchange;  // made as the first line arrived, unless the library skipped that
     Exchange& exchange = *static_cast<Exchange*>(*state);
     if (!std::exchange(exchange.hasHeaders, true)) {
-      if (!HasConflictingLengths(connection)) return MHD_YES;
-      exchange.response = Response::Of({ErrorCode::BadRequest, "The request has two different lengths."});
-      return Send(connection, *exchange.response);
+      const char* problem = LengthProblem(connection);
+      if (!problem) return MHD_YES;
+      exchange.response = Response::Of({ErrorCode::BadRequest, problem});
+      return Send(connection, *exchange.response, true);
     }
     if (const size_t size = std::exchange(*pieceSize, 0)) {
       // A body that is too large is read on for a while, so that its sender gets to see the refusal.

@@ -114,12 +114,26 @@ TEST_F(Http, ARequestThatIsDribbledIsCutOffAtItsDeadline) {
   EXPECT_LT(Clock::now() - start, 3s);
 }
 
-TEST_F(Http, ARequestWithTwoDifferentLengthsIsRefused) {
-  const std::string request =
-      "POST /v1/GetNews HTTP/1.1\r\nHost: tovake\r\nContent-Length: 2\r\nContent-Length: 40\r\n\r\n{}";
-  const std::string answer = AskOnce("127.0.0.6", port, request);
-  EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 400"));
-  EXPECT_THAT(answer, testing::HasSubstr("two different lengths"));
+// A proxy that reads the other length would pass the rest on as a second request: nothing after the refusal is read.
+TEST_F(Http, ARequestWhoseEndIsInDoubtIsRefusedAndItsConnectionClosed) {
+  const std::string smuggled = Post("GetNews", "{}");
+  const struct {
+    std::string headers;
+    const char* message;
+  } cases[] = {
+      {"Content-Length: 2\r\nContent-Length: 40\r\n", "two different lengths"},
+      {"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "both a length and chunks"},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", "both a length and chunks"},
+  };
+  for (const auto& [headers, message] : cases) {
+    const int socket = ConnectFrom("127.0.0.6", port);
+    const std::string answer =
+        Ask(socket, "POST /v1/GetNews HTTP/1.1\r\nHost: tovake\r\n" + headers + "\r\n0\r\n\r\n" + smuggled);
+    EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 400")) << headers;
+    EXPECT_THAT(answer, testing::HasSubstr(message));
+    EXPECT_EQ(Ask(socket, ""), "") << headers;  // closed, and the second request never answered
+    close(socket);
+  }
 }
 
 class HttpWithRealPasswords : public Http {

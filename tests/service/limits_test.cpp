@@ -171,10 +171,14 @@ TEST_P(Limits, ATeamWritesToEachOtherUntilAnHourAfterItParts) {
 }
 
 TEST_P(Limits, NamesNeedSomethingToSeeAndStrangersDoNotSeeWhenOthersPlay) {
-  for (const char* invisible : {"\u200B", "\u200B\u200C\u200D", "\u2060\uFEFF", " \u3164 ", "\u00AD"}) {
+  for (const char* invisible : {"\u200B", "\u200B\u200C\u200D", "\u2060\uFEFF", " \u3164 ", "\u00AD", "\u2800\u2800",
+                                "\u0300\u0301", "\u17B5", "\u1CBB", " \u0301 "}) {
     EXPECT_EQ(local->Status(ann, wire::SetDisplayName{invisible}), 400) << invisible;
   }
-  EXPECT_EQ(local->Status(ann, wire::SetDisplayName{"a\u200Db"}), 200);
+  for (const char* name : {"a\u200Db", "e\u0301", "\u2801", "\u0663", "?!", "\u2605"}) {
+    EXPECT_EQ(local->Status(ann, wire::SetDisplayName{name}), 200) << name;
+  }
+  EXPECT_EQ(local->Status(ann, wire::SetDisplayName{"abcdefghijklmnopq"}), 400);  // 17
 
   EXPECT_NE(local->Call(ann, wire::GetAccount{}).lastSignIn, 0);
   EXPECT_EQ(local->Call(bob, wire::GetAccount{ann.id}).lastSignIn, 0);

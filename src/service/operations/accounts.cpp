@@ -16,13 +16,6 @@ bool IsControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || reordersOrBreaksText;
 }
 
-// Takes no room of its own, so a name of nothing else shows as nothing.
-bool IsInvisible(char32_t c) {
-  return c == ' ' || c == 0xA0 || c == 0xAD || c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x180E ||
-         (c >= 0x2000 && c <= 0x200F) || (c >= 0x205F && c <= 0x2064) || c == 0x3000 || c == 0x3164 ||
-         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xE0000 && c <= 0xE0FFF);
-}
-
 bool IsLine(std::string_view text, size_t minLength, size_t maxLength) {
   const std::u32string characters = DecodeUtf8(text);
   return characters.size() >= minLength && characters.size() <= maxLength &&
@@ -145,7 +138,7 @@ wire::AccountInfo GetAccount(Call& call, const wire::GetAccount& request) {
 }
 
 wire::AccountInfo SetDisplayName(Call& call, const wire::SetDisplayName& request) {
-  Require(IsLine(request.displayName, 1, 16) && !std::ranges::all_of(DecodeUtf8(request.displayName), IsInvisible),
+  Require(IsLine(request.displayName, 1, 16) && std::ranges::any_of(DecodeUtf8(request.displayName), DrawsByItself),
           ErrorCode::BadRequest, "A name has 1 to 16 characters, one of them visible, and no control characters.");
   call.db.Run("UPDATE accounts SET display_name = $2 WHERE id = $1", call.caller, Trim(request.displayName));
   return ReadAccount(call, call.caller);
