@@ -9,7 +9,6 @@ namespace tovake::service {
 namespace {
 
 constexpr size_t kPlayerIdLength = 8;
-constexpr int64_t kTicketLifetime = 30 * 24 * kHour;
 
 bool IsControl(char32_t c) {
   const bool reordersOrBreaksText = (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
@@ -33,7 +32,7 @@ wire::SignInResult IssueTicket(Call& call, const std::string& player) {
       call.db.First("UPDATE accounts SET signed_in_at = $2 WHERE id = $1 RETURNING entity", player, call.now);
   const std::string ticket = call.NewSecret();
   call.db.Run("INSERT INTO session_tickets VALUES ($1, $2, $3)", HashSecret(ticket), player,
-              call.now + kTicketLifetime);
+              call.now + limits::kTicketLifetime);
   return {player, ticket, PlayerEntity(account->Text(0))};
 }
 
