@@ -56,13 +56,14 @@ inline constexpr Allowance kBindingsPerAccount{"bindings by account", 5, 2 * kMi
 inline constexpr Allowance kBindingsPerAddress{"bindings by address", 10, kMinute};
 
 // Wrong passwords. From one address, an e-mail is refused for a while after a few. From everywhere together, the
-// e-mail is slowed to one attempt an interval, and the attempts of each interval are shared out by address, so that
-// a crowd of guessers cannot take them all: its owner waits at most a few intervals from an address it never used,
-// and not at all from one that has signed in to it before.
+// e-mail is slowed to one attempt an interval for the addresses that guessed it wrong in the last day. The addresses
+// that signed in to it before are never slowed, nor is one that never guessed it wrong, such as its owner's new one;
+// so a crowd of guessers gets one more guess for each address that it brings, once a day, beside the slowed ones.
 inline constexpr int kFailuresPerAddress = 5;
 inline constexpr int64_t kFailureMemory = 5 * kMinute;
 inline constexpr int kFailuresBeforeSlowing = 20;
 inline constexpr int64_t kSlowedInterval = 5 * kSecond;
+inline constexpr int64_t kGuesserMemory = 24 * kHour;
 inline constexpr int64_t kTrustedAddressMemory = 30LL * 24 * kHour;
 
 inline constexpr int64_t kTicketLifetime = 30 * 24 * kHour;

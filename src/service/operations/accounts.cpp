@@ -69,6 +69,7 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
   // Hashed, because people type their password into the wrong field.
   const std::string fromAnywhere = HashSecret(email);
   const std::string fromHere = HashSecret(email + '\n' + std::string(call.peerAddress));
+  const std::string guessedHere = HashSecret(email + '\n' + std::string(call.peerAddress) + "\nguessed");
   const auto failures = [&](const std::string& key) {
     const auto row = call.db.First("SELECT failures, last_at FROM sign_in_failures WHERE key = $1 AND expires_at > $2",
                                    key, call.now);
@@ -77,11 +78,15 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
   Require(failures(fromHere).first < limits::kFailuresPerAddress, ErrorCode::TooManyAttempts,
           "Too many attempts. Try again in a few minutes.");
   const auto [failuresEverywhere, lastFailure] = failures(fromAnywhere);
+  // The slowed attempts are for the addresses that have guessed wrong before: an address that never did, as the
+  // owner's new one, is not made to queue behind a crowd of guessers.
   const bool isSlowed =
       failuresEverywhere >= limits::kFailuresBeforeSlowing && call.now - lastFailure < limits::kSlowedInterval;
-  Require(!isSlowed ||
-              call.db.First("SELECT 1 FROM trusted_sign_ins WHERE key = $1 AND expires_at > $2", fromHere, call.now),
-          ErrorCode::TooManyAttempts, "Too many attempts on this account. Try again in a few seconds.");
+  Require(
+      !isSlowed ||
+          !call.db.First("SELECT 1 FROM sign_in_failures WHERE key = $1 AND expires_at > $2", guessedHere, call.now) ||
+          call.db.First("SELECT 1 FROM trusted_sign_ins WHERE key = $1 AND expires_at > $2", fromHere, call.now),
+      ErrorCode::TooManyAttempts, "Too many attempts on this account. Try again in a few seconds.");
 
   const auto login = call.db.First("SELECT player, password_hash FROM logins WHERE email = $1", email);
   if (!login) {
@@ -99,6 +104,10 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
         "last_at = $2, expires_at = $3",
         key, call.now, call.now + limits::kFailureMemory);
   }
+  call.db.Run(
+      "INSERT INTO sign_in_failures VALUES ($1, 1, $2, $3) ON CONFLICT (key) DO UPDATE SET last_at = $2, expires_at = "
+      "$3",
+      guessedHere, call.now, call.now + limits::kGuesserMemory);
   call.refusalAfterCommit = {ErrorCode::InvalidCredentials, "Wrong e-mail address or password."};
   return {};
 }
