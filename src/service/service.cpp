@@ -75,7 +75,7 @@ std::optional<Response> Service::Answer(const Request& request, bool onlyReading
   try {
     const Operation* operation = FindOperation(request.operation);
     Require(operation, ErrorCode::NotFound, "There is no such operation.");
-    Require(request.body.size() <= kMaxBodyBytes, ErrorCode::TooLarge, "The request is too large.");
+    Require(request.body.size() <= limits::kBodyBytes, ErrorCode::TooLarge, "The request is too large.");
     const Json body = request.body.empty() ? Json::Object() : Json::Parse(request.body);
     Require(!HoldsNul(body), ErrorCode::BadRequest, "A text may not hold a NUL character.");
 

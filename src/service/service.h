@@ -3,15 +3,13 @@
 #include <set>
 
 #include "service/content.h"
-#include "service/guard/allowances.h"
+#include "service/guard/limits.h"
 #include "service/secrets.h"
 #include "service/store/database.h"
 
 namespace tovake::service {
 
 struct Call;
-
-inline constexpr size_t kMaxBodyBytes = 128 * 1024;
 
 int64_t SystemClock();
 

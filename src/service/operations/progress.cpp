@@ -4,10 +4,6 @@
 namespace tovake::service {
 namespace {
 
-constexpr size_t kMaxKeyBytes = 64;
-constexpr size_t kMaxValueBytes = 32 * 1024;
-constexpr int kMaxKeys = 64;
-
 constexpr const char* kClaimedRewardsKey = "ClaimRewardRequest";
 
 void RequireHostOf(Call& call, const std::string& player) {
@@ -45,20 +41,20 @@ wire::PlayerData ReadData(Call& call, const std::string& player, const std::vect
 }
 
 void WriteData(Call& call, const std::string& player, const wire::DataChanges& changes, bool isPublic) {
-  Require(changes.size() <= kMaxKeys, ErrorCode::BadRequest, "Too many keys.");
+  Require(changes.size() <= limits::kDataKeys, ErrorCode::BadRequest, "Too many keys.");
   for (const auto& [key, value] : changes) {
-    Require(!key.empty() && key.size() <= kMaxKeyBytes, ErrorCode::BadRequest, "A key has 1 to 64 bytes.");
+    Require(!key.empty() && key.size() <= limits::kDataKeyBytes, ErrorCode::BadRequest, "A key has 1 to 64 bytes.");
     if (!value) {
       call.db.Run("DELETE FROM player_data WHERE player = $1 AND name = $2", player, key);
       continue;
     }
-    Require(value->size() <= kMaxValueBytes, ErrorCode::TooLarge, "A value has at most 32 KiB.");
+    Require(value->size() <= limits::kDataValueBytes, ErrorCode::TooLarge, "A value has at most 32 KiB.");
     call.db.Run(
         "INSERT INTO player_data VALUES ($1, $2, $3, $4) "
         "ON CONFLICT (player, name) DO UPDATE SET value = $3, is_public = $4",
         player, key, *value, int64_t{isPublic});
   }
-  Require(call.db.Integer("SELECT COUNT(*) FROM player_data WHERE player = $1", player) <= kMaxKeys,
+  Require(call.db.Integer("SELECT COUNT(*) FROM player_data WHERE player = $1", player) <= limits::kDataKeys,
           ErrorCode::Conflict, "A player has at most 64 keys.");
 }
 
