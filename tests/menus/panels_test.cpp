@@ -240,6 +240,19 @@ TEST_F(MenuPanels, AHeroIsLockedUntilClaimed) {
   EXPECT_NE(look().first, locked.first);
 }
 
+TEST_F(MenuPanels, TheTrophyButtonIsMarkedWhileARewardWaits) {
+  SetTrophies(world, ann.account, 30);
+  ann.LaunchToMenu();
+  world.RunFor(1);
+  EXPECT_TRUE(ann.ui->Find("TrophyButton/Waiting"));
+  Press({"TrophyButton", "Road/Reward", "Collect"});
+  world.RunFor(1);
+  EXPECT_TRUE(ann.ui->Find("TrophyButton/Waiting")) << "one of two was claimed";
+  Press({"Road/Reward", "Collect", "TrophyRoad/Back"});
+  world.RunFor(1);
+  EXPECT_FALSE(ann.ui->Find("TrophyButton/Waiting"));
+}
+
 TEST_F(MenuPanels, TheHeroesPageOpensOnTheHeroPlayedAndReopensWhereItWasLeft) {
   ann.LaunchToMenu();
   const auto nameOf = [&](int index) { return ann.In([index] { return HeroAt(index).displayInfo.displayName; }); };
