@@ -240,6 +240,30 @@ TEST_F(MenuPanels, AHeroIsLockedUntilClaimed) {
   EXPECT_NE(look().first, locked.first);
 }
 
+TEST_F(MenuPanels, OnlyTheTopPopUpShowsItsCloseButton) {
+  ann.LaunchToMenu();
+  Press({"FriendsButton", "Friends/AddFriend"});
+  world.RunFor(0.5);
+  EXPECT_TRUE(ann.ui->CanPress("AddFriend/Close"));
+  EXPECT_FALSE(ann.ui->Find("Friends/Frame/Close"));
+  Press({"AddFriend/Close"});
+  Press({"Friends/Close"});
+  Press({"FriendsButton"});
+  EXPECT_TRUE(ann.ui->CanPress("Friends/Close"));
+}
+
+TEST_F(MenuPanels, TheVoteButtonTellsWhichModeAPressGives) {
+  ann.LaunchToMenu();
+  std::set<std::string> voted;
+  for (int press = 0; press < 3; ++press) {
+    const std::string promised = ann.ui->TextOf("Mode/Next");
+    Press({"Mode"});
+    EXPECT_EQ(promised, "Next: " + ann.ui->TextOf("Mode/Name"));
+    voted.insert(ann.ui->TextOf("Mode/Name"));
+  }
+  EXPECT_EQ(voted.size(), 3u);
+}
+
 TEST_F(MenuPanels, TheTrophyButtonIsMarkedWhileARewardWaits) {
   SetTrophies(world, ann.account, 30);
   ann.LaunchToMenu();

@@ -198,6 +198,7 @@ void GameModeSelectionUIController::Describe(Type<GameModeSelectionUIController>
       .FIELD(gameModeOptions)
       .FIELD(gameModeDisplayText)
       .FIELD(gameModeIcon)
+      .OPTIONAL(nextGameModeText)
       .METHOD(OnClickSwitchPreferGameMode);
 }
 REGISTER_TYPE(GameModeSelectionUIController);
@@ -219,6 +220,10 @@ void GameModeSelectionUIController::Select(size_t index) {
   NetworkingManager::instance()->playerLocalData->selectedGameMode = option.gameMode;
   gameModeDisplayText->text = option.displayName;
   gameModeIcon->sprite = option.icon;
+  if (nextGameModeText) {
+    const GameModeDefinition& next = *gameModeOptions[(currentSelectedGameModeInfoIndex + 1) % gameModeOptions.size()];
+    nextGameModeText->text = "Next: " + next.displayName;
+  }
 }
 
 }  // namespace tovake

@@ -96,6 +96,7 @@ class GameModeSelectionUIController : public UIController {
   std::vector<Ref<GameModeDefinition>> gameModeOptions;
   Ref<Text> gameModeDisplayText;
   Ref<Image> gameModeIcon;
+  Ref<Text> nextGameModeText;  // the mode that a press gives, so that the cycle is no blind one
 
  private:
   void OnStart() override;
