@@ -32,6 +32,11 @@ void CharacterSelectionUIController::Describe(Type<CharacterSelectionUIControlle
 }
 REGISTER_TYPE(CharacterSelectionUIController);
 
+void CharacterSelectionUIController::Initialize() {
+  UIController::Initialize();
+  displayedCharacterIndex = GetCurrentSelectedIndex();
+}
+
 void CharacterSelectionUIController::OnPreShow() {
   bgObj->SetActive(true);
   DisplayCharacter();
