@@ -239,6 +239,14 @@ TEST_F(Team, ARestoreTakesOnlyTheFormerHostsInviteAndCanBeCancelled) {
   Mail(bob, 1, world.service.Call(bob, wire::CreateLobby{{bob.entity}, 3}).connectionString);
   EXPECT_THAT(BobsMail(), testing::SizeIs(1));
   EXPECT_FALSE(ann.ui->Find("RestoreTeam"));
+
+  // The restore's polling for invites ended with it, so one that comes once Ann is on her own waits for her to look.
+  Mail(bob, 2, "");
+  world.RunFor(5);
+  Mail(cat, 1, world.service.Call(cat, wire::CreateLobby{{cat.entity}, 3}).connectionString);
+  world.RunFor(10);
+  ann.ui->Press("InvitesButton");
+  EXPECT_TRUE(ann.ui->Sees(cat.id));
 }
 
 TEST_F(Team, InvitesThatWaitForTheLobbyAllLeadIntoIt) {

@@ -52,8 +52,7 @@ void CharacterSelectionUIController::OnUpdate() {
 }
 
 bool CharacterSelectionUIController::IsUnlocked(const CharacterDefinition& hero) const {
-  const std::string& unlocked = playerProfileDataSO->holder.currentData.unlockedCharacterIds;
-  return !hero.isLockedInitially || unlocked.find(EnumName(hero.characterId)) != unlocked.npos;
+  return hero.IsUnlockedBy(playerProfileDataSO->holder.currentData.unlockedCharacterIds);
 }
 
 void CharacterSelectionUIController::DisplayCharacter() {

@@ -12,8 +12,14 @@ void RequireHostOf(Call& call, const std::string& player) {
           ErrorCode::Forbidden, "That player has not joined a session that you host.");
 }
 
-void RequireHostKey(const std::string& key) {
-  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may touch only the battle log.");
+// A match's host adds to the battle log of those who joined it, and reads which heroes they may play.
+void RequireHostWritableKey(const std::string& key) {
+  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may write only the battle log.");
+}
+
+void RequireHostReadableKey(const std::string& key) {
+  Require(key == kBattleLogsKey || key == kUnlockedHeroesKey, ErrorCode::Forbidden,
+          "A host may read only the battle log and the unlocked heroes.");
 }
 
 int64_t Balance(Call& call, const std::string& player, const std::string& currency) {
@@ -99,13 +105,15 @@ void UpdatePlayerData(Call& call, const wire::UpdatePlayerData& request) {
 
 wire::PlayerData HostGetPlayerData(Call& call, const wire::HostGetPlayerData& request) {
   RequireHostOf(call, request.playerId);
-  for (const std::string& key : request.keys) RequireHostKey(key);
-  return ReadData(call, request.playerId, {kBattleLogsKey}, false);
+  for (const std::string& key : request.keys) RequireHostReadableKey(key);
+  // No keys has always meant the battle log alone, never everything.
+  return ReadData(call, request.playerId,
+                  request.keys.empty() ? std::vector<std::string>{kBattleLogsKey} : request.keys, false);
 }
 
 void HostUpdatePlayerData(Call& call, const wire::HostUpdatePlayerData& request) {
   RequireHostOf(call, request.playerId);
-  for (const auto& change : request.data) RequireHostKey(change.first);
+  for (const auto& change : request.data) RequireHostWritableKey(change.first);
   WriteData(call, request.playerId, request.data, true);
 }
 
