@@ -109,7 +109,7 @@ void ClientSession::Apply(const Snapshot& snapshot) {
   for (const Guess& guess : guesses) {
     const Vec3 correction = guess.replica->Pose().position - guess.position;
     guess.replica->AbsorbCorrection(correction);
-    if (guess.replica->HasInputAuthority()) runner.CorrectionEvent.Raise(Length(correction));
+    if (guess.replica->HasInputAuthority()) runner.CorrectionEvent.Raise(Length(correction), snapshot.tick);
   }
 
   RunChangeHandlers();
