@@ -260,16 +260,23 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
   BackendProcess backend(settings);
   backend.logPath = backend.folder.path + "/service.log";
   backend.Start();
+  // The match and its players run on a clock four times as fast as the real one, as the rules hold in the programs'
+  // own time: a round of three minutes takes under one.
+  const std::string clockRate = "4";
   ChildProcess server(
       std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"},
-      {{"TOVAKE_BACKEND_URL", backend.url}, {"TOVAKE_SERVER_KEY", key}, {"TOVAKE_PORT", "0"}});
+      {{"TOVAKE_BACKEND_URL", backend.url},
+       {"TOVAKE_SERVER_KEY", key},
+       {"TOVAKE_PORT", "0"},
+       {"TOVAKE_CLOCK_RATE", clockRate}});
   const TemporaryFolder playing;
   std::list<ChildProcess> players;
   for (int number = 0; number < playerCount; ++number) {
     std::vector<std::string> command{ProgramFolder() + "/tovake-fleet-bench", "0",
                                      fmt::format("{}/{}", playing.path, number), "test"};
     if (standStill) command.emplace_back("still");
-    players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
+    players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url},
+                                                                     {"TOVAKE_CLOCK_RATE", clockRate}});
   }
   const auto ready = [&] {
     return std::ranges::count_if(ListFiles(playing.path),
