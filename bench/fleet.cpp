@@ -343,7 +343,11 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
                                 bool restartsService = false) {
   const std::string key = service::RandomSecret(service::SystemRandom);
   const TemporaryFolder serversFolder;
+  // The match and its players run on a clock four times as fast as the real one, as the rules hold in the programs'
+  // own time: a round of three minutes takes under one. A service's own match servers take it from the service.
+  const std::string clockRate = "4";
   settings["TOVAKE_SERVER_KEY"] = key;
+  settings["TOVAKE_CLOCK_RATE"] = clockRate;
   if (restartsService) {
     settings["TOVAKE_STANDBY_SERVERS"] = "1";
     settings["TOVAKE_PROFILE"] = serversFolder.path;  // for its servers
@@ -356,7 +360,8 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
     server.emplace(ServerCommand(), std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url},
                                                                        {"TOVAKE_SERVER_KEY", key},
                                                                        {"TOVAKE_PORT", "0"},
-                                                                       {"TOVAKE_PROFILE", serversFolder.path}});
+                                                                       {"TOVAKE_PROFILE", serversFolder.path},
+                                                                       {"TOVAKE_CLOCK_RATE", clockRate}});
   }
   const TemporaryFolder playing;
   std::list<ChildProcess> players;
@@ -365,7 +370,8 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
                                      fmt::format("{}/{}", playing.path, number), "test"};
     if (standStill) command.emplace_back("still");
     if (restartsService) command.emplace_back("faults");
-    players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
+    players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url},
+                                                                     {"TOVAKE_CLOCK_RATE", clockRate}});
   }
   const auto count = [&](bool ready) {
     return std::ranges::count_if(ListFiles(playing.path),

@@ -87,6 +87,9 @@ void TargetingController::Describe(Type<TargetingController>& type) {
   type.Extends<Component>().FIELD(ownerEntity).FIELD(owner).OPTIONAL(targetDetector).OPTIONAL(lockOnTarget);
   type.OPTIONAL(crosshairController).METHOD(GetCurrentTarget).METHOD(GetCurrentTargetSqrDistance);
   type.METHOD(SetLockOnTarget).METHOD(SetCrosshairDisplay).METHOD(ToggleTargetDetector);
+  // What it finds each frame moves the crosshair and aims the local hero's controls. A program that shows nothing has
+  // neither; the host's abilities ask GetCurrentTarget when they need a target.
+  type.With(OnlyShows{FrameHook::Update});
 }
 REGISTER_TYPE(TargetingController);
 
@@ -106,8 +109,6 @@ void TargetingController::ToggleTargetDetector(bool active) {
 }
 
 void TargetingController::OnUpdate() {
-  // A program that shows nothing has no crosshair, and no hero of its own whose controls would aim with this.
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   Transform* target = GetCurrentTarget();
   if (showCrosshairOnTarget && crosshairController) crosshairController->SetTarget(target);
   // Only the local hero's controls aim with it, and the host has a hero of everyone's.

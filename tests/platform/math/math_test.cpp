@@ -32,6 +32,12 @@ TEST(Rotations, DifferByNoAngleWithinRounding) {
   EXPECT_NEAR(Angle(turned, -turned), 0, 1e-3f) << "the same rotation, written negated";
 }
 
+TEST(Rounding, HalfAwayFromZeroAsTheLibraryDoes) {
+  for (const double value : {0.0, 0.4999999, 0.5, 1.5, 2.5, -0.5, -1.5, -2.4999999, 1e9 + 0.5, -4095.5, 123456.75}) {
+    EXPECT_EQ(RoundHalfAway(value), std::llround(value)) << value;
+  }
+}
+
 TEST(Curves, HoldTheirEndsAndSmoothOnesDoNotOvershoot) {
   const std::vector<Curve::Key> keys{{0, 0}, {1, 9}, {2, 10}, {4, 0}};
   EXPECT_FLOAT_EQ(Curve::Linear(keys).Evaluate(2.5f), 7.5f);
