@@ -85,9 +85,10 @@ TEST_F(Journey, ANewPlayerLearnsPlaysEarnsAndFindsItAllAgain) {
     ann.ui->Press("Reward/Collect");
   }
   ann.ui->Press("TrophyRoad/Back");
-  for (const char* control : {"HeroesButton", "HeroSelection/Next", "HeroSelection/Select", "HeroSelection/Back"}) {
-    ann.ui->Press(control);
-  }
+  // The page opens on the hero played, 6, and the hero just won is five pages back.
+  ann.ui->Press("HeroesButton");
+  for (int page = 0; page < 5; ++page) ann.ui->Press("HeroSelection/Previous");
+  for (const char* control : {"HeroSelection/Select", "HeroSelection/Back"}) ann.ui->Press(control);
 
   ann.Launch();
   ASSERT_TRUE(ann.WaitForScene("menu"));
