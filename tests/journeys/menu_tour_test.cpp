@@ -27,7 +27,7 @@ TEST_F(Journey, AnOldHandLooksRoundTheMenu) {
   visit({"News/Close", "ShopButton"}, "SHELVES", "shop");
   visit({"Shop/Back", "SettingsButton", "Settings/Music"}, "Sound effects", "settings");
   visit({"Settings/Close", "MoreButton"}, "TUTORIAL", "more");
-  visit({"HideMore", "HeroesButton"}, "Pip", "hero-selection");
+  visit({"HideMore", "HeroesButton"}, "Cindra", "hero-selection");  // the hero played
   visit({"Previous"}, "Locked", "hero-locked");
   visit({"Abilities/Normal"}, "HERO DETAILS", "hero-details");
 }

@@ -50,6 +50,10 @@ TEST_F(Journey, ANewPlayerLearnsPlaysEarnsAndFindsItAllAgain) {
   EXPECT_TRUE(ann.ui->Sees("Finding tovaker... 00:01"));
   Snap(ann, "matchmaking");
   Snap(ann, "matchmaking-found", 5);
+  // The player's own hero takes the first seat; who takes the others shows only in the match.
+  EXPECT_TRUE(ann.ui->Find("Allies/Seats/A/Filled/Face"));
+  EXPECT_TRUE(ann.ui->Find("Allies/Seats/B/Filled/Icon"));
+  EXPECT_TRUE(ann.ui->Find("Enemies/Seats/A/Filled/Icon"));
   ASSERT_TRUE(world.RunUntil([&] { return ann.ui->TextOf("Screen/Countdown") == "3"; }, 60));
   EXPECT_TRUE(ann.ui->Sees("Players: 6/6"));
   Snap(ann, "matchmaking-countdown");
@@ -85,9 +89,10 @@ TEST_F(Journey, ANewPlayerLearnsPlaysEarnsAndFindsItAllAgain) {
     ann.ui->Press("Reward/Collect");
   }
   ann.ui->Press("TrophyRoad/Back");
-  for (const char* control : {"HeroesButton", "HeroSelection/Next", "HeroSelection/Select", "HeroSelection/Back"}) {
-    ann.ui->Press(control);
-  }
+  // The page opens on the hero played, 6, and the hero just won is five pages back.
+  ann.ui->Press("HeroesButton");
+  for (int page = 0; page < 5; ++page) ann.ui->Press("HeroSelection/Previous");
+  for (const char* control : {"HeroSelection/Select", "HeroSelection/Back"}) ann.ui->Press(control);
 
   ann.Launch();
   ASSERT_TRUE(ann.WaitForScene("menu"));

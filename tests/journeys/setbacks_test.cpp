@@ -89,6 +89,7 @@ TEST_F(Journey, TheServiceGoingAwayCostsNothingAndLeavesNothingSpinning) {
 
   ann.app->ExpectError("did not answer in time");
   ann.app->ExpectError("GetUserData failed.");
+  ann.app->ExpectError("LoadUserTrophyRoadRewardData failed.");
   world.service.isSilent = true;
   for (const std::string panel : {"Profile", "Friends", "News"}) {
     ann.ui->Press(panel + "Button");

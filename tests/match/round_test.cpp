@@ -105,18 +105,26 @@ TEST_F(Round, OnlyEnemyHeroesCountAsKillsAndEachSideSeesItsOwnScoreFirst) {
   EXPECT_EQ(match.Client(0).In(FindObjectsOfType<MapObjectEntity>).size(), 3u);
 }
 
+// Each line takes the place of the one before, so that the feed stays in its band above the labels.
 TEST_F(Round, TheKillFeedShowsOneKillAtATime) {
   Start();
   const Transform& feed = blue.Find("KillFeed")->GetTransform();
+  const auto lines = [&] {
+    int shown = 0;
+    for (int child = 0; child < feed.ChildCount(); ++child)
+      shown += feed.GetChild(child).GetGameObject().IsActiveSelf();
+    return shown;
+  };
   Kill(1, 4);
   Kill(1, 5);
   match.RunFor(1);
-  EXPECT_EQ(feed.ChildCount(), 1);
+  EXPECT_EQ(lines(), 1);
   EXPECT_EQ(blue.TextOf("KillerName") + " " + blue.TextOf("VictimName"), "client0 client1");
   match.RunFor(1);
-  EXPECT_EQ(feed.ChildCount(), 2);
+  EXPECT_EQ(lines(), 1);
+  EXPECT_THAT(blue.TextOf("VictimName"), testing::AllOf(testing::Not(""), testing::Not("client1")));
   match.RunFor(3);
-  EXPECT_EQ(feed.ChildCount(), 0);
+  EXPECT_EQ(lines(), 0);
 }
 
 TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {

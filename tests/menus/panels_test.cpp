@@ -119,6 +119,35 @@ TEST_F(MenuPanels, AToastLeavesThePopUpsTitleAndTheTopBarInSight) {
   }
 }
 
+// The tallest pop-ups leave room below them for a toast of one line, even on the lowest screen.
+TEST_F(MenuPanels, AToastStaysClearOfTheTallestPopUps) {
+  ann.app->Get<Screen>().size = {1280, 720};
+  for (const char* popUp : {"RankingButton", "FriendsButton", "ProfileButton"}) {
+    SCOPED_TRACE(popUp);
+    Press({popUp});
+    world.RunFor(0.5);
+    ann.In([] { MainMenu::Toast("A line of news."); });
+    world.RunFor(0.5);
+    ann.In([&] {
+      Rect frame{};
+      for (const char* name : {"Leaderboard/Frame", "Friends/Frame", "Profile/Frame"}) {
+        if (GameObject* shown = ann.ui->Find(name)) frame = WorldRect(shown->GetTransform());
+      }
+      Rect toast{};
+      for (const PromptMessage* shown : Ref(ann.ui->Find("Overlay/Toasts"))->GetComponentsInChildren<PromptMessage>()) {
+        toast = WorldRect(shown->GetTransform());
+      }
+      ASSERT_GT(frame.Size().y, 0);
+      ASSERT_GT(toast.Size().y, 0);
+      EXPECT_LE(toast.max.y, frame.min.y);
+      EXPECT_GE(toast.min.y, 0);
+      EXPECT_LE(frame.max.y, 720);
+    });
+    ann.ui->TapKey(KeyCode::Escape);
+    world.RunFor(3);
+  }
+}
+
 TEST_F(MenuPanels, ASwitchKeepsItsSettingOverARestart) {
   const auto knobX = [&](const char* knob) { return ann.ui->Find(knob)->GetTransform().LocalPosition().x; };
   Press({"SettingsButton", "Settings/Music"});

@@ -3,6 +3,7 @@
 #include "combat/entities/game_core.h"
 #include "combat/entities/heroes/character_definition.h"
 #include "combat/entities/heroes/player_controller.h"
+#include "framework/core/pooling/object_pool.h"
 #include "framework/core/pooling/prefab_spawner.h"
 #include "match/screens/screen_support.h"
 #include "match/tutorial.h"
@@ -66,7 +67,10 @@ void GameBroadcastUIController::DisplayBroadcastFromQueue() {
   dequeueCooldown = dequeueInterval;
   const GameBroadcastData data = broadcastQueue.front();
   broadcastQueue.pop_front();
-  if (const GameObject* line = entrySpawner->Spawn()) Ref(line->GetComponent<GameBroadcastEntryUI>())->Display(data);
+  if (shownLine && ObjectPool::IsSpawned(*shownLine)) ObjectPool::Recycle(*shownLine);
+  GameObject* line = entrySpawner->Spawn();
+  shownLine = line;
+  if (line) Ref(line->GetComponent<GameBroadcastEntryUI>())->Display(data);
 }
 
 }  // namespace tovake

@@ -50,6 +50,8 @@ class GameBroadcastUIController : public UIController {
 
   std::deque<GameBroadcastData> broadcastQueue;
   float dequeueCooldown = 0;
+  // A newer line takes its place, so that the feed stays one line high.
+  Ref<GameObject> shownLine;
 };
 
 }  // namespace tovake

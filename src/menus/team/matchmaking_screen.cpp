@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "backend/account/account_manager.h"
 #include "backend/play/matchmaking_manager.h"
+#include "combat/entities/heroes/character_definition.h"
 #include "framework/core/audio/audio_components.h"
 #include "framework/core/helpers/collections.h"
 #include "framework/ui/widgets/text_components.h"
 #include "match/modes/game_mode.h"
+#include "menus/heroes/character_displayer.h"
 #include "menus/shell/main_menu_ui_manager.h"
+#include "menus/team/team_panel.h"
 #include "platform/data/describe.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/text.h"
@@ -17,7 +21,7 @@
 namespace tovake {
 
 void MatchmakingPlayerEntry::Describe(Type<MatchmakingPlayerEntry>& type) {
-  type.Extends<Component>().FIELD(entryFilledImage);
+  type.Extends<Component>().FIELD(entryFilledImage).OPTIONAL(faceImage).OPTIONAL(anyoneImage);
 }
 REGISTER_TYPE(MatchmakingPlayerEntry);
 
@@ -25,6 +29,14 @@ void MatchmakingPlayerEntry::ShowFill(bool set, float delay) {
   pendingFill.Cancel();
   if (delay <= 0) return entryFilledImage->SetActive(set);
   pendingFill = StartTimer(this, delay, [this, set] { entryFilledImage->SetActive(set); });
+}
+
+void MatchmakingPlayerEntry::ShowFace(Sprite* face) {
+  if (faceImage) {
+    faceImage->sprite = face;
+    faceImage->GetGameObject().SetActive(face != nullptr);
+  }
+  if (anyoneImage) anyoneImage->SetActive(face == nullptr);
 }
 
 namespace MainMenu {
@@ -141,11 +153,25 @@ void MatchmakingUIController::OnUpdate() {
 // Bots take the seats that no player has.
 void MatchmakingUIController::OnTeamMemberCountConfirmed() {
   teammateCount = enemyCount = kSeatsPerTeam;
+  ShowKnownFaces();
   centerIcon->SetActive(true);
   leftListUI->Show();
   rightListUI->Show();
   isFindingMatch = false;
   matchingElapsedTimeText->GetGameObject().SetActive(false);
+}
+
+// The own hero takes the first seat and the teammates' the next; who takes the others is known only in the match.
+void MatchmakingUIController::ShowKnownFaces() {
+  std::vector<int> heroes = {NetworkingManager::instance()->playerLocalData->selectedCharacterIndex};
+  for (const CloudMemberData& member : Shell()->menuTeamUI->currentTeamData.members) {
+    if (member.playerId != *BackendModule::BackendAccountManager::UserBackendId)
+      heroes.push_back(member.characterIndex);
+  }
+  for (size_t seat = 0; seat < teammateEntries.size(); ++seat) {
+    teammateEntries[seat]->ShowFace(seat < heroes.size() ? HeroAt(heroes[seat]).GetRoundIcon() : nullptr);
+  }
+  for (const auto& seat : enemyEntries) seat->ShowFace(nullptr);
 }
 
 void MatchmakingUIController::OnGetMatchmakingTicketSuccess(const std::string& status) {

@@ -10,6 +10,7 @@ enum class GameModeType;
 class Button;
 class GameModeDefinition;
 class Image;
+class Sprite;
 class Text;
 
 // One seat of the line-up.
@@ -17,8 +18,12 @@ class MatchmakingPlayerEntry : public Component {
  public:
   static void Describe(Type<MatchmakingPlayerEntry>& type);
   void ShowFill(bool set, float delay = 0);
+  // The hero of a player known to sit there, the own or a teammate's; none for a seat that anyone may take.
+  void ShowFace(Sprite* face);
 
   Ref<GameObject> entryFilledImage;
+  Ref<Image> faceImage;
+  Ref<GameObject> anyoneImage;
 
  private:
   TimerHandle pendingFill;
@@ -69,6 +74,7 @@ class MatchmakingUIController : public UIController {
   void OnUpdate() override;
 
   void OnTeamMemberCountConfirmed();
+  void ShowKnownFaces();
   void OnGetMatchmakingTicketSuccess(const std::string& status);
   void OnJoinNetworkSessionCountUpdatedEvent(int used, int limit);
   void OnJoinedNetworkSession();
