@@ -99,12 +99,16 @@ uint64_t StateHash(const RigPeer& server) {
 
 // Running totals; the round's share is the difference between two readings.
 struct Meters {
-  explicit Meters(MatchRig& rig) : seconds(rig.Server().app->clock.preciseUnscaledTime), cpu(rig.Server().cpuSeconds) {
+  explicit Meters(MatchRig& rig)
+      : seconds(rig.Server().app->clock.preciseUnscaledTime),
+        cpu(rig.Server().cpuSeconds),
+        frames(rig.Server().app->clock.frameCount) {
     for (const auto& [name, host] : rig.directory.hosts) traffic = rig.network->TrafficOf(host.port);
   }
 
   double seconds;
   double cpu;
+  int64_t frames;
   SimulatedNetwork::Traffic traffic;
 };
 
@@ -125,7 +129,9 @@ int Play(const MatchSetup& setup) {
     }
   }
   const Meters before(rig);
+  rig.measuresHost = true;
   const bool finished = started && rig.RunUntil([&] { return rig.IsGameFinished(); }, kLongestRound);
+  rig.measuresHost = false;
   const Meters after(rig);
   const float correction = Percentile(corrections, 0.99);
 
@@ -144,7 +150,7 @@ int Play(const MatchSetup& setup) {
 
   fmt::print(R"({{"finished": {}, "seconds": {:.2f}, "winner": {}, {}, "errors": {}, "peers_agree": {}, )"
              R"("state_hash": "{:016x}", "server_ms_per_second": {:.3f}, "down_bytes_per_second": {:.0f}, )"
-             R"("up_bytes_per_second": {:.0f}, "correction_p99": {:.4f}}})"
+             R"("up_bytes_per_second": {:.0f}, "correction_p99": {:.4f}, "host_frames": {}}})"
              "\n",
              finished, seconds,
              lead == 0  ? -1
@@ -152,7 +158,7 @@ int Play(const MatchSetup& setup) {
                         : 2,
              standings, errors, agree, StateHash(server), perSecond(after.cpu - before.cpu) * 1000,
              perClient(after.traffic.sent - before.traffic.sent),
-             perClient(after.traffic.addressed - before.traffic.addressed), correction);
+             perClient(after.traffic.addressed - before.traffic.addressed), correction, after.frames - before.frames);
   return finished && agree && errors == 0 ? 0 : 1;
 }
 
