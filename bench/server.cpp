@@ -47,6 +47,14 @@ double CpuSeconds(int process) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
+// What the process has handed to the kernel to write, sockets included: for the peer's server, whose log is short,
+// that is nearly all datagrams.
+double BytesWritten(int process) {
+  const std::string io = ReadProcessFile(process, "io");
+  const size_t at = io.find("wchar:");
+  return at == std::string::npos ? 0 : std::stod(io.substr(at + 6));
+}
+
 double PeakResidentMebibytes(int process) {
   const std::string status = ReadProcessFile(process, "status");
   return std::stod(status.substr(status.find("VmHWM:") + 6)) / 1024;
@@ -191,8 +199,13 @@ void Measure() {
   const std::optional<int> peer = PeerServer();
   std::vector<int> servers{server.Id()};
   if (peer) servers.push_back(*peer);
+  const double peerWritten = peer ? BytesWritten(*peer) : 0;
   const std::vector<double> shares = PercentsOfCore(servers, [&] { players.RunFor(kFightSeconds); });
   if (peer) {
+    fmt::print(
+        "to each of Teeworlds' six clients fighting, bytes a second | {:.0f} | none | payloads only, in the same "
+        "half minute\n",
+        (BytesWritten(*peer) - peerWritten) / kClients / kFightSeconds);
     fmt::print(
         "a real server with six clients | {:.2f}% of a core | at most {:.2f}%, 0.7 of Teeworlds' | Teeworlds {:.2f}% "
         "with six of its clients fighting, in the same half minute\n",

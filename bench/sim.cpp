@@ -103,12 +103,16 @@ uint64_t StateHash(const RigPeer& server) {
 
 // Running totals; the round's share is the difference between two readings.
 struct Meters {
-  explicit Meters(MatchRig& rig) : seconds(rig.Server().app->clock.preciseUnscaledTime), cpu(rig.Server().cpuSeconds) {
+  explicit Meters(MatchRig& rig)
+      : seconds(rig.Server().app->clock.preciseUnscaledTime),
+        cpu(rig.Server().cpuSeconds),
+        frames(rig.Server().app->clock.frameCount) {
     for (const auto& [name, host] : rig.directory.hosts) traffic = rig.network->TrafficOf(host.port);
   }
 
   double seconds;
   double cpu;
+  int64_t frames;
   SimulatedNetwork::Traffic traffic;
 };
 
@@ -192,7 +196,9 @@ int Play(const MatchSetup& setup) {
 
   corrections.Watch(rig);
   const Meters before(rig);
+  rig.measuresHost = true;
   const bool finished = started && rig.RunUntil([&] { return rig.IsGameFinished(); }, kLongestRound);
+  rig.measuresHost = false;
   const Meters after(rig);
 
   // Poison and burning ground outlast the round, and the last of their damage needs its time to reach the clients.
@@ -210,7 +216,7 @@ int Play(const MatchSetup& setup) {
 
   fmt::print(R"({{"finished": {}, "seconds": {:.2f}, "winner": {}, {}, "errors": {}, "peers_agree": {}, )"
              R"("state_hash": "{:016x}", "server_ms_per_second": {:.3f}, "down_bytes_per_second": {:.0f}, )"
-             R"("up_bytes_per_second": {:.0f}, {}}})"
+             R"("up_bytes_per_second": {:.0f}, {}, "host_frames": {}}})"
              "\n",
              finished, seconds,
              lead == 0  ? -1
@@ -218,7 +224,8 @@ int Play(const MatchSetup& setup) {
                         : 2,
              standings, errors, agree, StateHash(server), perSecond(after.cpu - before.cpu) * 1000,
              perClient(after.traffic.sent - before.traffic.sent),
-             perClient(after.traffic.addressed - before.traffic.addressed), corrections.Figures());
+             perClient(after.traffic.addressed - before.traffic.addressed), corrections.Figures(),
+             after.frames - before.frames);
   return finished && agree && errors == 0 ? 0 : 1;
 }
 

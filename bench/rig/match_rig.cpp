@@ -159,13 +159,17 @@ void MatchRig::DiscardServer() {
   peers.remove_if([discarded = std::exchange(server, nullptr)](const RigPeer& peer) { return &peer == discarded; });
 }
 
+// A function of its own, so that an instruction count can take these frames alone, as scripts/bench does with
+// callgrind's --toggle-collect.
+[[gnu::noinline]] void RunMeasuredHostFrame(Application& host, double seconds) { host.RunFrame(seconds); }
+
 void MatchRig::RunFrame(double seconds) {
   network->Advance(seconds);
   directory.Answer();
   for (RigPeer& peer : peers) {
     if (peer.isFrozen || peer.app->IsQuitRequested()) continue;
     const double start = ThreadCpuSeconds();
-    peer.app->RunFrame(seconds);
+    &peer == server&& measuresHost ? RunMeasuredHostFrame(*peer.app, seconds) : peer.app->RunFrame(seconds);
     peer.cpuSeconds += ThreadCpuSeconds() - start;
   }
   if (server && !hasDealtHeroes) DealHeroes();

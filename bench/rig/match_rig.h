@@ -89,6 +89,7 @@ class MatchRig {
   SimulatedDirectory directory;
   std::list<RigPeer> peers;
   std::vector<RigPeer*> clients;
+  bool measuresHost = false;  // the host's frames go through a function of their own, for an instruction count
 
  private:
   void DealHeroes();

@@ -56,19 +56,20 @@ class HookList {
     }
   }
 
-  // Calls `visit(entry, place)` for each entry that was listed when the walk began and is still listed, in order.
-  template <class Visit, class Moved>
+  // Calls `visit(entry, place)` for each entry that was listed when the walk began and is still listed, in order. A
+  // `visit` that passes over a gap itself, such as one that skips what is switched off, may be given the gaps too.
+  template <bool kVisitsGaps = false, class Visit, class Moved>
   void Walk(Visit visit, Moved moved) {
     ++walks;
     for (size_t place = 0, count = entries.size(); place < count; ++place) {
-      if (entries[place]) visit(entries[place], place);
+      if (kVisitsGaps || entries[place]) visit(entries[place], place);
     }
     --walks;
     CloseGaps(moved);
   }
-  template <class Visit>
+  template <bool kVisitsGaps = false, class Visit>
   void Walk(Visit visit) {
-    Walk(visit, [](const Entry&, size_t) {});
+    Walk<kVisitsGaps>(visit, [](const Entry&, size_t) {});
   }
 
   template <class Moved>

@@ -14,8 +14,6 @@ void ShadowTrailController::Describe(Type<ShadowTrailController>& type) {
   type.FIELD(tweenFresnelScale).FIELD(endFresnelScale).FIELD(tweenFresnelPower).FIELD(endFresnelPower);
   type.METHOD(Debug_Play).METHOD(Stop).Method("Play", [](ShadowTrailController& self) { self.Play(); });
   type.Method("PlayFor", [](ShadowTrailController& self, float seconds) { self.Play(seconds); });
-  // Nothing but its drawing reads what it keeps.
-  type.With(OnlyShows{FrameHook::Update});
 }
 REGISTER_TYPE(ShadowTrailController);
 
@@ -39,7 +37,7 @@ void ShadowTrailController::Stop() {
   createShadow = false;
 }
 
-void ShadowTrailController::OnUpdate() {
+void ShadowTrailController::Advance() {
   const Clock& clock = App().clock;
   std::erase_if(meshInfoList, [&](const MeshInfo& info) { return clock.time - info.spawnTime >= shadowLifeTime; });
   if (createShadow && clock.time - previousTime > 1 / emissionRate) {

@@ -45,7 +45,8 @@ class ShadowTrailController : public Renderer {
   };
 
   void OnCreate() override;
-  void OnUpdate() override;
+  // Nothing but its drawing reads what it keeps, so it keeps it only where something draws.
+  void Advance() override;
   void Capture();
   Shading ShadingAtAge(float seconds) const;
 

@@ -179,7 +179,9 @@ void Replica::RunRepeatedHook(HookList<Listed>& list, Hook hook, bool NetworkBeh
   for (size_t place = 0; place < list.Size(); ++place) {
     if (list[place].isRunning) __builtin_prefetch(list[place].behaviour);
   }
-  list.Walk([&](const Listed& listed, size_t place) {
+  // A gap is not running, so the walk need not test for gaps apart.
+  constexpr bool kVisitsGaps = true;
+  list.Walk<kVisitsGaps>([&](const Listed& listed, size_t place) {
     if (!listed.isRunning || isLeaving) return;
     NetworkBehaviour* behaviour = listed.behaviour;
     RunHook(behaviour, hook);
@@ -338,12 +340,15 @@ void TickLists::Run(TickPhase phase, int tick) {
   constexpr size_t kAhead = 4;
   const size_t count = list.Size();
   for (size_t place = 0; place < std::min(kAhead, count); ++place) __builtin_prefetch(list[place].behaviour);
-  list.Walk([&](const Entry& entry, size_t place) {
+  // A gap is not running, so the walk need not test for gaps apart.
+  constexpr bool kVisitsGaps = true;
+  list.Walk<kVisitsGaps>([&](const Entry& entry, size_t place) {
     if (place + kAhead < count) __builtin_prefetch(list[place + kAhead].behaviour);
+    if (!entry.isRunning) return;
     NetworkBehaviour* behaviour = entry.behaviour;
     Replica& replica = *entry.replica;
     // Only what is simulated here is listed.
-    if (!entry.isRunning || replica.isLeaving || replica.tickedThrough >= tick) return;
+    if (replica.isLeaving || replica.tickedThrough >= tick) return;
     if (!behaviour) return replica.RunPredictedUpdate(phase);
     Guarded(behaviour, [&] { behaviour->OnTick(); });
     if (!behaviour->hasTick) list.Remove(place);
