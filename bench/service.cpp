@@ -302,8 +302,10 @@ void MeasureNoShows() {
   const TemporaryFolder folder;
   LocalService local(folder.path + "/service.db");
   const NoShowDrill::Outcome outcome = NoShowDrill::Run(local, local.SignIn("an honest player"));
-  Print("honest time to a match with 40 no-show accounts queueing, longest of 8", std::ranges::max(outcome.honestWaits),
-        " s", "under 20 s");
+  Print("honest time to a match while 4 addresses queue fresh accounts that never come, longest of 8",
+        std::ranges::max(outcome.honestWaits), " s", "under 15 s");
+  fmt::print("accounts that those addresses made, and searches of theirs refused | {} and {} | -\n", outcome.accounts,
+             outcome.refusals);
 }
 
 // All figures, or with "abuse" only those of the service under abuse.

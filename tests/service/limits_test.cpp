@@ -220,9 +220,36 @@ TEST_P(Limits, PlayersWhoNeverComeCannotHoldTheMatchServers) {
   ASSERT_EQ(outcome.honestWaits.size(), 8u);
   EXPECT_THAT(outcome.honestWaits, testing::Each(testing::Lt(20)));
   EXPECT_GT(outcome.refusals, NoShowDrill::kNoShows);
+  EXPECT_THAT(outcome.honestWaits, testing::Each(testing::Lt(15)));
   EXPECT_LT(outcome.deserted, 8);
   // The honest player, who came, may search again at once.
   EXPECT_EQ(local->Status(ann, wire::CreateTicket{kQueue, {ann.entity}, {}, 60}), 200);
+}
+
+// Fresh accounts do not start the count of those who stayed away again: their network's is kept too.
+TEST_P(Limits, ANetworkWhoseAccountsNeverComeMayNotSearchForAWhile) {
+  const auto search = [&](const std::string& address, const Caller& player) {
+    return From(address, player, wire::CreateTicket{kQueue, {player.entity}, {}, 120});
+  };
+  for (int number = 0; number < 6; ++number) {
+    EXPECT_EQ(search("127.0.9.1", SignInFrom("127.0.9.1", fmt::format("absent {}", number))).status, 200);
+  }
+  local->Advance(5);
+  const Caller server = local->StartServer();
+  local->Advance(0.4);
+  const Caller queued = SignInFrom("127.0.9.1", "queued");
+  const auto waiting = FromJsonText<wire::Ticket>(search("127.0.9.1", queued).body).value();
+  for (int second = 0; second < 40; ++second) {
+    local->Call(server, wire::ServerHeartbeat{true});
+    local->Advance(1);
+  }
+  const service::Response refused = search("127.0.9.1", SignInFrom("127.0.9.1", "fresh"));
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_THAT(refused.body, HasSubstr("Players from your network did not join"));
+  EXPECT_EQ(Poll(queued, waiting.ticketId).status, wire::TicketStatus::kCanceled);
+  EXPECT_EQ(search("127.0.9.2", SignInFrom("127.0.9.2", "elsewhere")).status, 200);
+  local->Advance(10 * 60);
+  EXPECT_EQ(search("127.0.9.1", SignInFrom("127.0.9.1", "later")).status, 200);
 }
 
 }  // namespace

@@ -146,6 +146,17 @@ ALTER TABLE friend_requests ADD COLUMN source TEXT NOT NULL DEFAULT '';
 CREATE TABLE former_teammates (
   player TEXT, teammate TEXT, until BIGINT NOT NULL, PRIMARY KEY (player, teammate));
 CREATE INDEX former_teammates_by_expiry ON former_teammates (until);
+)",
+                          // Limits that hold across a fleet: counted where every instance sees them.
+                          R"(
+CREATE TABLE stored_allowances (key TEXT PRIMARY KEY, full_at BIGINT NOT NULL);
+CREATE INDEX stored_allowances_by_expiry ON stored_allowances (full_at);
+ALTER TABLE player_data ADD COLUMN size BIGINT NOT NULL DEFAULT 0;
+UPDATE player_data SET size = LENGTH(name) + LENGTH(value);
+ALTER TABLE ticket_members ADD COLUMN address TEXT NOT NULL DEFAULT '';
+CREATE INDEX ticket_members_by_address ON ticket_members (address);
+CREATE TABLE address_no_shows (address TEXT, player TEXT, at BIGINT NOT NULL, PRIMARY KEY (address, player));
+CREATE INDEX address_no_shows_by_age ON address_no_shows (at);
 )"};
 
 }  // namespace
