@@ -261,8 +261,10 @@ void MeasureAbuse() {
     for (double nextDribble = Now(); Now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
       if (Now() < nextDribble) continue;
       nextDribble += kDribbleInterval;
+      // What the service has closed reads as its end.
       std::erase_if(held, [](int socket) {
-        const bool isOpen = write(socket, "X-Slow: 1\r\n", 11) == 11;
+        char ignored;
+        const bool isOpen = write(socket, "X-Slow: 1\r\n", 11) == 11 && recv(socket, &ignored, 1, MSG_DONTWAIT) != 0;
         if (!isOpen) close(socket);
         return !isOpen;
       });
@@ -297,9 +299,10 @@ void MeasureAbuse() {
   Print("honest password sign-in during floods of accounts, passwords and idle connections, p99",
         1000 * latencies[latencies.size() * 99 / 100], " ms", "under 1,000 ms");
   fmt::print("honest sign-ins refused during the floods | {} of {} | 0\n", refused, latencies.size());
-  fmt::print("connections that the idle flood from {} addresses held at once | {} | under three quarters of the "
-             "service's descriptors\n",
-             kIdleAddresses, heldAtOnce.load());
+  fmt::print(
+      "connections that the idle flood from {} addresses held at once | {} | under three quarters of the "
+      "service's descriptors\n",
+      kIdleAddresses, heldAtOnce.load());
 }
 
 // On the service's own clock: for an hour, one address makes every account that it may, and has each save all that
@@ -324,8 +327,8 @@ void MeasureStorage() {
       }
     }
   }
-  Print("saved data that one address adds in its first hour with fresh accounts", static_cast<double>(saved) / (1 << 20),
-        " MiB", "a few tens of MiB");
+  Print("saved data that one address adds in its first hour with fresh accounts",
+        static_cast<double>(saved) / (1 << 20), " MiB", "a few tens of MiB");
 }
 
 // On the service's own clock: thirty addresses guess an e-mail's password four times a second each, for a minute, and
@@ -349,9 +352,10 @@ void MeasureGuessers() {
   }
   Print("an owner's wait to sign in from a new address while 30 addresses guess", ownerInAfter, " s",
         "within a minute");
-  fmt::print("wrong passwords that those addresses could try in that minute | {} | 20, then one each 5 s, and one for "
-             "each address\n",
-             guessed);
+  fmt::print(
+      "wrong passwords that those addresses could try in that minute | {} | 20, then one each 5 s, and one for "
+      "each address\n",
+      guessed);
 }
 
 void MeasureNoShows() {
