@@ -13,8 +13,14 @@ void RequireHostOf(Call& call, const std::string& player) {
           ErrorCode::Forbidden, "That player has not joined a session that you host.");
 }
 
-void RequireHostKey(const std::string& key) {
-  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may touch only the battle log.");
+// A match's host adds to the battle log of those who joined it, and reads which heroes they may play.
+void RequireHostWritableKey(const std::string& key) {
+  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may write only the battle log.");
+}
+
+void RequireHostReadableKey(const std::string& key) {
+  Require(key == kBattleLogsKey || key == kUnlockedHeroesKey, ErrorCode::Forbidden,
+          "A host may read only the battle log and the unlocked heroes.");
 }
 
 int64_t Balance(Call& call, const std::string& player, const std::string& currency) {
@@ -43,10 +49,14 @@ wire::PlayerData ReadData(Call& call, const std::string& player, const std::vect
 
 void WriteData(Call& call, const std::string& player, const wire::DataChanges& changes, bool isPublic) {
   Require(changes.size() <= limits::kDataKeys, ErrorCode::BadRequest, "Too many keys.");
+  // What a player writes is held to its allowance, and also counted against the network it comes from, so that a crowd
+  // of new accounts cannot fill the disk. What the service settles and what a host writes are bounded by the matches,
+  // and must not fail for all of a match because one player filled its own.
+  const bool isOwn = player == call.caller;
   const auto storedBytes = [&] {
     return call.db.Integer("SELECT COALESCE(SUM(size), 0) FROM player_data WHERE player = $1", player);
   };
-  const int64_t before = storedBytes();
+  const int64_t before = isOwn ? storedBytes() : 0;
   for (const auto& [key, value] : changes) {
     Require(!key.empty() && key.size() <= limits::kDataKeyBytes, ErrorCode::BadRequest, "A key has 1 to 64 bytes.");
     if (!value) {
@@ -59,14 +69,13 @@ void WriteData(Call& call, const std::string& player, const wire::DataChanges& c
         "ON CONFLICT (player, name) DO UPDATE SET value = $3, is_public = $4, size = $5",
         player, key, *value, int64_t{isPublic}, static_cast<int64_t>(key.size() + value->size()));
   }
+  if (!isOwn) return;
   Require(call.db.Integer("SELECT COUNT(*) FROM player_data WHERE player = $1", player) <= limits::kDataKeys,
           ErrorCode::Conflict, "A player has at most 64 keys.");
   const int64_t after = storedBytes();
   Require(after <= limits::kDataBytesPerPlayer || after <= before, ErrorCode::TooLarge,
           "Your saved data is full: a player keeps at most 256 KiB.");
-  // What a player adds is also counted against the network it comes from, so that a crowd of new accounts cannot fill
-  // the disk. A match server's writes are bounded by the sessions that it hosts.
-  if (after > before && player == call.caller) {
+  if (after > before) {
     call.SpendStored(limits::kStoredKiBPerAddress, call.peerAddress,
                      "Your network has saved much data lately. Try again in a few minutes.",
                      (after - before + 1023) / 1024);
@@ -114,13 +123,15 @@ void UpdatePlayerData(Call& call, const wire::UpdatePlayerData& request) {
 
 wire::PlayerData HostGetPlayerData(Call& call, const wire::HostGetPlayerData& request) {
   RequireHostOf(call, request.playerId);
-  for (const std::string& key : request.keys) RequireHostKey(key);
-  return ReadData(call, request.playerId, {kBattleLogsKey}, false);
+  for (const std::string& key : request.keys) RequireHostReadableKey(key);
+  // No keys has always meant the battle log alone, never everything.
+  return ReadData(call, request.playerId,
+                  request.keys.empty() ? std::vector<std::string>{kBattleLogsKey} : request.keys, false);
 }
 
 void HostUpdatePlayerData(Call& call, const wire::HostUpdatePlayerData& request) {
   RequireHostOf(call, request.playerId);
-  for (const auto& change : request.data) RequireHostKey(change.first);
+  for (const auto& change : request.data) RequireHostWritableKey(change.first);
   WriteData(call, request.playerId, request.data, true);
 }
 

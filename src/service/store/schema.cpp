@@ -147,6 +147,11 @@ CREATE TABLE former_teammates (
   player TEXT, teammate TEXT, until BIGINT NOT NULL, PRIMARY KEY (player, teammate));
 CREATE INDEX former_teammates_by_expiry ON former_teammates (until);
 )",
+                          // The service settles matches itself, and gives back the stakes of rounds that never end.
+                          R"(
+ALTER TABLE match_players ADD COLUMN is_void BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX match_players_unended ON match_players (result, is_void, recorded_at);
+)",
                           // Limits that hold across a fleet: counted where every instance sees them.
                           R"(
 CREATE TABLE stored_allowances (key TEXT PRIMARY KEY, full_at BIGINT NOT NULL);
