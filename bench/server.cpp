@@ -31,6 +31,8 @@ constexpr double kStandbySeconds = 10;
 constexpr double kFightSeconds = 30;
 // Hellos, each said again with the cookie that its port was given, from 600 ports of one address.
 constexpr double kFloodPerSecond = 20000;
+constexpr int kFloodAddresses = 200;
+constexpr unsigned kFloodSeconds = 3;  // well inside the time that a server waits for its players
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -181,14 +183,18 @@ void Measure() {
   Players players(backend.url);
   const uint16_t port = players.Matchmake();
   {
-    HelloFlood flood(port, {.hellosPerSecond = kFloodPerSecond, .junkPerSecond = 0});
+    HelloFlood flood(port, {.addresses = kFloodAddresses, .hellosPerSecond = kFloodPerSecond, .junkPerSecond = 0});
     std::jthread flooding([&](const std::stop_token& stop) {
       while (!stop.stop_requested()) {
         flood.SendUntil(Now());
         usleep(1000);
       }
     });
-    fmt::print("six clients' join time under a 20,000 datagram/s hello flood | {:.0f} ms | at most 300 ms\n",
+    fmt::print(
+        "a server waiting for its players under 20,000 hellos/s from 200 addresses | {:.2f}% of a core | a few "
+        "percent\n",
+        PercentOfCore(server.Id(), [] { sleep(kFloodSeconds); }));
+    fmt::print("six clients' join time under 20,000 hellos/s from 200 addresses | {:.0f} ms | at most 300 ms\n",
                players.Join() * 1000);
     flooding.request_stop();
     flooding.join();

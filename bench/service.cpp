@@ -196,15 +196,17 @@ off_t SizeOf(const std::string& path) {
 }
 
 // For a minute, bots on ever new addresses make accounts, one address tries passwords on unknown e-mail addresses, and
-// one holds all the connections it can, dribbling a header line on each now and then. Meanwhile an honest player signs
-// in with a password twice a second.
+// sixty hold all the connections they can, dribbling a header line on each now and then. Meanwhile an honest player
+// signs in with a password twice a second.
 void MeasureAbuse() {
   constexpr double kFloodSeconds = 60;
   constexpr double kHonestFrom = 5;
   constexpr int kAccountBots = 64;
   constexpr int kAccountsPerAddress = 60;
   constexpr int kPasswordGuessers = 32;
-  constexpr int kIdleConnections = 20'000;
+  // Past three quarters of the service's descriptors, which it shares a limit with, and short of this process's own.
+  constexpr int kIdleConnections = 19'000;
+  constexpr int kIdleAddresses = 60;
   constexpr double kDribbleInterval = 3;
 
   BackendProcess backend;
@@ -249,7 +251,7 @@ void MeasureAbuse() {
     for (int count = 0; count < kIdleConnections; ++count) {
       int socket = -1;
       try {
-        socket = ConnectFrom("127.4.0.1", backend.port);
+        socket = ConnectFrom(AddressOf(4, count % kIdleAddresses), backend.port);
       } catch (const std::runtime_error&) {
         break;
       }
@@ -259,8 +261,10 @@ void MeasureAbuse() {
     for (double nextDribble = Now(); Now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
       if (Now() < nextDribble) continue;
       nextDribble += kDribbleInterval;
+      // What the service has closed reads as its end.
       std::erase_if(held, [](int socket) {
-        const bool isOpen = write(socket, "X-Slow: 1\r\n", 11) == 11;
+        char ignored;
+        const bool isOpen = write(socket, "X-Slow: 1\r\n", 11) == 11 && recv(socket, &ignored, 1, MSG_DONTWAIT) != 0;
         if (!isOpen) close(socket);
         return !isOpen;
       });
@@ -295,15 +299,73 @@ void MeasureAbuse() {
   Print("honest password sign-in during floods of accounts, passwords and idle connections, p99",
         1000 * latencies[latencies.size() * 99 / 100], " ms", "under 1,000 ms");
   fmt::print("honest sign-ins refused during the floods | {} of {} | 0\n", refused, latencies.size());
-  fmt::print("connections that the idle flood held at once | {} | at most 512\n", heldAtOnce.load());
+  fmt::print(
+      "connections that the idle flood from {} addresses held at once | {} | under three quarters of the "
+      "service's descriptors\n",
+      kIdleAddresses, heldAtOnce.load());
+}
+
+// On the service's own clock: for an hour, one address makes every account that it may, and has each save all that
+// it may.
+void MeasureStorage() {
+  const TemporaryFolder folder;
+  LocalService local(folder.path + "/service.db");
+  const std::string value(30 * 1024, 'x');
+  int64_t saved = 0;
+  for (int minute = 0, number = 0; minute < 60; ++minute, local.Advance(60)) {
+    for (bool mayMake = true; mayMake; ++number) {
+      const wire::SignInWithCustomId signIn{fmt::format("hoarder {}", number), true};
+      const service::Response made = local.service.Handle({signIn.kOperation, "", ToJsonText(signIn), "127.6.0.1"});
+      mayMake = made.status == 200;
+      const auto player = FromJsonText<wire::SignInResult>(made.body);
+      for (int key = 0; mayMake && key < 8; ++key) {
+        const wire::UpdatePlayerData write{{{fmt::format("K{}", key), value}}, true};
+        const int status =
+            local.service.Handle({write.kOperation, player->sessionTicket, ToJsonText(write), "127.6.0.1"}).status;
+        saved += status == 200 ? std::ssize(value) : 0;
+        mayMake = status != 429;
+      }
+    }
+  }
+  Print("saved data that one address adds in its first hour with fresh accounts",
+        static_cast<double>(saved) / (1 << 20), " MiB", "a few tens of MiB");
+}
+
+// On the service's own clock: thirty addresses guess an e-mail's password four times a second each, for a minute, and
+// its owner tries from an address that it never used, every three seconds.
+void MeasureGuessers() {
+  const TemporaryFolder folder;
+  LocalService local(folder.path + "/service.db");
+  const Caller owner = local.SignIn("the owner");
+  local.Call(owner, wire::BindEmail{"owner", "owner@example.org", "the owner's secret"});
+  const auto signIn = [&](const std::string& address, const char* password) {
+    const wire::SignInWithEmail request{"owner@example.org", password};
+    return local.service.Handle({request.kOperation, "", ToJsonText(request), address}).status;
+  };
+  int guessed = 0;
+  double ownerInAfter = -1;
+  for (int quarter = 0; quarter < 4 * 60; ++quarter, local.Advance(0.25)) {
+    for (int guesser = 0; guesser < 30; ++guesser) guessed += signIn(AddressOf(7, guesser), "a guess") == 401;
+    if (ownerInAfter < 0 && quarter >= 40 && quarter % 12 == 4 && signIn("127.8.0.1", "the owner's secret") == 200) {
+      ownerInAfter = (quarter - 40) / 4.0;
+    }
+  }
+  Print("an owner's wait to sign in from a new address while 30 addresses guess", ownerInAfter, " s",
+        "within a minute");
+  fmt::print(
+      "wrong passwords that those addresses could try in that minute | {} | 20, then one each 5 s, and one for "
+      "each address\n",
+      guessed);
 }
 
 void MeasureNoShows() {
   const TemporaryFolder folder;
   LocalService local(folder.path + "/service.db");
   const NoShowDrill::Outcome outcome = NoShowDrill::Run(local, local.SignIn("an honest player"));
-  Print("honest time to a match with 40 no-show accounts queueing, longest of 8", std::ranges::max(outcome.honestWaits),
-        " s", "under 20 s");
+  Print("honest time to a match while 4 addresses queue fresh accounts that never come, longest of 8",
+        std::ranges::max(outcome.honestWaits), " s", "under 15 s");
+  fmt::print("accounts that those addresses made, and searches of theirs refused | {} and {} | -\n", outcome.accounts,
+             outcome.refusals);
 }
 
 // All figures, or with "abuse" only those of the service under abuse.
@@ -316,6 +378,8 @@ void Run(bool onlyAbuse) {
   if (onlyAbuse) {
     MeasureAbuse();
     MeasureNoShows();
+    MeasureStorage();
+    MeasureGuessers();
     return;
   }
   BackendProcess backend;
@@ -353,6 +417,8 @@ void Run(bool onlyAbuse) {
 
   MeasureAbuse();
   MeasureNoShows();
+  MeasureStorage();
+  MeasureGuessers();
 }
 
 }  // namespace

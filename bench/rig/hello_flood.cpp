@@ -36,21 +36,30 @@ Bytes AFirstHello() {
   return recorder.sent;
 }
 
-sockaddr_in LoopbackAddress(uint8_t lastByte, uint16_t port) {
+sockaddr_in LoopbackAddress(uint32_t host, uint16_t port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl((kLoopback & ~0xFFu) | lastByte);
+  address.sin_addr.s_addr = htonl(host);
   address.sin_port = htons(port);
   return address;
+}
+
+uint32_t FloodAddress(const HelloFlood::Setup& setup, int port) {
+  if (setup.addresses <= 1) return (kLoopback & ~0xFFu) | setup.lastByteOfAddress;
+  const int index = port % setup.addresses;
+  return 0x7F000000u | (66u + index / 250) << 8 | (1u + index % 250);
 }
 
 }  // namespace
 
 HelloFlood::HelloFlood(uint16_t hostPort, Setup chosen)
-    : setup(chosen), host(LoopbackAddress(1, hostPort)), firstHello(AFirstHello()), noise(2 * kMaxDatagramSize) {
+    : setup(chosen),
+      host(LoopbackAddress(kLoopback, hostPort)),
+      firstHello(AFirstHello()),
+      noise(2 * kMaxDatagramSize) {
   if (setup.lastByteOfAddress <= 1) throw std::invalid_argument("A flood must not come from the players' address");
-  const sockaddr_in own = LoopbackAddress(setup.lastByteOfAddress, 0);
   for (int i = 0; i <= setup.ports; ++i) {
+    const sockaddr_in own = LoopbackAddress(FloodAddress(setup, i), 0);
     const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     if (socket >= 0) sockets.push_back(socket);
     if (socket < 0 || bind(socket, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0) {

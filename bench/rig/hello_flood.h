@@ -1,5 +1,5 @@
-// An attack on a host's handshake, on loopback only: hellos from many ports of one address, each said again with the
-// cookie that the port was given, as an attacker that receives at its address can, and junk.
+// An attack on a host's handshake, on loopback only: hellos from many ports of one address or of many, each said again
+// with the cookie that the port was given, as an attacker that receives at its addresses can, and junk.
 #pragma once
 
 #include <netinet/in.h>
@@ -16,6 +16,8 @@ class HelloFlood {
  public:
   struct Setup {
     uint8_t lastByteOfAddress = 66;  // of 127.0.0.x: keep it off the players' 127.0.0.1
+    // More than one: the ports take turns among 127.0.66.1, 127.0.66.2 and on, then 127.0.67.1, 250 to each third byte.
+    int addresses = 1;
     int ports = 600;
     double hellosPerSecond = 13000;
     double junkPerSecond = 26000;
@@ -25,7 +27,7 @@ class HelloFlood {
     uint64_t hellos = 0;
     uint64_t junk = 0;
     uint64_t cookies = 0;     // answers that let a port say hello again
-    uint64_t challenges = 0;  // answers that made the host keep a greeting
+    uint64_t challenges = 0;  // answers with a salt, that a join would bring back
   };
 
   // At the host on 127.0.0.1 and this port. Throws when it cannot open its sockets.

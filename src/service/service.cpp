@@ -42,6 +42,8 @@ void Sweep(Call& call) {
   call.db.Run("DELETE FROM sign_in_failures WHERE expires_at < $1", call.now);
   call.db.Run("DELETE FROM trusted_sign_ins WHERE expires_at < $1", call.now);
   call.db.Run("DELETE FROM queue_penalties WHERE until < $1", call.now);
+  call.db.Run("DELETE FROM address_no_shows WHERE at < $1", call.now - limits::kNoShowMemory);
+  call.db.Run("DELETE FROM stored_allowances WHERE full_at < $1", call.now);
   call.db.Run("DELETE FROM former_teammates WHERE until < $1", call.now);
   call.db.Run("DELETE FROM mail WHERE expires_at < $1", call.now);
   call.db.Run("DELETE FROM lobbies WHERE expires_at < $1", call.now);

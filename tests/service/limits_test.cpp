@@ -220,9 +220,73 @@ TEST_P(Limits, PlayersWhoNeverComeCannotHoldTheMatchServers) {
   ASSERT_EQ(outcome.honestWaits.size(), 8u);
   EXPECT_THAT(outcome.honestWaits, testing::Each(testing::Lt(20)));
   EXPECT_GT(outcome.refusals, NoShowDrill::kNoShows);
+  EXPECT_THAT(outcome.honestWaits, testing::Each(testing::Lt(15)));
   EXPECT_LT(outcome.deserted, 8);
   // The honest player, who came, may search again at once.
   EXPECT_EQ(local->Status(ann, wire::CreateTicket{kQueue, {ann.entity}, {}, 60}), 200);
+}
+
+// Fresh accounts do not start the count of those who stayed away again: their network's is kept too.
+TEST_P(Limits, ANetworkWhoseAccountsNeverComeMayNotSearchForAWhile) {
+  const auto search = [&](const std::string& address, const Caller& player) {
+    return From(address, player, wire::CreateTicket{kQueue, {player.entity}, {}, 120});
+  };
+  for (int number = 0; number < 6; ++number) {
+    EXPECT_EQ(search("127.0.9.1", SignInFrom("127.0.9.1", fmt::format("absent {}", number))).status, 200);
+  }
+  local->Advance(5);
+  const Caller server = local->StartServer();
+  local->Advance(0.4);
+  const Caller queued = SignInFrom("127.0.9.1", "queued");
+  const auto waiting = FromJsonText<wire::Ticket>(search("127.0.9.1", queued).body).value();
+  for (int second = 0; second < 40; ++second) {
+    local->Call(server, wire::ServerHeartbeat{true});
+    local->Advance(1);
+  }
+  const service::Response refused = search("127.0.9.1", SignInFrom("127.0.9.1", "fresh"));
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_THAT(refused.body, HasSubstr("Players from your network did not join"));
+  EXPECT_EQ(Poll(queued, waiting.ticketId).status, wire::TicketStatus::kCanceled);
+  EXPECT_EQ(search("127.0.9.2", SignInFrom("127.0.9.2", "elsewhere")).status, 200);
+  local->Advance(10 * 60);
+  EXPECT_EQ(search("127.0.9.1", SignInFrom("127.0.9.1", "later")).status, 200);
+}
+
+// A player keeps what the game stores with room to spare, and a network of new accounts adds only so much an hour.
+TEST_P(Limits, SavedDataIsBoundedByPlayerAndByNetwork) {
+  const std::string value(30 * 1024, 'x');
+  const auto write = [&](const std::string& address, const Caller& player, const std::string& key,
+                         std::optional<std::string> text) {
+    return From(address, player, wire::UpdatePlayerData{{{key, std::move(text)}}, true});
+  };
+  const Caller player = SignInFrom("127.0.11.1", "hoarder");
+  for (int key = 0; key < 8; ++key) EXPECT_EQ(write("127.0.11.1", player, fmt::format("K{}", key), value).status, 200);
+  const service::Response full = write("127.0.11.1", player, "K8", value);
+  EXPECT_EQ(full.status, 413);
+  EXPECT_THAT(full.body, HasSubstr("Your saved data is full"));
+  EXPECT_EQ(local->Call(player, wire::GetPlayerData{{"K8"}}).data.size(), 0u);
+  EXPECT_EQ(write("127.0.11.1", player, "K0", "small").status, 200);  // a player over it may still shrink
+  EXPECT_EQ(write("127.0.11.1", player, "K8", value).status, 200);
+
+  // Fresh accounts on one address share what it may add.
+  int written = 0;
+  service::Response refused;
+  for (int number = 0; number < 60 && refused.status != 429; ++number) {
+    const Caller fresh = SignInFrom("127.0.11.2", fmt::format("fresh {}", number));
+    for (int key = 0; key < 8 && refused.status != 429; ++key) {
+      const service::Response answer = write("127.0.11.2", fresh, fmt::format("K{}", key), value);
+      written += answer.status == 200;
+      if (answer.status != 200) refused = answer;
+    }
+  }
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_THAT(refused.body, HasSubstr("Your network has saved much data lately"));
+  EXPECT_GT(written * value.size(), 7u << 20);
+  EXPECT_LT(written * value.size(), 9u << 20);
+  EXPECT_EQ(write("127.0.11.3", bob, "Deck", value).status, 200);  // another network
+  local->Advance(60);
+  const Caller later = SignInFrom("127.0.11.2", "a minute later");
+  EXPECT_EQ(write("127.0.11.2", later, "K0", value).status, 200);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Forty throwaway accounts that queue and never join their match, beside one honest player who searches every 30
-// seconds and joins what is found. Runs on the service's virtual clock, with a pool of match servers like its own: a
-// few standing by, each replaced once it has a match, after its start-up time, up to a most.
+// Throwaway accounts that queue and never join their match, from four addresses that make fresh accounts whenever
+// theirs may not search, beside one honest player who searches every 30 seconds and joins what is found. Runs on the
+// service's virtual clock, with a pool of match servers like its own: a few standing by, each replaced once it has a
+// match, after its start-up time, up to a most.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +14,8 @@ namespace tovake {
 
 struct NoShowDrill {
   static constexpr const char* kQueue = "ProductionQueue";
-  static constexpr int kNoShows = 40;
+  static constexpr int kNoShows = 40;  // at first, ten from each address
+  static constexpr int kAddresses = 4;
   static constexpr int kStandingBy = 2;
   static constexpr int kMostServers = 16;
   static constexpr double kServerStart = 1;
@@ -23,14 +25,13 @@ struct NoShowDrill {
   struct Outcome {
     std::vector<double> honestWaits;  // seconds from each search to its match
     int refusals = 0;                 // of the throwaway accounts' searches
+    int accounts = 0;                 // that the throwaway addresses made
     int deserted = 0;                 // matches that nobody reached, whose servers had not yet been told to end
   };
 
   static Outcome Run(LocalService& local, const Caller& honest) {
     NoShowDrill drill{local};
-    for (int number = 0; number < kNoShows; ++number) {
-      drill.noShows.push_back(local.SignIn("no-show " + std::to_string(number)));
-    }
+    for (int number = 0; number < kNoShows; ++number) drill.AddNoShow(number % kAddresses);
     for (int step = 0; drill.now < kLength; drill.Step(step)) {
       if (step % 150 == 10) drill.SearchHonestly(honest, step);
     }
@@ -47,7 +48,26 @@ struct NoShowDrill {
     bool ended = false;
   };
 
+  struct NoShow {
+    Caller caller;
+    int address;
+    std::string ticket;
+  };
+
   explicit NoShowDrill(LocalService& local) : local(local) {}
+
+  static std::string AddressOf(int index) { return "127.0.6." + std::to_string(index + 1); }
+
+  // A fresh account, when its address may make one.
+  void AddNoShow(int address) {
+    const wire::SignInWithCustomId request{"no-show " + std::to_string(outcome.accounts), true};
+    const service::Response answer =
+        local.service.Handle({request.kOperation, "", ToJsonText(request), AddressOf(address)});
+    if (answer.status != 200) return;
+    const auto result = FromJsonText<wire::SignInResult>(answer.body).value();
+    noShows.push_back({{result.playerId, result.sessionTicket, result.entity}, address, ""});
+    ++outcome.accounts;
+  }
 
   void Step(int& step) {
     RunServers();
@@ -83,21 +103,24 @@ struct NoShowDrill {
     for (int count = 0; count < missing; ++count) starting.push_back(now + kServerStart);
   }
 
-  // Each keeps a ticket alive, and searches again whenever it may.
+  // Each keeps a ticket alive, and searches again whenever it may; one that may not is replaced by a fresh account.
   void RunNoShows(int step) {
-    for (const Caller& player : noShows) {
-      std::string& ticket = tickets[player.id];
-      if (ticket.empty() ? step % 5 != 0 : step % 30 != 0) continue;
-      if (!ticket.empty()) {
-        const std::string status = local.Call(player, wire::GetTicket{kQueue, ticket}).status;
-        if (status != wire::TicketStatus::kMatched && status != wire::TicketStatus::kCanceled) continue;
+    std::vector<int> replaced;
+    std::erase_if(noShows, [&](NoShow& player) {
+      if (player.ticket.empty() ? step % 5 != 0 : step % 30 != 0) return false;
+      if (!player.ticket.empty()) {
+        const std::string status = local.Call(player.caller, wire::GetTicket{kQueue, player.ticket}).status;
+        if (status != wire::TicketStatus::kMatched && status != wire::TicketStatus::kCanceled) return false;
       }
-      const wire::CreateTicket create{kQueue, {player.entity}, {}, 120};
-      const service::Response answer =
-          local.service.Handle({create.kOperation, player.ticket, ToJsonText(create), "127.0.0.1"});
+      const wire::CreateTicket create{kQueue, {player.caller.entity}, {}, 120};
+      const service::Response answer = local.service.Handle(
+          {create.kOperation, player.caller.ticket, ToJsonText(create), AddressOf(player.address)});
       outcome.refusals += answer.status == 429;
-      ticket = answer.status == 200 ? FromJsonText<wire::Ticket>(answer.body).value().ticketId : "";
-    }
+      player.ticket = answer.status == 200 ? FromJsonText<wire::Ticket>(answer.body).value().ticketId : "";
+      if (answer.status == 429) replaced.push_back(player.address);
+      return answer.status == 429;
+    });
+    for (const int address : replaced) AddNoShow(address);
   }
 
   // Polls as the game does, every six seconds, and joins the match that is found.
@@ -120,8 +143,7 @@ struct NoShowDrill {
 
   LocalService& local;
   double now = 0;
-  std::vector<Caller> noShows;
-  std::map<std::string, std::string> tickets;
+  std::vector<NoShow> noShows;
   std::vector<Server> servers;
   std::vector<double> starting;
   std::set<std::string> honestMatches;

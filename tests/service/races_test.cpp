@@ -1,4 +1,6 @@
 // Two instances on one database, each called from two threads at once.
+#include <fmt/core.h>
+
 #include <barrier>
 #include <thread>
 
@@ -95,6 +97,18 @@ TEST_P(Races, OneNameGetsOneHostAndOneCustomIdOneAccount) {
   });
   for (const auto& count : hosts) EXPECT_EQ(count, 1);
   EXPECT_THAT(sharedIds, testing::Each(sharedIds[0]));
+}
+
+// What one address may do over minutes is counted where both instances see it.
+TEST_P(Races, OneAddressMakesItsAccountsOnceAcrossInstances) {
+  std::atomic<int> made = 0;
+  Race([&](LocalService& instance, int thread) {
+    for (int number = 0; number < 40; ++number) {
+      const wire::SignInWithCustomId request{fmt::format("crowd {} {}", thread, number), true};
+      made += instance.service.Handle({request.kOperation, "", ToJsonText(request), "127.0.12.1"}).status == 200;
+    }
+  });
+  EXPECT_EQ(made, 60);
 }
 
 }  // namespace

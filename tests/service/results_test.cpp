@@ -216,6 +216,25 @@ TEST_P(Results, CountersComeFromTheMatchesWhateverTheClientWrites) {
   EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 550);
 }
 
+// A player who filled its saved data, to the last key and byte, holds up no settlement: its own and its rival's.
+TEST_P(Results, APlayerWithFullDataHoldsUpNoSettlement) {
+  const std::string value(31 * 1024, 'x');
+  for (int key = 0; key < 8; ++key) {
+    ASSERT_EQ(local->Status(ann, wire::UpdatePlayerData{{{fmt::format("K{}", key), value}}, true}), 200);
+  }
+  for (int key = 8; key < 64; ++key) {
+    ASSERT_EQ(local->Status(ann, wire::UpdatePlayerData{{{fmt::format("K{}", key), "x"}}, true}), 200);
+  }
+  EXPECT_EQ(local->Status(ann, wire::UpdatePlayerData{{{"One more", "x"}}, true}), 409);
+  const auto [annTeam, bobTeam] = Matchmake(ann, bob);
+  Arrive(ann);
+  ReportStart({{ann.id, annTeam}, {bob.id, bobTeam}});
+  ReportEnd({{ann.id, annTeam}, {bob.id, bobTeam}}, annTeam);
+  EXPECT_EQ(Counters(ann),
+            (wire::MatchCounters{.gamesPlayed = 1, .victories = 1, .winStreak = 1, .longestWinStreak = 1}));
+  EXPECT_EQ(Counters(bob).gamesPlayed, 1);
+}
+
 // A match server that dies mid-round never reports its end: the round is void, and gives its stakes back but nothing
 // else. If the end is reported after all, by the next server started on its folder, the round counts.
 TEST_P(Results, ARoundThatNeverEndsGivesItsStakesBack) {

@@ -51,9 +51,9 @@ class FloodedMatch : public testing::Test {
   double now = 0;
 };
 
-// What one address at the host's loopback sends: hellos from 600 ports, each said again with the cookie that its port
-// was given, and junk. It loses only its own greetings, and is still answered.
-constexpr HelloFlood::Setup kFlood{.ports = 600, .hellosPerSecond = 13000, .junkPerSecond = 26000};
+// What a crowd of 200 addresses at the host's loopback sends: hellos from 600 ports, each said again with the cookie
+// that its port was given, and junk. The host keeps nothing for it, and still answers it.
+constexpr HelloFlood::Setup kFlood{.addresses = 200, .ports = 600, .hellosPerSecond = 13000, .junkPerSecond = 26000};
 constexpr const char* kSmallBuffer = "Did the system grant the host's socket its receive buffer? See net.core.rmem_max";
 
 TEST_F(FloodedMatch, SixPlayersJoinAndPlayThroughAFloodOfHellos) {

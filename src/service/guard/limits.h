@@ -78,7 +78,7 @@ inline constexpr Allowance kRoomEntriesPerAddress{"rooms by address", 60, 2 * kS
 // A player who was matched and never reached the match server may not search again for a while, and neither may the
 // other accounts of the address that it searched from, so that fresh accounts do not start the count again.
 inline constexpr int64_t kNoShowPenalty = 3 * kMinute;
-inline constexpr int kNoShowsPerAddress = 2;
+inline constexpr int kNoShowsPerAddress = 4;  // more than a whole party that lost its network at once
 inline constexpr int64_t kNoShowMemory = 10 * kMinute;
 
 // --- Players' data ------------------------------------------------------------------------------------------------
@@ -87,13 +87,12 @@ inline constexpr int64_t kNoShowMemory = 10 * kMinute;
 inline constexpr size_t kDataKeyBytes = 64;
 inline constexpr size_t kDataValueBytes = 32 * 1024;
 inline constexpr int kDataKeys = 64;
-// All the values of one player, with room to spare above the largest battle log the game writes.
+// All the keys and values of one player, with room to spare above the largest battle log the game writes.
 inline constexpr int64_t kDataBytesPerPlayer = 256 * 1024;
-// Each new account may hold its allowance only as the address that made it earns room: a burst of storage at once,
-// and then more by the minute. So one address adds at most a few tens of MiB in its first hour, and a crowd of new
-// accounts cannot fill the disk that every player writes to.
-inline constexpr int64_t kDataBytesPerAddressAtOnce = 8 * 1024 * 1024;
-inline constexpr int64_t kDataBytesPerAddressPerMinute = 256 * 1024;
+// What the players of one address add to their data, in KiB: 8 MiB at once, and then a quarter of a MiB a minute, so
+// that one address adds at most a few tens of MiB in its first hour, and a crowd of new accounts cannot fill the disk
+// that every player writes to. Counted in the database.
+inline constexpr Allowance kStoredKiBPerAddress{"stored KiB", 8 * 1024, 234};
 
 // --- Friends, mail and lobbies ------------------------------------------------------------------------------------
 

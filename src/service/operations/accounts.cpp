@@ -55,8 +55,8 @@ wire::SignInResult SignInWithCustomId(Call& call, const wire::SignInWithCustomId
     return IssueTicket(call, account->Text(0));
   }
   Require(request.createAccount, ErrorCode::InvalidCredentials, "No account has that custom id.");
-  call.Spend(limits::kNewAccountsPerAddress, call.peerAddress,
-             "Too many new accounts come from your network. Try again later.");
+  call.SpendStored(limits::kNewAccountsPerAddress, call.peerAddress,
+                   "Too many new accounts come from your network. Try again later.");
   wire::SignInResult result = IssueTicket(call, CreateAccount(call, hash));
   result.newlyCreated = true;
   return result;

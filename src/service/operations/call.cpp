@@ -33,6 +33,16 @@ void Call::GiveBackSpent() {
   spent.clear();
 }
 
+void Call::SpendStored(const Allowance& allowance, std::string_view who, const char* message, int64_t amount) {
+  std::string key(allowance.name);
+  key += '\n';
+  key += who;
+  const auto stored = db.First("SELECT full_at FROM stored_allowances WHERE key = $1", key);
+  const int64_t fullAt = std::max(stored ? stored->Integer(0) : now, now) + amount * allowance.every;
+  Require(fullAt - now <= allowance.burst * allowance.every, ErrorCode::TooManyAttempts, message);
+  db.Run("INSERT INTO stored_allowances VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET full_at = $2", key, fullAt);
+}
+
 bool IsAskedFor(const std::vector<std::string>& keys, std::string_view key) {
   return keys.empty() || Contains(keys, key);
 }

@@ -43,6 +43,9 @@ struct Call {
   // or succeeds, and is given back when the attempt is undone to be run again.
   void Spend(const Allowance& allowance, std::string_view who, const char* message);
   void GiveBackSpent();
+  // The same, counted in the database, so that it holds across instances; it is undone with the operation. `amount`
+  // is how many of the allowance's units are taken at once.
+  void SpendStored(const Allowance& allowance, std::string_view who, const char* message, int64_t amount = 1);
 };
 
 inline wire::EntityKey PlayerEntity(std::string id) { return {std::move(id), wire::EntityKey::kPlayerType}; }

@@ -42,6 +42,11 @@ wire::Ticket ReadOwnTicket(Call& call, const std::string& queue, const std::stri
 void Enter(Call& call, const std::string& ticket, const wire::MatchPlayer& member) {
   Require(!call.db.First("SELECT 1 FROM queue_penalties WHERE player = $1 AND until > $2", call.caller, call.now),
           ErrorCode::TooManyAttempts, "You did not join your last match, so you cannot search for a few minutes.");
+  // Fresh accounts would start that count again; their network's does not.
+  Require(call.db.Integer("SELECT COUNT(*) FROM address_no_shows WHERE address = $1 AND at > $2", call.peerAddress,
+                          call.now - limits::kNoShowMemory) < limits::kNoShowsPerAddress,
+          ErrorCode::TooManyAttempts,
+          "Players from your network did not join their last matches, so you cannot search for a few minutes.");
   // Else one who never comes could be matched again and again while the first server still waits.
   Require(!call.db.First(
               "SELECT 1 FROM ticket_members JOIN tickets ON tickets.id = ticket "
@@ -55,8 +60,9 @@ void Enter(Call& call, const std::string& ticket, const wire::MatchPlayer& membe
   for (const Row& other : OwnLiveTickets(call)) {
     if (other.Int(2) && other.Text(0) != ticket) SetStatus(call, other.Text(0), kCanceled);
   }
-  call.db.Run("UPDATE ticket_members SET has_joined = 1, attributes = $3 WHERE ticket = $1 AND player = $2", ticket,
-              call.caller, attributes);
+  call.db.Run(
+      "UPDATE ticket_members SET has_joined = 1, attributes = $3, address = $4 WHERE ticket = $1 AND player = $2",
+      ticket, call.caller, attributes, std::string(call.peerAddress));
   if (!call.db.First("SELECT 1 FROM ticket_members WHERE ticket = $1 AND has_joined = 0", ticket)) {
     call.db.Run("UPDATE tickets SET status = $2, waiting_since = $3 WHERE id = $1 AND status = $4", ticket,
                 kWaitingForMatch, call.now, kWaitingForPlayers);
@@ -76,19 +82,34 @@ void CancelExpiredTickets(Call& call) {
 // join token or whom the server reported in its match. Nobody is blamed for a server that has fallen silent, since it
 // may never have let them in.
 void PenaliseNoShows(Call& call) {
-  for (const Row& row : call.db.Run("SELECT tickets.id, servers.seen_at, tickets.match_id FROM tickets "
-                                    "JOIN servers ON servers.match_id = tickets.match_id "
-                                    "WHERE tickets.judged = 0 AND tickets.status = $1 AND servers.assigned_at <= $2",
-                                    kMatched, call.now - kPatienceForPlayers)) {
+  const std::vector<Row> judged = call.db.Run(
+      "SELECT tickets.id, servers.seen_at, tickets.match_id FROM tickets "
+      "JOIN servers ON servers.match_id = tickets.match_id "
+      "WHERE tickets.judged = 0 AND tickets.status = $1 AND servers.assigned_at <= $2",
+      kMatched, call.now - kPatienceForPlayers);
+  for (const Row& row : judged) {
     if (row.Integer(1) > call.now - kServerSilentAfter) {
       call.db.Run(
           "INSERT INTO queue_penalties SELECT player, $2 FROM ticket_members WHERE ticket = $1 AND reached = 0 "
           "AND player NOT IN (SELECT player FROM match_players WHERE match_id = $3) "
           "ON CONFLICT (player) DO UPDATE SET until = excluded.until",
           row.Text(0), call.now + limits::kNoShowPenalty, row.Text(2));
+      call.db.Run(
+          "INSERT INTO address_no_shows SELECT address, player, $2 FROM ticket_members WHERE ticket = $1 "
+          "AND reached = 0 AND address <> '' "
+          "AND player NOT IN (SELECT player FROM match_players WHERE match_id = $3) "
+          "ON CONFLICT (address, player) DO UPDATE SET at = excluded.at",
+          row.Text(0), call.now, row.Text(2));
     }
     call.db.Run("UPDATE tickets SET judged = 1 WHERE id = $1", row.Text(0));
   }
+  // What a network that stays away has already queued is not matched either.
+  if (judged.empty()) return;
+  call.db.Run(
+      "UPDATE tickets SET status = $1 WHERE status IN ($2, $3) AND id IN (SELECT ticket FROM ticket_members WHERE "
+      "address IN (SELECT address FROM address_no_shows WHERE at > $4 GROUP BY address HAVING COUNT(*) >= $5))",
+      kCanceled, kWaitingForPlayers, kWaitingForMatch, call.now - limits::kNoShowMemory,
+      int64_t{limits::kNoShowsPerAddress});
 }
 
 void SeatTeam(Call& call, const Team& team, const std::string& matchId, const char* teamId) {

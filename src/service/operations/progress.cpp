@@ -1,4 +1,5 @@
 #include "platform/text/strings.h"
+#include "service/guard/limits.h"
 #include "service/operations/operations.h"
 
 namespace tovake::service {
@@ -48,6 +49,14 @@ wire::PlayerData ReadData(Call& call, const std::string& player, const std::vect
 
 void WriteData(Call& call, const std::string& player, const wire::DataChanges& changes, bool isPublic) {
   Require(changes.size() <= limits::kDataKeys, ErrorCode::BadRequest, "Too many keys.");
+  // What a player writes is held to its allowance, and also counted against the network it comes from, so that a crowd
+  // of new accounts cannot fill the disk. What the service settles and what a host writes are bounded by the matches,
+  // and must not fail for all of a match because one player filled its own.
+  const bool isOwn = player == call.caller;
+  const auto storedBytes = [&] {
+    return call.db.Integer("SELECT COALESCE(SUM(size), 0) FROM player_data WHERE player = $1", player);
+  };
+  const int64_t before = isOwn ? storedBytes() : 0;
   for (const auto& [key, value] : changes) {
     Require(!key.empty() && key.size() <= limits::kDataKeyBytes, ErrorCode::BadRequest, "A key has 1 to 64 bytes.");
     if (!value) {
@@ -56,12 +65,21 @@ void WriteData(Call& call, const std::string& player, const wire::DataChanges& c
     }
     Require(value->size() <= limits::kDataValueBytes, ErrorCode::TooLarge, "A value has at most 32 KiB.");
     call.db.Run(
-        "INSERT INTO player_data VALUES ($1, $2, $3, $4) "
-        "ON CONFLICT (player, name) DO UPDATE SET value = $3, is_public = $4",
-        player, key, *value, int64_t{isPublic});
+        "INSERT INTO player_data (player, name, value, is_public, size) VALUES ($1, $2, $3, $4, $5) "
+        "ON CONFLICT (player, name) DO UPDATE SET value = $3, is_public = $4, size = $5",
+        player, key, *value, int64_t{isPublic}, static_cast<int64_t>(key.size() + value->size()));
   }
+  if (!isOwn) return;
   Require(call.db.Integer("SELECT COUNT(*) FROM player_data WHERE player = $1", player) <= limits::kDataKeys,
           ErrorCode::Conflict, "A player has at most 64 keys.");
+  const int64_t after = storedBytes();
+  Require(after <= limits::kDataBytesPerPlayer || after <= before, ErrorCode::TooLarge,
+          "Your saved data is full: a player keeps at most 256 KiB.");
+  if (after > before) {
+    call.SpendStored(limits::kStoredKiBPerAddress, call.peerAddress,
+                     "Your network has saved much data lately. Try again in a few minutes.",
+                     (after - before + 1023) / 1024);
+  }
 }
 
 void RequireCurrencyChange(Call& call, const wire::CurrencyChange& change) {

@@ -151,6 +151,17 @@ CREATE INDEX former_teammates_by_expiry ON former_teammates (until);
                           R"(
 ALTER TABLE match_players ADD COLUMN is_void BIGINT NOT NULL DEFAULT 0;
 CREATE INDEX match_players_unended ON match_players (result, is_void, recorded_at);
+)",
+                          // Limits that hold across a fleet: counted where every instance sees them.
+                          R"(
+CREATE TABLE stored_allowances (key TEXT PRIMARY KEY, full_at BIGINT NOT NULL);
+CREATE INDEX stored_allowances_by_expiry ON stored_allowances (full_at);
+ALTER TABLE player_data ADD COLUMN size BIGINT NOT NULL DEFAULT 0;
+UPDATE player_data SET size = LENGTH(name) + LENGTH(value);
+ALTER TABLE ticket_members ADD COLUMN address TEXT NOT NULL DEFAULT '';
+CREATE INDEX ticket_members_by_address ON ticket_members (address);
+CREATE TABLE address_no_shows (address TEXT, player TEXT, at BIGINT NOT NULL, PRIMARY KEY (address, player));
+CREATE INDEX address_no_shows_by_age ON address_no_shows (at);
 )"};
 
 }  // namespace

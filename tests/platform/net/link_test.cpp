@@ -329,6 +329,55 @@ TEST(HostLink, OnlyAHelloWithAFreshCookieFromItsOwnAddressIsChallenged) {
   }
 }
 
+// The host keeps nothing of a joiner before its join: the join brings back the salt that the host gave, and opens only
+// from the address that it was given to, in time, and once.
+TEST(HostLink, AJoinOpensOnlyWithItsSaltFromItsAddressAndInTime) {
+  auto owned = std::make_unique<Mailbox>();
+  Mailbox& mailbox = *owned;
+  HostLink host(std::move(owned), KeyPair::Generate());
+  struct : HostLink::Listener {
+    void OnJoinRequest(ConnectionId, const std::string&) override { ++joins; }
+    void OnMessage(ConnectionId, ByteView, uint32_t) override {}
+    void OnLost(ConnectionId) override {}
+    int joins = 0;
+  } listener;
+  const NetAddress joiner{0x0A000001, 5000};
+  SimulatedNetwork network;
+  const std::unique_ptr<Socket> hostSide = network.Open(1);
+  // A joiner's handshake at `now`, the host's answers carried to it by hand; gives its join.
+  const auto handshake = [&](double now) {
+    ClientLink client(network.Open(2), {.address = {0, 1}, .joinToken = "token"}, now);
+    for (int step = 0; step < 3; ++step) {
+      client.Receive(now);
+      const std::optional<Datagram> said = hostSide->Receive();
+      if (!said) break;
+      if (KindOf(said->bytes) == PacketKind::Join) return Bytes(said->bytes.begin(), said->bytes.end());
+      mailbox.sent.clear();
+      mailbox.inbox.push_back({joiner, Bytes(said->bytes.begin(), said->bytes.end())});
+      host.Poll(now, listener);
+      for (const auto& [to, answer] : mailbox.sent) hostSide->Send({0, 2}, answer);
+    }
+    ADD_FAILURE() << "no join";
+    return Bytes{};
+  };
+  const auto deliver = [&](NetAddress from, const Bytes& join, double now) {
+    mailbox.inbox.push_back({from, join});
+    host.Poll(now, listener);
+    return listener.joins;
+  };
+
+  const Bytes late = handshake(100);
+  const Bytes join = handshake(110);
+  Bytes otherSalt = join;
+  otherSalt.back() ^= 1;
+  EXPECT_EQ(deliver({0x0A000001, 5001}, join, 110), 0);
+  EXPECT_EQ(deliver({0x0A000002, 5000}, join, 110), 0);
+  EXPECT_EQ(deliver(joiner, otherSalt, 110), 0);
+  EXPECT_EQ(deliver(joiner, late, 110), 0);
+  EXPECT_EQ(deliver(joiner, join, 111), 1);
+  EXPECT_EQ(deliver(joiner, join, 111), 1);  // played again, it finds its connection
+}
+
 class HostLinkTest : public testing::Test, public HostLink::Listener {
  protected:
   void OnJoinRequest(ConnectionId connection, const std::string&) override { host.Accept(connection, {++players}); }
@@ -363,9 +412,10 @@ TEST_F(HostLinkTest, GarbageKeepsNobodyOutAndAFloodEndsItsSender) {
 }
 
 // The host's socket, with a crowd of hellos before each datagram that really comes: from made-up addresses, or from
-// the ports of one address that receives, and so says hello again with every cookie that it is given.
+// the ports of addresses that receive, and so say hello again with every cookie that they are given: one address, or
+// two hundred.
 struct Crowd : Socket {
-  enum class Kind { Forgers, OneAddress };
+  enum class Kind { Forgers, OneAddress, ManyAddresses };
 
   Crowd(std::unique_ptr<Socket> real, Bytes hello, Kind kind)
       : real(std::move(real)), hello(std::move(hello)), kind(kind) {}
@@ -374,7 +424,7 @@ struct Crowd : Socket {
     if (to.host == 0) return real->Send(to, bytes);
     answered += bytes.size();
     if (bytes[0] == static_cast<uint8_t>(PacketKind::Challenge)) ++challenged;
-    if (kind == Kind::OneAddress && bytes[0] == static_cast<uint8_t>(PacketKind::Cookie)) {
+    if (kind != Kind::Forgers && bytes[0] == static_cast<uint8_t>(PacketKind::Cookie)) {
       // A cookie comes back with the key that it is for: said again as a hello, it is the proof.
       Bytes& again = helloWithCookie[to.port];
       again.assign(bytes.begin(), bytes.end());
@@ -391,8 +441,9 @@ struct Crowd : Socket {
       sender = sender % 5000 + 1;
       return Datagram{{0x0A000000 + sender, static_cast<uint16_t>(1024 + sender)}, hello};
     }
-    sender = sender % 600 + 1;
-    const NetAddress from{0x0A000042, static_cast<uint16_t>(1024 + sender)};
+    sender = sender % 1000 + 1;
+    const NetAddress from{kind == Kind::OneAddress ? 0x0A000042 : 0x0A000100 + sender % 200,
+                          static_cast<uint16_t>(1024 + sender)};
     const auto cookie = helloWithCookie.find(from.port);
     saying = cookie == helloWithCookie.end() ? hello : cookie->second;
     return Datagram{from, saying};
@@ -411,7 +462,8 @@ struct Crowd : Socket {
   size_t challenged = 0;
 };
 
-// Six joiners share one address, as a whole match behind one router would.
+// Six joiners share one address, as a whole match behind one router would. The host keeps nothing for a hello, so no
+// crowd fills anything, and the crowd that receives is still answered.
 TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
   Bytes hello;
   {
@@ -421,8 +473,10 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
     forger.Receive(0);
     hello = taps.sent.at(0);
   }
-  for (const auto kind : {Crowd::Kind::Forgers, Crowd::Kind::OneAddress}) {
-    SCOPED_TRACE(kind == Crowd::Kind::Forgers ? "forged addresses" : "one address");
+  for (const auto kind : {Crowd::Kind::Forgers, Crowd::Kind::OneAddress, Crowd::Kind::ManyAddresses}) {
+    SCOPED_TRACE(kind == Crowd::Kind::Forgers      ? "forged addresses"
+                 : kind == Crowd::Kind::OneAddress ? "one address"
+                                                   : "200 addresses");
     SimulatedNetwork crowded;
     auto owned = std::make_unique<Crowd>(crowded.Open(1), hello, kind);
     Crowd& crowd = *owned;
@@ -451,8 +505,7 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
     EXPECT_LT(time, 0.2);
     EXPECT_GT(crowd.said, 5000u);
     EXPECT_LE(crowd.answered, crowd.said * hello.size());
-    // The crowd is still answered: it loses only its own older greetings.
-    if (kind == Crowd::Kind::OneAddress) {
+    if (kind != Crowd::Kind::Forgers) {
       EXPECT_GT(crowd.challenged, crowd.said / 2);
     }
   }

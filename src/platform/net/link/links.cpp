@@ -14,6 +14,8 @@ constexpr uint32_t kProtocolMark = 0x544F564B;
 constexpr double kHandshakeInterval = 0.1;
 // A cookie is good for one to two of these.
 constexpr double kCookieSlot = 2;
+// A salt is good for as long as a joiner waits for the host before it gives up.
+constexpr int kSaltSlotsBefore = static_cast<int>(kSilenceTimeout / kCookieSlot);
 constexpr int kGoodbyeCopies = 4;
 
 // Bounds on what others can make us spend.
@@ -22,10 +24,6 @@ constexpr int kGoodbyeCopies = 4;
 // scripts/bench shows what that share costs the players. What is left waits in the socket's receive buffer.
 constexpr int kMaxDatagramsPerPoll = 1024;
 constexpr int kMaxExchangesPerPoll = 8;
-constexpr size_t kMaxGreetings = 256;
-// A whole match can sit behind one router, so this leaves room for six and a retry or two. A crowd at one address takes
-// the places of its own oldest greetings, and pushes nobody else out.
-constexpr ptrdiff_t kMaxGreetingsPerAddress = 8;
 constexpr size_t kMaxConnections = 64;
 constexpr double kPacketsPerSecond = 200;
 constexpr double kPacketBurst = 600;
@@ -45,6 +43,29 @@ struct Introduction {
     stream.Raw(key);
     stream.Raw(stamp);
     return stream.Require(kindByte == static_cast<uint32_t>(kind) && mark == kProtocolMark);
+  }
+};
+
+// Follows a sealed join in the clear: what the host needs to open it, as the host keeps nothing of a joiner before.
+struct JoinProof {
+  PublicKey key{};
+  Salt salt{};
+
+  static constexpr size_t kSize = sizeof(PublicKey) + sizeof(Salt);
+
+  Bytes Write() const {
+    Bytes bytes(key.begin(), key.end());
+    bytes.insert(bytes.end(), salt.begin(), salt.end());
+    return bytes;
+  }
+  // From the end of a datagram: the proof, and the sealed join before it.
+  static std::optional<std::pair<JoinProof, ByteView>> Split(ByteView datagram) {
+    if (datagram.size() <= kSize) return std::nullopt;
+    JoinProof proof;
+    const ByteView tail = datagram.last(kSize);
+    std::copy(tail.begin(), tail.begin() + sizeof(PublicKey), proof.key.begin());
+    std::copy(tail.begin() + sizeof(PublicKey), tail.end(), proof.salt.begin());
+    return std::pair(proof, datagram.first(datagram.size() - kSize));
   }
 };
 
@@ -102,6 +123,7 @@ bool IsKind(ByteView datagram, PacketKind kind) { return KindOf(datagram) == kin
 }  // namespace
 
 void HostLink::Poll(double time, Listener& listener) {
+  const SendBatch batch(*socket);  // a crowd's hellos are answered a batch at a time
   for (Connection& connection : connections) {
     connection.allowance = std::min(connection.allowance + (time - now) * kPacketsPerSecond, kPacketBurst);
   }
@@ -129,8 +151,10 @@ void HostLink::Poll(double time, Listener& listener) {
   std::erase_if(connections, isSilent);
 }
 
-// A first hello only gets a cookie, and leaves nothing behind: a flood from forged addresses can take no seat from a
-// joiner, since only who receives at the address can say hello again with that cookie.
+// Nothing of a joiner is kept before its join opens, so that no crowd of hellos, from forged addresses or real ones,
+// can fill a list and push a joiner out. A first hello only gets a cookie: only who receives at the address can say
+// hello again with it. That second hello gets a salt, made from the address, the joiner's key and the time, which the
+// join brings back for the host to make again and check before it spends a key exchange on it.
 void HostLink::OnHello(const Datagram& datagram) {
   const auto hello = Decode<Introduction>(datagram.bytes, PacketKind::Hello);
   if (!hello) return;
@@ -139,29 +163,23 @@ void HostLink::OnHello(const Datagram& datagram) {
     const Introduction cookie{hello->key, cookies.Make(datagram.from, hello->key, slot)};
     return socket->Send(datagram.from, Encode(cookie, PacketKind::Cookie));
   }
-  auto greeting = std::ranges::find(greetings, datagram.from, &Greeting::address);
-  if (greeting == greetings.end()) {
-    const auto isNeighbour = [&](const Greeting& other) { return other.address.host == datagram.from.host; };
-    if (std::ranges::count_if(greetings, isNeighbour) == kMaxGreetingsPerAddress) {
-      greetings.erase(std::ranges::find_if(greetings, isNeighbour));
-    } else if (greetings.size() == kMaxGreetings) {
-      greetings.erase(greetings.begin());
-    }
-    greeting = greetings.insert(greetings.end(), {datagram.from, hello->key, GenerateSalt()});
-  } else if (greeting->clientKey != hello->key) {
-    *greeting = {datagram.from, hello->key, GenerateSalt()};
-  }
-  socket->Send(datagram.from, Encode(Introduction{keys.publicKey, greeting->salt}, PacketKind::Challenge));
+  const Introduction challenge{keys.publicKey, salts.Make(datagram.from, hello->key, slot)};
+  socket->Send(datagram.from, Encode(challenge, PacketKind::Challenge));
 }
 
+// A salt lasts a few slots, and a join played again from its address in that time finds the connection that it made
+// still remembered, whose channel drops it as a replay.
 void HostLink::OnStranger(const Datagram& datagram, Listener& listener) {
-  const auto greeting = std::ranges::find(greetings, datagram.from, &Greeting::address);
-  if (greeting == greetings.end()) return;
-  if (!greeting->channel && exchangesLeft-- > 0) {
-    greeting->channel = SecureChannel::Establish(SecureChannel::Side::Host, keys, greeting->clientKey, greeting->salt);
-  }
-  const auto packet = greeting->channel ? greeting->channel->Open(datagram.bytes) : std::nullopt;
-  const auto join = packet ? Decode<JoinMessage>(packet->payload) : std::nullopt;
+  const auto split = JoinProof::Split(datagram.bytes);
+  if (!split) return;
+  const auto& [proof, sealed] = *split;
+  if (!salts.Check(datagram.from, proof.key, proof.salt, CookieSlot(now), kSaltSlotsBefore)) return;
+  if (exchangesLeft <= 0) return;
+  --exchangesLeft;
+  std::optional<SecureChannel> channel =
+      SecureChannel::Establish(SecureChannel::Side::Host, keys, proof.key, proof.salt);
+  const auto packet = channel ? channel->Open(sealed) : std::nullopt;
+  const auto join = packet && packet->kind == PacketKind::Join ? Decode<JoinMessage>(packet->payload) : std::nullopt;
   if (!join) return;
 
   if (connections.size() == kMaxConnections) {
@@ -174,14 +192,14 @@ void HostLink::OnStranger(const Datagram& datagram, Listener& listener) {
                          .address = datagram.from,
                          .lastHeard = now,
                          .allowance = kPacketBurst,
-                         .channel = std::move(*greeting->channel)});
-  greetings.erase(greeting);
+                         .channel = std::move(*channel)});
   if (join->version != TOVAKE_VERSION) return Close(id, ShutdownReason::IncompatibleVersion);
   listener.OnJoinRequest(id, join->joinToken);
 }
 
 void HostLink::OnPacket(Connection& connection, ByteView datagram, Listener& listener) {
-  const auto packet = connection.channel.Open(datagram);
+  const auto split = IsKind(datagram, PacketKind::Join) ? JoinProof::Split(datagram) : std::nullopt;
+  const auto packet = connection.channel.Open(split ? split->second : datagram);
   if (!packet) return;
   const bool isFlooding = --connection.allowance < 0;
   if (connection.closedFor) {
@@ -272,6 +290,7 @@ void ClientLink::OnIntroduction(ByteView datagram) {
   const auto challenge = Decode<Introduction>(datagram, PacketKind::Challenge);
   if (!challenge || challenge->key != target.hostKey.value_or(challenge->key)) return;
   channel = SecureChannel::Establish(SecureChannel::Side::Client, keys, challenge->key, challenge->stamp);
+  salt = challenge->stamp;
   nextAttempt = 0;
 }
 
@@ -292,7 +311,8 @@ std::optional<ByteView> ClientLink::OnPacket(ByteView datagram, double now) {
 void ClientLink::RepeatHandshake(double now) {
   nextAttempt = now + kHandshakeInterval;
   if (channel) {
-    channel->Send(*socket, target.address, PacketKind::Join, Encode(JoinMessage{TOVAKE_VERSION, target.joinToken}));
+    channel->Send(*socket, target.address, PacketKind::Join, Encode(JoinMessage{TOVAKE_VERSION, target.joinToken}),
+                  JoinProof{keys.publicKey, salt}.Write());
   } else {
     socket->Send(target.address, Encode(Introduction{keys.publicKey, cookie}, PacketKind::Hello));
   }

@@ -38,14 +38,6 @@ class HostLink {
   void CloseAll(ShutdownReason reason);
 
  private:
-  // Somebody said hello with our cookie, so it receives at its address. That costs no key exchange and no seat.
-  struct Greeting {
-    NetAddress address;
-    PublicKey clientKey;
-    Salt salt;
-    std::optional<SecureChannel> channel;
-  };
-
   // What a poll looks at for each connection comes first, together, and the channel after it.
   struct Connection {
     ConnectionId id;
@@ -66,8 +58,10 @@ class HostLink {
 
   std::unique_ptr<Socket> socket;
   KeyPair keys;
+  // Both prove that a joiner receives at its address, and cost us nothing to keep: a cookie answers a first hello, and
+  // a salt, made the same way under another secret, answers a hello with a cookie and comes back with the join.
   CookieMaker cookies;
-  std::vector<Greeting> greetings;  // oldest first
+  CookieMaker salts;
   std::vector<Connection> connections;
   ConnectionId nextId = 1;
   double now = 0;
@@ -104,6 +98,7 @@ class ClientLink {
   Target target;
   KeyPair keys = KeyPair::Generate();
   Cookie cookie{};  // the host's newest for us; none yet is all zeros
+  Salt salt{};      // the host's, for the channel
   std::optional<SecureChannel> channel;
   PlayerRef player;
   std::optional<ShutdownReason> closedFor;

@@ -58,11 +58,12 @@ Salt GenerateSalt() {
 
 CookieMaker::CookieMaker() {
   InitializeSodium();
-  crypto_generichash_keygen(secret.data());
+  static_assert(sizeof(secret) == crypto_shorthash_siphashx24_KEYBYTES);
+  randombytes_buf(secret.data(), secret.size());
 }
 
 Cookie CookieMaker::Make(NetAddress address, const PublicKey& key, int64_t slot) const {
-  static_assert(sizeof(Cookie) >= crypto_generichash_BYTES_MIN);
+  static_assert(sizeof(Cookie) == crypto_shorthash_siphashx24_BYTES);
   std::array<uint8_t, 4 + 2 + sizeof(PublicKey) + 8> input{};
   uint8_t* end = input.data();
   for (int i = 0; i < 4; ++i) *end++ = static_cast<uint8_t>(address.host >> (8 * i));
@@ -70,15 +71,16 @@ Cookie CookieMaker::Make(NetAddress address, const PublicKey& key, int64_t slot)
   end = std::copy(key.begin(), key.end(), end);
   for (int i = 0; i < 8; ++i) *end++ = static_cast<uint8_t>(static_cast<uint64_t>(slot) >> (8 * i));
   Cookie cookie;
-  crypto_generichash(cookie.data(), cookie.size(), input.data(), input.size(), secret.data(), secret.size());
+  crypto_shorthash_siphashx24(cookie.data(), input.data(), input.size(), secret.data());
   return cookie;
 }
 
-bool CookieMaker::Check(NetAddress address, const PublicKey& key, const Cookie& cookie, int64_t slot) const {
-  const auto matches = [&](int64_t when) {
-    return sodium_memcmp(Make(address, key, when).data(), cookie.data(), cookie.size()) == 0;
-  };
-  return matches(slot) || matches(slot - 1);
+bool CookieMaker::Check(NetAddress address, const PublicKey& key, const Cookie& cookie, int64_t slot,
+                        int slotsBefore) const {
+  for (int64_t when = slot; when >= slot - slotsBefore; --when) {
+    if (sodium_memcmp(Make(address, key, when).data(), cookie.data(), cookie.size()) == 0) return true;
+  }
+  return false;
 }
 
 std::string KeyToText(const PublicKey& key) {
@@ -108,9 +110,9 @@ std::optional<SecureChannel> SecureChannel::Establish(Side side, const KeyPair& 
   return channel;
 }
 
-uint32_t SecureChannel::Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload) {
-  if (payload.size() <= kFragmentSize) return Seal(socket, to, kind, {}, payload);
-  if (kind != PacketKind::Data || side != Side::Host || payload.size() > kMaxMessageSize) {
+uint32_t SecureChannel::Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload, ByteView clearTail) {
+  if (payload.size() + clearTail.size() <= kFragmentSize) return Seal(socket, to, kind, {}, payload, clearTail);
+  if (kind != PacketKind::Data || side != Side::Host || payload.size() > kMaxMessageSize || !clearTail.empty()) {
     throw std::length_error("A network message is too long.");
   }
   const size_t count = (payload.size() + kFragmentSize - 1) / kFragmentSize;
@@ -122,7 +124,8 @@ uint32_t SecureChannel::Send(Socket& socket, NetAddress to, PacketKind kind, Byt
   return sendCounter;
 }
 
-uint32_t SecureChannel::Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload) {
+uint32_t SecureChannel::Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload,
+                             ByteView clearTail) {
   std::array<uint8_t, kMaxDatagramSize> datagram;
   ++sendCounter;
   const uint32_t header = static_cast<uint32_t>(kind) | (sendCounter & (kCounterSpan - 1)) << kKindBits;
@@ -132,7 +135,8 @@ uint32_t SecureChannel::Seal(Socket& socket, NetAddress to, PacketKind kind, Byt
   const size_t size = prefix.size() + payload.size();
   crypto_aead_chacha20poly1305_ietf_encrypt(body, nullptr, body, size, datagram.data(), kHeaderSize, nullptr,
                                             NonceOf(sendCounter).data(), sendKey.data());
-  socket.Send(to, {datagram.data(), kHeaderSize + size + kTagSize});
+  std::copy(clearTail.begin(), clearTail.end(), body + size + kTagSize);
+  socket.Send(to, {datagram.data(), kHeaderSize + size + kTagSize + clearTail.size()});
   return sendCounter;
 }
 

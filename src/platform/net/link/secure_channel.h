@@ -7,7 +7,7 @@
 namespace tovake {
 
 using PublicKey = std::array<uint8_t, 32>;
-// Drawn by the host for each connection, so that a recorded connection cannot be played to it again.
+// Makes each connection's keys its own, so that a recorded connection cannot be played to the host again.
 using Salt = std::array<uint8_t, 16>;
 
 struct KeyPair {
@@ -20,7 +20,8 @@ struct KeyPair {
 Salt GenerateSalt();
 
 // A host's proof that a joiner receives at the address it claims, at no cost in memory: a keyed hash of that address,
-// the joiner's key and a coarse time slot, under a secret drawn when the maker is made and never written down.
+// the joiner's key and a coarse time slot, under a secret drawn when the maker is made and never written down. The hash
+// is a short one (SipHash with a 128-bit result), as a crowd's every hello is answered with one.
 using Cookie = std::array<uint8_t, 16>;
 
 class CookieMaker {
@@ -28,11 +29,11 @@ class CookieMaker {
   CookieMaker();
 
   Cookie Make(NetAddress address, const PublicKey& key, int64_t slot) const;
-  // Takes a cookie of this slot or of the one before.
-  bool Check(NetAddress address, const PublicKey& key, const Cookie& cookie, int64_t slot) const;
+  // Takes a cookie of this slot or of one of the `slotsBefore` before it.
+  bool Check(NetAddress address, const PublicKey& key, const Cookie& cookie, int64_t slot, int slotsBefore = 1) const;
 
  private:
-  std::array<uint8_t, 32> secret{};
+  std::array<uint8_t, 16> secret{};
 };
 std::string KeyToText(const PublicKey& key);
 std::optional<PublicKey> KeyFromText(const std::string& text);
@@ -64,7 +65,8 @@ class SecureChannel {
                                                 const Salt& salt);
 
   // Only Data from the host may be longer than one fragment. Gives the counter of the last datagram sent for it.
-  uint32_t Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload);
+  // `clearTail` follows the seal as it is, for a receiver that must read it before it can open the rest.
+  uint32_t Send(Socket& socket, NetAddress to, PacketKind kind, ByteView payload, ByteView clearTail = {});
   std::optional<Packet> Open(ByteView datagram);
   // The share of the other side's recent datagrams that never came.
   float Loss() const;
@@ -72,7 +74,8 @@ class SecureChannel {
  private:
   using Key = std::array<uint8_t, 32>;
 
-  uint32_t Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload);
+  uint32_t Seal(Socket& socket, NetAddress to, PacketKind kind, ByteView prefix, ByteView payload,
+                ByteView clearTail = {});
   bool IsFresh(uint32_t counter) const;
   void MarkSeen(uint32_t counter);
   std::optional<Packet> Reassemble(uint32_t counter, ByteView fragment);
