@@ -29,9 +29,9 @@ std::vector<int> LineUp(int first) {
 // A match whose one client draws, pictures wanted or not, so that every effect's data is put to use.
 class DrawnMatch : public TestMatch {
  public:
-  explicit DrawnMatch(MatchSetup setup) : TestMatch(std::move(setup)), client(AddClient()) {
+  explicit DrawnMatch(MatchSetup setup, std::string name = "Robin") : TestMatch(std::move(setup)), client(AddClient()) {
     (Screens::AreWanted() ? Screens::Prepare : EnableScreenshots)(*client.app);
-    client.Manager().playerLocalData->profileDataSO->holder.currentData.playerName = "Robin";
+    client.Manager().playerLocalData->profileDataSO->holder.currentData.playerName = std::move(name);
     StartRound();
   }
 
@@ -205,6 +205,17 @@ TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
     match.RunFor(0.05);
   }
   match.Snap("crowded-fight");
+}
+
+// A name as long as a new player's, over a hero that carries gems, beside a teammate who carries more.
+TEST(Gallery, GemCarriersKeepTheirWholeNames) {
+  DrawnMatch match({.mode = GameModeType::GemGrab_3v3, .heroes = LineUp(1), .botsPlay = false}, "Player315721");
+  match.RunFor(3.5);
+  match.Server().In([&] {
+    for (int gem = 0; gem < 12; ++gem) match.Server().Seat(1 + gem % 2)->GemCollected();
+  });
+  match.RunFor(0.5);
+  match.Snap("gem-carriers");
 }
 
 int Liveliness(const RigPeer& client) {

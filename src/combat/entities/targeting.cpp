@@ -8,7 +8,6 @@
 #include "framework/core/helpers/math_helpers.h"
 #include "framework/core/helpers/transform_helpers.h"
 #include "platform/data/describe.h"
-#include "platform/net/network_transform.h"
 #include "platform/physics/physics.h"
 
 namespace tovake {
@@ -49,7 +48,9 @@ void TargetDetector::FindNearestTarget() {
     Transform& target = collider->GetTransform();
     // Most of those in range are not targets at all, so where one is held is only looked up for the others.
     if (ownerTransform == &target || !IsValidTarget(target)) continue;
-    const Vec3 offset = NetworkTransform::SimulatedPositionOf(target) - from;
+    // Where the target stands for this player: on a client, others are drawn a little in the past, and the nearest
+    // of those on screen is the one that the crosshair and the aim may go to.
+    const Vec3 offset = target.Position() - from;
     if (Angle(forward, offset) > targetRangeAngle || !IsInLineOfSight(target)) continue;
 
     detectedTargets.emplace_back(target);
