@@ -2,7 +2,9 @@
 
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <ctime>
+#include <span>
 #include <stdexcept>
 
 #include "backend/holders/data_holders.h"
@@ -28,6 +30,7 @@ namespace tovake {
 namespace {
 
 constexpr size_t kSeats = 6;
+constexpr size_t kTeamSeats = kSeats / 2;
 
 // Takes the rewards that a client writes after a match, and tells a room's host that its guests have every hero.
 class AgreeableService final : public HttpTransport {
@@ -183,7 +186,15 @@ void MatchRig::DealHeroes() {
   hasDealtHeroes = true;
   Random random(setup.seed);
   std::vector<int> heroes = setup.heroes;
-  while (heroes.size() < kSeats) heroes.push_back(random.Range(0, CharacterLibrary::CharacterCount));
+  // As the game deals them to bots: no hero twice on a team while there are others.
+  while (heroes.size() < kSeats) {
+    const auto team = std::span(heroes).subspan(heroes.size() / kTeamSeats * kTeamSeats);
+    std::vector<int> unplayed;
+    for (int hero = 0; hero < CharacterLibrary::CharacterCount; ++hero) {
+      if (std::ranges::find(team, hero) == team.end()) unplayed.push_back(hero);
+    }
+    heroes.push_back(unplayed.at(random.Range(0, static_cast<int>(unplayed.size()))));
+  }
   for (PlayerDataNetworked* record : server->Manager().networkPlayersData->GetAllPlayersAndBotsData()) {
     record->SelectedCharacterIndex = static_cast<int16_t>(heroes[(record->PlayerIndex - 1) % kSeats]);
   }

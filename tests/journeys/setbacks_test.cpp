@@ -85,7 +85,9 @@ TEST_F(Journey, TheServiceGoingAwayCostsNothingAndLeavesNothingSpinning) {
   EXPECT_TRUE(ann.ui->Sees("Cannot reach the server"));
   Snap(ann, "startup-offline");
   world.service.isDown = false;
-  ann.LaunchToMenu();
+  ASSERT_TRUE(ann.ui->Press("Retry"));
+  ASSERT_TRUE(ann.WaitForScene("menu"));
+  world.RunFor(1.5);
 
   ann.app->ExpectError("did not answer in time");
   ann.app->ExpectError("GetUserData failed.");

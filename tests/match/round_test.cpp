@@ -36,7 +36,7 @@ TEST_F(Round, TheCountdownGoesFromLineUpsToTheFight) {
   ASSERT_TRUE(match.RunUntil([&] { return match.Client(1).LocalSeat(); }));
   OnHost([&] { Seat(1).AddScore(5); });
   EXPECT_TRUE(red.Sees("client0"));
-  match.RunFor(2.5);
+  match.RunFor(1);
   EXPECT_EQ(red.TextOf("Team1/First/Name"), "client0");
   EXPECT_EQ(red.TextOf("Team2/First/Name"), "client1");
 
