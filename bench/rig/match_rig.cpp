@@ -38,10 +38,9 @@ class AgreeableService final : public HttpTransport {
   void Send(Id id, const HttpRequest& request) override {
     std::string answer = R"({"playerId": "player", "sessionTicket": "ticket"})";
     if (request.url.ends_with("/HostGetPlayerData")) {
-      std::vector<std::string> heroes;
-      for (const GameCharacterId hero : EnumValues<GameCharacterId>()) heroes.push_back(EnumName(hero));
-      answer =
-          fmt::format(R"({{"playerId": "player", "data": {{"UnlockedCharacterIds": "{}"}}}})", fmt::join(heroes, ","));
+      std::string heroes;
+      for (const GameCharacterId hero : EnumValues<GameCharacterId>()) heroes += EnumName(hero) + ",";
+      answer = R"({"playerId": "player", "data": {"UnlockedCharacterIds": ")" + heroes + R"("}})";
     }
     finished.emplace_back(id, HttpResponse::Answered(200, answer));
   }

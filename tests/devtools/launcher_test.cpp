@@ -72,10 +72,10 @@ TEST_F(LauncherTest, EachDropdownOptionStandsForTheModeOrHeroOfItsNumber) {
   window.ui.Press("Mode");
   window.ui.Press("Mode/'Zone capture'");
   window.ui.Press("Hero");
-  window.ui.Press("Hero/'Lycan'");
+  window.ui.Press("Hero/'Mercy'");
   const PlayerData& choices = *window.peer.Manager().playerLocalData;
   EXPECT_EQ(choices.selectedGameMode, GameModeType::ZoneCapture_3v3);
-  EXPECT_EQ(choices.selectedCharacterIndex, 8);
+  EXPECT_EQ(choices.selectedCharacterIndex, 2);
 }
 
 TEST_F(LauncherTest, AModeWithoutRulesSaysSoAndStartsNothing) {

@@ -71,7 +71,7 @@ TEST_F(Journey, AMatchServerGivesEachPlayerOnlyAHeroThatPlayerHas) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->SelectedCharacterIndex, 0) << "a hero in play stays";
     EXPECT_EQ(seen->ActiveSceneIndex, 2);
-    EXPECT_TRUE(IsEnumMember<GameModeType>(seen->SelectedGameModeIndex));
+    EXPECT_TRUE(IsEnumMember<GameModeType>(seen->SelectedGameModeIndex.Get()));
   }
 
   ASSERT_NO_FATAL_FAILURE(PlayMatch({&ann, &mal}));
@@ -81,32 +81,39 @@ TEST_F(Journey, AMatchServerGivesEachPlayerOnlyAHeroThatPlayerHas) {
   EXPECT_EQ(heroes.at("Mal"), 0);
 }
 
-// A room's host asks the service too. Bob has won Giant, Mal has not; both page on to him.
+// A room's host asks the service too. Bob and Cat have won Giant, Mal has not, and all three page on to him; but the
+// service cannot say what Cat has when she comes in, so she may play only a free hero.
 TEST_F(Journey, ARoomsHostGivesEachGuestOnlyAHeroThatGuestHas) {
   TestPlayer& ann = world.AddRegular("Ann");
   TestPlayer& bob = world.AddRegular("Bob", {{"UnlockedCharacterIds", "Giant"}});
+  TestPlayer& cat = world.AddRegular("Cat", {{"UnlockedCharacterIds", "Giant"}});
   TestPlayer& mal = world.AddRegular("Mal");
   ann.ui->Press("RoomButton");
   ann.ui->Press("Host/Create");
   ASSERT_TRUE(ann.WaitForScene("private_room"));
+  ASSERT_TRUE(ann.ui->Sees("Code: "));
   const std::string code = ann.ui->TextOf("Invitation/Code").substr(6);
-  for (TestPlayer* guest : {&bob, &mal}) {
+  for (TestPlayer* guest : {&bob, &cat, &mal}) {
+    if (guest == &cat) world.service.failingOperations.insert("HostGetPlayerData");
     guest->ui->Press("RoomButton");
     guest->ui->Type("Guest/Code", code);
     guest->ui->Press("Guest/Join");
     ASSERT_TRUE(guest->WaitForScene("private_room"));
     world.RunFor(1);
+    world.service.failingOperations.clear();
     ASSERT_EQ(OwnRecord(*guest).SelectedCharacterIndex, kDragonGirl);
     guest->ui->Press("Next");
   }
   world.RunFor(2);
   EXPECT_EQ(RecordOf(ann, bob)->SelectedCharacterIndex, kGiant);
+  EXPECT_EQ(RecordOf(ann, cat)->SelectedCharacterIndex, kDragonGirl);
   EXPECT_EQ(RecordOf(ann, mal)->SelectedCharacterIndex, kDragonGirl);
 
-  for (TestPlayer* player : {&bob, &mal, &ann}) player->ui->Press("Ready");
+  for (TestPlayer* player : {&bob, &cat, &mal, &ann}) player->ui->Press("Ready");
   ann.ui->Press("Canvas/Start");
-  ASSERT_TRUE(world.RunUntil([&] { return OwnHero(bob) && OwnHero(mal); }, 60));
+  ASSERT_TRUE(world.RunUntil([&] { return OwnHero(bob) && OwnHero(cat) && OwnHero(mal); }, 60));
   EXPECT_EQ(OwnHero(bob)->characterIndex, kGiant);
+  EXPECT_EQ(OwnHero(cat)->characterIndex, kDragonGirl);
   EXPECT_EQ(OwnHero(mal)->characterIndex, kDragonGirl);
 }
 
