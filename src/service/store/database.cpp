@@ -10,6 +10,9 @@ namespace tovake::service {
 namespace {
 
 constexpr int kMaxAttempts = 40;
+// Enough to keep a few cores busy, and few enough that most of them seldom conflict.
+constexpr int kPostgresWritersAtOnce = 8;
+constexpr int kConflictsBeforeRunningAlone = 3;
 
 // Rivals that retried at once would collide again.
 void BackOff(int attempt) {
@@ -17,12 +20,50 @@ void BackOff(int attempt) {
   std::this_thread::sleep_for(std::chrono::microseconds(std::random_device()() % (attempt * 1000)));
 }
 
+// A writer's turn, for as long as it lasts. Only PostgreSQL's writers take one.
+class Turn {
+ public:
+  Turn(WriterTurns* turns, bool alone) : turns(turns), alone(alone) {
+    if (turns) turns->Enter(alone);
+  }
+  Turn(const Turn&) = delete;
+  ~Turn() {
+    if (turns) turns->Leave(alone);
+  }
+
+ private:
+  WriterTurns* turns;
+  bool alone;
+};
+
 }  // namespace
 
 int64_t Row::Integer(size_t column) const { return ParseInt64(Text(column)).value_or(0); }
 
+void WriterTurns::Enter(bool alone) {
+  std::unique_lock guard(lock);
+  if (alone) {
+    ++waitingToRunAlone;
+    changed.wait(guard, [&] { return !runningAlone && running == 0; });
+    --waitingToRunAlone;
+    runningAlone = true;
+  } else {
+    changed.wait(guard, [&] { return !runningAlone && waitingToRunAlone == 0 && running < atOnce; });
+    ++running;
+  }
+}
+
+void WriterTurns::Leave(bool alone) {
+  {
+    const std::lock_guard guard(lock);
+    alone ? runningAlone = false : --running;
+  }
+  changed.notify_all();
+}
+
 Store::Store(std::string location) : location(std::move(location)) {
   if (!IsUrl() && this->location != ":memory:") CheckSqliteFile(this->location);
+  if (IsUrl()) postgresWriters.emplace(kPostgresWritersAtOnce);
   Transact(MigrateSchema);
 }
 
@@ -33,10 +74,12 @@ void Store::Transact(const std::function<void(Database&)>& work) { RunTransactio
 void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work) { RunTransaction(work, true); }
 
 void Store::RunTransaction(const std::function<void(Database&)>& work, bool onlyReading) {
+  WriterTurns* writers = postgresWriters && !onlyReading ? &*postgresWriters : nullptr;
+  std::optional<Turn> turn(std::in_place, writers, false);
   std::unique_ptr<Database> connection = Borrow();
   for (int attempt = 0;; ++attempt) {
     try {
-      connection->Begin(attempt > 0);
+      connection->Begin(attempt > 0, onlyReading);
       work(*connection);
       connection->Commit();
       GiveBack(std::move(connection));
@@ -50,6 +93,10 @@ void Store::RunTransaction(const std::function<void(Database&)>& work, bool only
       if (!usable) throw;
     } catch (const TransactionConflict&) {
       if (!connection->Rollback() || attempt == kMaxAttempts) throw;
+      if (attempt + 1 == kConflictsBeforeRunningAlone) {
+        turn.reset();
+        turn.emplace(writers, true);
+      }
       BackOff(attempt);
     } catch (...) {
       if (connection->Rollback()) {

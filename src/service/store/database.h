@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,7 +89,8 @@ class Database {
  protected:
   friend class Store;
   virtual std::vector<Row> Execute(Sql sql, std::span<const SqlValue> values) = 0;
-  virtual void Begin(bool afterConflict) = 0;
+  // `onlyReading` asks that a write throw WriteNeeded, having changed nothing.
+  virtual void Begin(bool afterConflict, bool onlyReading) = 0;
   virtual void Commit() = 0;
   // False when the connection is of no further use.
   virtual bool Rollback() = 0;
@@ -122,6 +124,25 @@ std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns
 void CheckSqliteFile(const std::string& path);
 std::unique_ptr<Database> OpenPostgres(const std::string& url);
 
+// PostgreSQL's serialisable writers get in each other's way the more of them run at once, because what one has read is
+// locked by whole index pages. So an instance's writers take turns, a few at a time, and one that keeps meeting
+// conflicts runs alone, so that newcomers cannot starve it.
+class WriterTurns {
+ public:
+  explicit WriterTurns(int atOnce) : atOnce(atOnce) {}
+
+  void Enter(bool alone);
+  void Leave(bool alone);
+
+ private:
+  const int atOnce;
+  std::mutex lock;
+  std::condition_variable changed;
+  int running = 0;
+  int waitingToRunAlone = 0;
+  bool runningAlone = false;
+};
+
 // Hands out transactions to any number of threads, opening connections as they are needed.
 class Store {
  public:
@@ -131,8 +152,8 @@ class Store {
   // Commits when `work` returns and rolls back when it throws. After a conflict it is run again, so it must have no
   // effect outside the database.
   void Transact(const std::function<void(Database&)>& work);
-  // The same, but throws WriteNeeded, having changed nothing, where `work` would have to wait for its turn to write.
-  // Only SQLite tells that in advance: elsewhere it is Transact.
+  // The same, but throws WriteNeeded, having changed nothing, where `work` would have to wait for its turn to write:
+  // on SQLite at its first write, and on PostgreSQL at any write.
   void TransactIfItOnlyReads(const std::function<void(Database&)>& work);
 
  private:
@@ -143,6 +164,7 @@ class Store {
 
   std::string location;
   SqliteTurns sqliteTurns;
+  std::optional<WriterTurns> postgresWriters;
   std::mutex idleLock;
   std::vector<std::unique_ptr<Database>> idle;
 };
