@@ -28,7 +28,6 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kMaxConnections = 30000;
 constexpr size_t kHeaderBytes = 8 * 1024;
 constexpr size_t kMaxDiscardedBytes = 8 * kMaxBodyBytes;
-constexpr unsigned kEventThreads = 8;
 // Hashing a password takes a core for a tenth of a second, so a few waiting from each address are plenty.
 constexpr size_t kMaxSlowWaitingPerAddress = 8;
 constexpr size_t kMaxSlowWaiting = 4096;
@@ -242,7 +241,7 @@ class HttpServer::Daemon {
         {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&OnConnection), this},
         {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&OnFirstLine), this},
     };
-    if (const unsigned events = std::min(options.threads, kEventThreads); events > 1) {
+    if (const unsigned events = std::min(options.threads, options.eventThreads); events > 1) {
       items.push_back({MHD_OPTION_THREAD_POOL_SIZE, events, nullptr});
     }
     if (!options.tlsCertificate.empty()) {

@@ -9,8 +9,10 @@ namespace tovake::service {
 class Service;
 
 struct HttpOptions {
-  std::string address;         // host:port; port 0 takes any that is free
-  unsigned threads = 64;       // that run operations
+  std::string address;    // host:port; port 0 takes any that is free
+  unsigned threads = 64;  // that run operations
+  // That read requests, and answer at once those that only read, each waiting while its call runs. At most `threads`.
+  unsigned eventThreads = 8;
   std::string tlsCertificate;  // PEM; with the key, turns TLS on
   std::string tlsKey;
   // Several players may share an address behind one router, or a carrier's. 0 sets no limit.

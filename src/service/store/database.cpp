@@ -62,12 +62,14 @@ void WriterTurns::Leave(bool alone) {
 }
 
 Store::Store(std::string location) : location(std::move(location)) {
-  if (!IsUrl() && this->location != ":memory:") CheckSqliteFile(this->location);
-  if (IsUrl()) postgresWriters.emplace(kPostgresWritersAtOnce);
+  if (!IsPostgresUrl(this->location) && this->location != ":memory:") CheckSqliteFile(this->location);
+  if (IsPostgresUrl(this->location)) postgresWriters.emplace(kPostgresWritersAtOnce);
   Transact(MigrateSchema);
 }
 
-bool Store::IsUrl() const { return location.starts_with("postgresql://") || location.starts_with("postgres://"); }
+bool IsPostgresUrl(std::string_view location) {
+  return location.starts_with("postgresql://") || location.starts_with("postgres://");
+}
 
 void Store::Transact(const std::function<void(Database&)>& work) { RunTransaction(work, false); }
 
@@ -117,7 +119,7 @@ std::unique_ptr<Database> Store::Borrow() {
     idle.pop_back();
     return connection;
   }
-  return IsUrl() ? OpenPostgres(location) : OpenSqlite(location, sqliteTurns);
+  return IsPostgresUrl(location) ? OpenPostgres(location) : OpenSqlite(location, sqliteTurns);
 }
 
 void Store::GiveBack(std::unique_ptr<Database> connection) {

@@ -123,6 +123,7 @@ std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns
 // the whole file once, so it is for the start.
 void CheckSqliteFile(const std::string& path);
 std::unique_ptr<Database> OpenPostgres(const std::string& url);
+bool IsPostgresUrl(std::string_view location);
 
 // PostgreSQL's serialisable writers get in each other's way the more of them run at once, because what one has read is
 // locked by whole index pages. So an instance's writers take turns, a few at a time, and one that keeps meeting
@@ -157,7 +158,6 @@ class Store {
   void TransactIfItOnlyReads(const std::function<void(Database&)>& work);
 
  private:
-  bool IsUrl() const;
   void RunTransaction(const std::function<void(Database&)>& work, bool onlyReading);
   std::unique_ptr<Database> Borrow();
   void GiveBack(std::unique_ptr<Database> connection);
