@@ -1,14 +1,17 @@
-// Fifty matches at once through two instances of the service on one PostgreSQL, with real server processes, and one
-// instance killed halfway. Every search must end in a match, and every player must end it holding exactly what the
-// match rules give for the result that its battle log records. Run it with bench/fleet.
+// Fifty matches at once, with real server processes, while the service is SIGKILLed every 6 to 20 seconds and started
+// again: through one instance on SQLite, and through two on one PostgreSQL. Every player must end holding exactly
+// what the match rules give for the result that its game showed: nothing lost, nothing paid twice. Run it with
+// bench/fleet.
 //
-// With --pair or --draw it is a test instead, of one match through a service with its default settings.
+// With --pair, --draw or --restart it is a test instead, of one match through a service with its default settings.
 #include <netinet/in.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <list>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -27,6 +30,7 @@
 #include "platform/online/wire/progress.h"
 #include "platform/scene/frame_pacer.h"
 #include "platform/scene/scenes.h"
+#include "platform/text/strings.h"
 #include "service/secrets.h"
 #include "service/store/database.h"
 #include "session/networking_manager.h"
@@ -45,7 +49,7 @@ constexpr int kQueues = 4;
 constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
 
 // A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss.
-enum Outcome { kDrawn, kWon, kLost, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged };
+enum Outcome { kDrawn, kWon, kLost, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged, kPaidTwice };
 
 // What one player process is to do. Its command line: QUEUE MARK [test] [still].
 struct Orders {
@@ -55,13 +59,16 @@ struct Orders {
   // is beside the mark, so that they queue within the queue's patience however slowly each starts. An error fails it.
   bool isTest = false;
   bool standsStill = false;  // else its hero plays on autoplay
+  // The service may be away: what fails meanwhile is logged, and only the amounts count.
+  bool mayMeetFaults = false;
 
   static Orders Read(const std::vector<std::string>& words) {
     const auto has = [&](const char* word) { return std::ranges::count(words, word) > 0; };
     return {.queue = std::stoi(words.at(0)),
             .markWhilePlaying = words.at(1),
             .isTest = has("test"),
-            .standsStill = has("still")};
+            .standsStill = has("still"),
+            .mayMeetFaults = has("faults")};
   }
 };
 
@@ -113,6 +120,10 @@ class Player {
  public:
   Outcome Play(const Orders& orders) {
     app.log.sink = [this](LogLevel level, std::string_view line) {
+      // The round-end screen names the coins of the result that the game showed.
+      if (const size_t coins = line.find(kCoinsLine); coins != std::string_view::npos) {
+        shownCoins = ParseInt(std::string(line.substr(coins + std::strlen(kCoinsLine))));
+      }
       if (level != LogLevel::Error) return;
       Log::WriteToStandardError(level, line);
       ++errorsLogged;
@@ -146,15 +157,22 @@ class Player {
     }
     const std::string& mark = orders.markWhilePlaying;
     if (!WriteFileAtomically(mark, "")) throw std::runtime_error("Cannot write " + mark);
-    for (int check = 0; check < 100 && !IsResultStored(); ++check) RunUntil([] { return false; }, 4);
+    if (!RunUntil([&] { return shownCoins.has_value(); }, 400)) return kNoMatch;
     unlink(mark.c_str());
-    if (!IsResultStored()) return kRecordLost;
-    // The client's last writes may still be on their way.
-    for (int check = 0; check < 10 && !HoldsWhatTheRulesGive(); ++check) RunUntil([] { return false; }, 2);
-    const std::optional<wire::MatchResult> result = HoldsWhatTheRulesGive();
-    if (!result) return kWrongAmounts;
+    const std::optional<wire::MatchResult> shown = ShownResult();
+    if (!shown) return kWrongAmounts;
+    // The service may be away, and its answers, or its report from the match server, still on their way.
+    const double patience = orders.mayMeetFaults ? 600 : 400;
+    const double deadline = app.clock.preciseUnscaledTime + patience;
+    Holding holding = Holding::Short;
+    while ((holding = Holds(*shown)) == Holding::Short && app.clock.preciseUnscaledTime < deadline) {
+      RunUntil([] { return false; }, 4);
+    }
+    if (holding == Holding::TooMuch) return kPaidTwice;
+    if (holding == Holding::Short) return kRecordLost;
+    if (!orders.mayMeetFaults && !HasBattleLogOf(*shown)) return kRecordLost;
     // As in every test, an error line fails it, even where the amounts come out right.
-    return orders.isTest && errorsLogged > 0 ? kErrorLogged : static_cast<Outcome>(*result);
+    return orders.isTest && !orders.mayMeetFaults && errorsLogged > 0 ? kErrorLogged : static_cast<Outcome>(*shown);
   }
 
  private:
@@ -172,116 +190,212 @@ class Player {
     return call.GetResult().value_or(typename Request::Result());
   }
 
-  // From a fresh account, whose rank score of 0 puts nothing at stake. Gives the result that the player was paid for.
-  std::optional<wire::MatchResult> HoldsWhatTheRulesGive() {
-    wire::TextTable data = Ask(wire::GetPlayerData{}).data;
-    const std::optional<BattleLogList> log = BattleLogList::FromStoredText(data[BattleLogList::LogKey]);
-    if (!log || log->logEntries.size() != 1) return std::nullopt;
-    const BattleLogEntry& match = log->logEntries.front();
-    const std::string self = *BackendModule::BackendAccountManager::UserBackendId;
-    const auto line = std::ranges::find(match.playerDatas, std::optional(self), &BattleLogPlayerEntry::backendId);
-    if (line == match.playerDatas.end()) return std::nullopt;
+  static constexpr const char* kCoinsLine = "addCoins: ";
+
+  std::optional<wire::MatchResult> ShownResult() const {
     const wire::MatchRules& rules = MatchRewards::Rules();
-    const wire::MatchResult result = wire::ResultOfTeam(line->teamId, match.winnerTeamId);
+    for (const wire::MatchResult result : {wire::MatchResult::Draw, wire::MatchResult::Win, wire::MatchResult::Lose}) {
+      if (shownCoins == rules.For(result).coins) return result;
+    }
+    return std::nullopt;
+  }
+
+  enum class Holding { Short, Exactly, TooMuch };
+
+  // From a fresh account, whose rank score of 0 puts nothing at stake.
+  Holding Holds(wire::MatchResult result) {
+    const wire::MatchRules& rules = MatchRewards::Rules();
+    const wire::PlayerData data = Ask(wire::GetPlayerData{});
+    if (data.playerId.empty()) return Holding::Short;  // the service did not answer
     int rankScore = 0;
     for (const wire::Statistic& score : Ask(wire::GetStatistics{}).statistics) {
       if (score.name == "RankScore") rankScore = score.value;
     }
-    const bool isPaid = rankScore == rules.RankScoreAfter(0, result) &&
-                        Ask(wire::GetInventory{}).currencies[rules.currency] == rules.For(result).coins &&
-                        wire::MatchCounters::From(data) == rules.CountersAfter({}, result);
-    return isPaid ? std::optional(result) : std::nullopt;
+    const int coins = Ask(wire::GetInventory{}).currencies[rules.currency];
+    const wire::MatchCounters counters = wire::MatchCounters::From(data.data);
+    if (coins > rules.For(result).coins || counters.gamesPlayed > 1) return Holding::TooMuch;
+    const bool isPaid = rankScore == rules.RankScoreAfter(0, result) && coins == rules.For(result).coins &&
+                        counters == rules.CountersAfter({}, result);
+    return isPaid ? Holding::Exactly : Holding::Short;
   }
 
-  bool IsResultStored() {
+  // The host writes it once, and does not try again.
+  bool HasBattleLogOf(wire::MatchResult result) {
     wire::TextTable data = Ask(wire::GetPlayerData{}).data;
     const std::optional<BattleLogList> log = BattleLogList::FromStoredText(data[BattleLogList::LogKey]);
-    return data["GamePlayedCount"] == "1" && log && log->logEntries.size() == 1 &&
-           Ask(wire::GetInventory{}).currencies["CO"] > 0;
+    if (!log || log->logEntries.size() != 1) return false;
+    const BattleLogEntry& match = log->logEntries.front();
+    const std::string self = *BackendModule::BackendAccountManager::UserBackendId;
+    const auto line = std::ranges::find(match.playerDatas, std::optional(self), &BattleLogPlayerEntry::backendId);
+    return line != match.playerDatas.end() && wire::ResultOfTeam(line->teamId, match.winnerTeamId) == result;
   }
 
   Application app{ApplicationSettings::ForThisMachine(GameScenes())};
   Application::Scope scope{app};
   FramePacer pacer;
   int errorsLogged = 0;
+  std::optional<int> shownCoins;
 };
 
-int RunFleet(const std::string& database) {
-  const std::string key = service::RandomSecret(service::SystemRandom);
-  const std::map<std::string, std::string> settings{{"TOVAKE_DATABASE", database}, {"TOVAKE_SERVER_KEY", key}};
-  BackendProcess doomed(settings);
-  BackendProcess survivor(settings);
-  doomed.Start();
-  survivor.Start();
-  const Balancer balancer({doomed.port, survivor.port});
+// SIGKILLs one instance after another, every 6 to 20 seconds, and starts it again 0.2 to 1.5 seconds later, until it
+// is told to stop. Gives the number of kills.
+class Killer {
+ public:
+  explicit Killer(std::vector<BackendProcess*> instances)
+      : thread([this, instances](std::stop_token stop) {
+          std::mt19937 random(std::random_device{}());
+          const auto pause = [&](double least, double most) {
+            const auto until = std::chrono::steady_clock::now() +
+                               std::chrono::duration<double>(std::uniform_real_distribution(least, most)(random));
+            while (!stop.stop_requested() && std::chrono::steady_clock::now() < until) usleep(50'000);
+          };
+          for (pause(6, 20); !stop.stop_requested(); pause(6, 20)) {
+            BackendProcess& doomed = *instances[random() % instances.size()];
+            doomed.process->Signal(SIGKILL);
+            doomed.process->Wait();
+            ++kills;
+            pause(0.2, 1.5);
+            doomed.Start();
+          }
+        }) {}
 
+  int Stop() {
+    thread.request_stop();
+    thread.join();
+    return kills;
+  }
+
+ private:
+  std::atomic<int> kills = 0;
+  std::jthread thread;
+};
+
+std::vector<std::string> ServerCommand() {
+  return {"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"};
+}
+
+// Gives the number of players who hold exactly what the rules give.
+int RunFleet(const std::string& name, const std::string& database, int instanceCount) {
+  const std::string key = service::RandomSecret(service::SystemRandom);
+  std::map<std::string, std::string> settings{{"TOVAKE_SERVER_KEY", key}};
+  if (!database.empty()) settings["TOVAKE_DATABASE"] = database;
+  std::list<BackendProcess> instances;
+  for (int count = 0; count < instanceCount; ++count) instances.emplace_back(settings);
+  // On SQLite the one instance keeps the database in its folder.
+  if (database.empty()) instances.front().settings["TOVAKE_DATABASE"] = instances.front().folder.path + "/service.db";
+  std::vector<uint16_t> ports;
+  std::vector<BackendProcess*> doomed;
+  for (BackendProcess& instance : instances) {
+    instance.Start();
+    ports.push_back(instance.port);
+    doomed.push_back(&instance);
+  }
+  const Balancer balancer(ports);
+  Killer killer(doomed);
+
+  const TemporaryFolder serversFolder;
   std::list<ChildProcess> servers;
   for (int count = 0; count < kMatches; ++count) {
-    servers.emplace_back(
-        std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"},
-        std::map<std::string, std::string>{
-            {"TOVAKE_BACKEND_URL", balancer.url}, {"TOVAKE_SERVER_KEY", key}, {"TOVAKE_PORT", "0"}});
+    servers.emplace_back(ServerCommand(), std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", balancer.url},
+                                                                             {"TOVAKE_SERVER_KEY", key},
+                                                                             {"TOVAKE_PORT", "0"},
+                                                                             {"TOVAKE_PROFILE", serversFolder.path}});
   }
 
   const TemporaryFolder playing;
   std::list<ChildProcess> players;
   for (int number = 0; number < kMatches; ++number) {
     players.emplace_back(std::vector{ProgramFolder() + "/tovake-fleet-bench", std::to_string(number % kQueues),
-                                     fmt::format("{}/{}", playing.path, number)},
+                                     fmt::format("{}/{}", playing.path, number), std::string("faults")},
                          std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", balancer.url}});
     std::this_thread::sleep_for(kArrivalInterval);
   }
-  // By now most matches are being played, and the last tickets are still waiting.
-  doomed.process->Signal(SIGKILL);
 
   size_t mostAtOnce = 0;
   while (std::ranges::any_of(players, &ChildProcess::IsRunning)) {
     mostAtOnce = std::max(mostAtOnce, ListFiles(playing.path).size());
     sleep(1);
   }
+  const int kills = killer.Stop();
   std::map<int, int> outcomes;
   for (ChildProcess& player : players) ++outcomes[player.Wait()];
-  fmt::print("most matches at once, through two instances on PostgreSQL | {} | {}\n", mostAtOnce, kMatches);
-  fmt::print("searches that ended in no match, with one instance killed | {} | 0\n", outcomes[kNoMatch]);
   const int paid = outcomes[kWon] + outcomes[kLost] + outcomes[kDrawn];
-  fmt::print("matches whose records were all stored | {} | {}\n", paid + outcomes[kWrongAmounts], kMatches);
-  fmt::print("players who hold exactly what the rules give (won, lost, drawn) | {} ({}, {}, {}) | {}\n", paid,
+  const int played = paid + outcomes[kRecordLost] + outcomes[kWrongAmounts] + outcomes[kPaidTwice];
+  fmt::print("most matches at once, {} | {} | {}\n", name, mostAtOnce, kMatches);
+  fmt::print("service SIGKILLed every 6-20 s, {} | {} times | -\n", name, kills);
+  fmt::print("searches that ended in no match, {} | {} | 0\n", name, outcomes[kNoMatch]);
+  fmt::print("players whose match lost their result, {} | {} of {} | 0\n", name,
+             outcomes[kRecordLost] + outcomes[kWrongAmounts], played);
+  fmt::print("players paid twice, {} | {} of {} | 0\n", name, outcomes[kPaidTwice], played);
+  fmt::print("players who hold exactly what the rules give (won, lost, drawn), {} | {} ({}, {}, {}) | {}\n", name, paid,
              outcomes[kWon], outcomes[kLost], outcomes[kDrawn], kMatches);
   return paid == kMatches ? 0 : 1;
 }
 
 // For the tests: the players of one match queue at once, and a real match server plays it through a service with its
 // default settings, which believes only what that server reports. Every player must end holding what the rules give,
-// with no error on its side and no write dropped on the service's. Gives the players' outcomes, and one more
-// kWrongAmounts if the service dropped a write.
-std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::string, std::string> settings = {}) {
+// with no error on its side, and no stake given back on the service's. Gives the players' outcomes, and one more
+// kWrongAmounts if the service gave a stake back.
+//
+// A service that restarts is its default self, with match servers of its own, and is SIGKILLed once the players are in
+// their match and stopped with SIGTERM later, each time back 2 seconds later: its server plays on.
+std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::string, std::string> settings = {},
+                                bool restartsService = false) {
   const std::string key = service::RandomSecret(service::SystemRandom);
+  const TemporaryFolder serversFolder;
+  // The match and its players run on a clock four times as fast as the real one, as the rules hold in the programs'
+  // own time: a round of three minutes takes under one. A service's own match servers take it from the service.
+  const std::string clockRate = "4";
   settings["TOVAKE_SERVER_KEY"] = key;
+  settings["TOVAKE_CLOCK_RATE"] = clockRate;
+  if (restartsService) {
+    settings["TOVAKE_STANDBY_SERVERS"] = "1";
+    settings["TOVAKE_PROFILE"] = serversFolder.path;  // for its servers
+  }
   BackendProcess backend(settings);
   backend.logPath = backend.folder.path + "/service.log";
   backend.Start();
-  ChildProcess server(
-      std::vector<std::string>{"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"},
-      {{"TOVAKE_BACKEND_URL", backend.url}, {"TOVAKE_SERVER_KEY", key}, {"TOVAKE_PORT", "0"}});
+  std::optional<ChildProcess> server;
+  if (!restartsService) {
+    server.emplace(ServerCommand(), std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url},
+                                                                       {"TOVAKE_SERVER_KEY", key},
+                                                                       {"TOVAKE_PORT", "0"},
+                                                                       {"TOVAKE_PROFILE", serversFolder.path},
+                                                                       {"TOVAKE_CLOCK_RATE", clockRate}});
+  }
   const TemporaryFolder playing;
   std::list<ChildProcess> players;
   for (int number = 0; number < playerCount; ++number) {
     std::vector<std::string> command{ProgramFolder() + "/tovake-fleet-bench", "0",
                                      fmt::format("{}/{}", playing.path, number), "test"};
     if (standStill) command.emplace_back("still");
-    players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
+    if (restartsService) command.emplace_back("faults");
+    players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url},
+                                                                     {"TOVAKE_CLOCK_RATE", clockRate}});
   }
-  const auto ready = [&] {
+  const auto count = [&](bool ready) {
     return std::ranges::count_if(ListFiles(playing.path),
-                                 [](const std::string& name) { return name.ends_with(".ready"); });
+                                 [&](const std::string& name) { return name.ends_with(".ready") == ready; });
   };
-  while (ready() < playerCount && std::ranges::all_of(players, &ChildProcess::IsRunning)) usleep(100'000);
+  const auto allRunning = [&] { return std::ranges::all_of(players, &ChildProcess::IsRunning); };
+  while (count(true) < playerCount && allRunning()) usleep(100'000);
   if (!WriteFileAtomically(playing.path + "/start", "")) throw std::runtime_error("Cannot write the start");
+
+  if (restartsService) {
+    while (count(false) < playerCount + 1 && allRunning()) usleep(100'000);  // each one's mark, and the start
+    for (const int signal : {SIGKILL, SIGTERM}) {
+      sleep(5);
+      backend.process->Signal(signal);
+      backend.process->Wait();
+      sleep(2);
+      backend.Start();
+    }
+  }
 
   std::multiset<int> outcomes;
   for (ChildProcess& player : players) outcomes.insert(player.Wait());
   const std::string log = ReadFile(backend.logPath).value_or("");
-  if (log.find("Dropped") != std::string::npos) {
+  if (log.find("Gave back the stake") != std::string::npos) {
     std::fputs(log.c_str(), stderr);
     outcomes.insert(kWrongAmounts);
   }
@@ -308,6 +422,17 @@ int RunPair() {
   return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
 }
 
+// The service that the players play through, and that started their match server, is killed once the match is under
+// way and stopped later, and comes back each time: the match plays on, and its end is settled after the restarts.
+int RunRestart() {
+  const std::multiset<int> outcomes = PlayOneMatch(2, false, {}, true);
+  fmt::print(
+      "players who hold exactly what the rules give, across two restarts of the service | {}, {}, {} | 1, 1, 0 or 0, "
+      "0, 2\n",
+      outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
+  return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
+}
+
 // Six players fill the match, so that the server adds no bots, and stand still: nobody scores, and the round ends level
 // at its time limit of three minutes. The pair plays on SQLite, and this on PostgreSQL where there is one.
 int RunDraw() {
@@ -327,8 +452,12 @@ int main(int count, char** arguments) {
   if (count >= 3) return tovake::Player().Play(tovake::Orders::Read(words));
   if (count == 2 && words[0] == "--pair") return tovake::RunPair();
   if (count == 2 && words[0] == "--draw") return tovake::RunDraw();
+  if (count == 2 && words[0] == "--restart") return tovake::RunRestart();
   const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
-  if (database) return tovake::RunFleet(database);
-  std::fputs("Run it with bench/fleet\n", stderr);
-  return 2;
+  if (!database) {
+    std::fputs("Run it with bench/fleet\n", stderr);
+    return 2;
+  }
+  const int onSqlite = tovake::RunFleet("one instance on SQLite", "", 1);
+  return tovake::RunFleet("two instances on PostgreSQL", database, 2) | onSqlite;
 }

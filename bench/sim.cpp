@@ -1,8 +1,12 @@
 // Plays one whole match in one process, and prints how it went as JSON.
 #include <cstdio>
+#include <list>
+#include <map>
 
+#include "combat/entities/damage/damaging_controller.h"
 #include "combat/entities/game_core.h"
 #include "combat/entities/heroes/character_definition.h"
+#include "combat/entities/heroes/game_character.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "match/round/player_round_data.h"
 #include "platform/text/strings.h"
@@ -113,21 +117,83 @@ float Percentile(std::vector<float> values, double share) {
   return values.empty() ? 0 : values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
+// The corrections of the clients' own heroes, by cause. Only the host decides a hit, and what it does to a hero (a
+// push, a stun, a slow) the hero's client learns with the state that follows: a correction that comes with a hit is
+// told by the ability that hit, apart from those of the client's own guesses, which are told by its hero.
+class Corrections {
+ public:
+  void Watch(MatchRig& rig) {
+    for (const RigPeer* client : rig.clients) {
+      NetworkRunner* runner = client->Runner();
+      const PlayerController* local = client->LocalSeat();
+      const PlayerController* hosts = local ? rig.Server().Seat(local->playerIndex) : nullptr;
+      if (!runner) continue;
+      Watched& watched = this->watched.emplace_back(Watched{.hero = local ? local->characterIndex : -1});
+      if (hosts && hosts->gameCharacter) {
+        rig.Server().In([&] {
+          hosts->gameCharacter->damagingController->HitTakenEvent.Subscribe(
+              Owner::WholeRun(), [&watched, &server = rig.Server()](const DamageProfileInfo& hit) {
+                watched.hits.push_back({server.Runner()->Tick(), hit.abilityId});
+              });
+        });
+      }
+      runner->CorrectionEvent.Subscribe(runner, [this, &watched](float distance, int tick) {
+        std::string cause = fmt::format("own guess of hero {}", watched.hero);
+        for (const Hit& hit : watched.hits) {
+          if (hit.tick > watched.stateTick && hit.tick <= tick) cause = "hit by " + hit.abilityId;
+        }
+        std::erase_if(watched.hits, [&](const Hit& hit) { return hit.tick <= tick; });
+        watched.stateTick = tick;
+        all.push_back(distance);
+        (cause.starts_with("hit") ? afterHits : own).push_back(distance);
+        if (distance > kVisible) byCause[cause].push_back(distance);
+      });
+    }
+  }
+
+  // "correction_p99", and the same of those that came with a hit and of the rest.
+  std::string Figures() const {
+    std::vector<std::string> causes;
+    for (const auto& [cause, distances] : byCause) {
+      causes.push_back(fmt::format(R"("{}": [{}, {:.3f}])", cause, distances.size(), std::ranges::max(distances)));
+    }
+    return fmt::format(R"("correction_p99": {:.4f}, "correction_p99_after_hits": {:.4f}, )"
+                       R"("correction_p99_own": {:.4f}, "corrections_over_{}": {{{}}})",
+                       Percentile(all, 0.99), Percentile(afterHits, 0.99), Percentile(own, 0.99), kVisible,
+                       Join(causes, ", "));
+  }
+
+ private:
+  static constexpr float kVisible = 0.02f;
+
+  struct Hit {
+    int tick;
+    std::string abilityId;
+  };
+
+  struct Watched {
+    int hero = 0;
+    int stateTick = 0;      // of the state before
+    std::vector<Hit> hits;  // since then
+  };
+
+  std::list<Watched> watched;
+  std::vector<float> all;
+  std::vector<float> afterHits;
+  std::vector<float> own;
+  std::map<std::string, std::vector<float>> byCause;  // how many, and the worst
+};
+
 int Play(const MatchSetup& setup) {
-  std::vector<float> corrections;
+  Corrections corrections;
   MatchRig rig(setup, MakeApp);
   rig.Matchmake();
   const bool started = rig.RunUntil([&] { return rig.IsRoundRunning(); }, kLongestWait);
 
-  for (const RigPeer* client : rig.clients) {
-    if (NetworkRunner* runner = client->Runner()) {
-      runner->CorrectionEvent.Subscribe(runner, [&](float distance) { corrections.push_back(distance); });
-    }
-  }
+  corrections.Watch(rig);
   const Meters before(rig);
   const bool finished = started && rig.RunUntil([&] { return rig.IsGameFinished(); }, kLongestRound);
   const Meters after(rig);
-  const float correction = Percentile(corrections, 0.99);
 
   // Poison and burning ground outlast the round, and the last of their damage needs its time to reach the clients.
   const RigPeer& server = rig.Server();
@@ -144,7 +210,7 @@ int Play(const MatchSetup& setup) {
 
   fmt::print(R"({{"finished": {}, "seconds": {:.2f}, "winner": {}, {}, "errors": {}, "peers_agree": {}, )"
              R"("state_hash": "{:016x}", "server_ms_per_second": {:.3f}, "down_bytes_per_second": {:.0f}, )"
-             R"("up_bytes_per_second": {:.0f}, "correction_p99": {:.4f}}})"
+             R"("up_bytes_per_second": {:.0f}, {}}})"
              "\n",
              finished, seconds,
              lead == 0  ? -1
@@ -152,7 +218,7 @@ int Play(const MatchSetup& setup) {
                         : 2,
              standings, errors, agree, StateHash(server), perSecond(after.cpu - before.cpu) * 1000,
              perClient(after.traffic.sent - before.traffic.sent),
-             perClient(after.traffic.addressed - before.traffic.addressed), correction);
+             perClient(after.traffic.addressed - before.traffic.addressed), corrections.Figures());
   return finished && agree && errors == 0 ? 0 : 1;
 }
 

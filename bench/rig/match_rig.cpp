@@ -1,5 +1,7 @@
 #include "rig/match_rig.h"
 
+#include <fmt/ranges.h>
+
 #include <ctime>
 #include <stdexcept>
 
@@ -27,11 +29,18 @@ namespace {
 
 constexpr size_t kSeats = 6;
 
-// Takes the rewards that a client writes after a match.
+// Takes the rewards that a client writes after a match, and tells a room's host that its guests have every hero.
 class AgreeableService final : public HttpTransport {
  public:
-  void Send(Id id, const HttpRequest&) override {
-    finished.emplace_back(id, HttpResponse::Answered(200, R"({"playerId": "player", "sessionTicket": "ticket"})"));
+  void Send(Id id, const HttpRequest& request) override {
+    std::string answer = R"({"playerId": "player", "sessionTicket": "ticket"})";
+    if (request.url.ends_with("/HostGetPlayerData")) {
+      std::vector<std::string> heroes;
+      for (const GameCharacterId hero : EnumValues<GameCharacterId>()) heroes.push_back(EnumName(hero));
+      answer =
+          fmt::format(R"({{"playerId": "player", "data": {{"UnlockedCharacterIds": "{}"}}}})", fmt::join(heroes, ","));
+    }
+    finished.emplace_back(id, HttpResponse::Answered(200, answer));
   }
   void Cancel(Id) override {}
   std::vector<std::pair<Id, HttpResponse>> TakeFinished() override { return std::exchange(finished, {}); }

@@ -33,7 +33,8 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::map<std::string, std::string>& changes) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::map<std::string, std::string>& changes,
+                           bool mayBeLetGo) {
   // Other threads may hold the allocator's lock at the fork, so everything is made ready before it.
   const std::vector<std::string> variables = Environment(changes);
   const std::vector<char*> arguments = Pointers(command);
@@ -47,7 +48,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::m
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (!mayBeLetGo) prctl(PR_SET_PDEATHSIG, SIGTERM);
   closefrom(STDERR_FILENO + 1);
   if (getppid() == parent) execvpe(arguments.front(), arguments.data(), environment.data());
   _exit(127);

@@ -25,14 +25,6 @@ using wire::ErrorCode;
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kMaxConnections = 30000;
-constexpr size_t kHeaderBytes = 8 * 1024;
-constexpr size_t kMaxDiscardedBytes = 8 * kMaxBodyBytes;
-// Hashing a password takes a core for a tenth of a second, so a few waiting from each address are plenty.
-constexpr size_t kMaxSlowWaitingPerAddress = 8;
-constexpr size_t kMaxSlowWaiting = 4096;
-// Answering a request that has fully arrived: an operation may wait its turn, and its sender read slowly.
-constexpr auto kAnswerDeadline = std::chrono::seconds(60);
 constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 
 // One request, from its first line to its answer.
@@ -109,33 +101,79 @@ class Lane {
   std::vector<std::jthread> threads;
 };
 
-// Closes the connections that have run past their deadline. The library's own time-out counts from the last byte,
-// so a sender that dribbles a header line now and then would keep a connection for ever.
+uint32_t HostOf(const sockaddr* address) {
+  return address && address->sa_family == AF_INET ? reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr : 0;
+}
+
+uint32_t HostOf(MHD_Connection* connection) {
+  return HostOf(MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS)->client_addr);
+}
+
+// Knows every open connection. It closes those that run past their deadline: the library's own time-out counts from
+// the last byte, so a sender that dribbles a header line now and then would keep a connection for ever. And it keeps
+// the whole below the descriptors there are, with room for players who come meanwhile: under pressure it closes the
+// oldest that have not sent a whole request, and then the oldest of the addresses that hold more than a small share.
 class Watchdog {
  public:
-  Watchdog() : thread([this](std::stop_token stop) { Watch(stop); }) {}
+  struct Bounds {
+    unsigned connections;  // that the library admits
+    unsigned pressedPerAddress;
+  };
 
-  // Each is called on the connection's own event thread.
+  explicit Watchdog(Bounds bounds)
+      : pressure(static_cast<size_t>(bounds.connections * limits::kPressureShare)),
+        relieved(static_cast<size_t>(bounds.connections * limits::kRelievedShare)),
+        pressedPerAddress(bounds.pressedPerAddress),
+        thread([this](std::stop_token stop) { Watch(stop); }) {}
+
+  // Before a connection is made: under pressure, an address that holds its share gets no more.
+  bool Admits(uint32_t host) {
+    const std::lock_guard guard(lock);
+    if (Open() < pressure) return true;
+    Relieve();
+    const auto held = perHost.find(host);
+    return held == perHost.end() || held->second < pressedPerAddress;
+  }
+
+  // Each of the rest is called on the connection's own event thread.
   void Started(MHD_Connection* connection, Clock::duration allowed) {
     const int socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)->connect_fd;
+    const uint32_t host = HostOf(connection);
     const std::lock_guard guard(lock);
-    watched[connection] = {socket, Clock::now() + allowed};
+    watched[connection] = {socket, host, Clock::now() + allowed, nextOrder++};
+    ++perHost[host];
+    Relieve();
   }
-  void Extend(MHD_Connection* connection, Clock::duration allowed) {
+  void Extend(MHD_Connection* connection, Clock::duration allowed, bool isAnswering) {
     const std::lock_guard guard(lock);
-    if (const auto found = watched.find(connection); found != watched.end())
-      found->second.deadline = Clock::now() + allowed;
+    if (const auto found = watched.find(connection); found != watched.end()) {
+      Watched& watch = found->second;
+      if (!watch.isClosing) watch.deadline = Clock::now() + allowed;
+      watch.hasAsked = watch.hasAsked || (watch.isAnswering && !isAnswering);
+      watch.isAnswering = isAnswering;
+    }
   }
   // Before the library closes the socket, so that no other connection's socket can be mistaken for it.
   void Closed(MHD_Connection* connection) {
     const std::lock_guard guard(lock);
-    watched.erase(connection);
+    const auto found = watched.find(connection);
+    if (found == watched.end()) return;
+    if (const auto held = perHost.find(found->second.host); held != perHost.end() && --held->second == 0) {
+      perHost.erase(held);
+    }
+    closing -= found->second.isClosing;
+    watched.erase(found);
   }
 
  private:
   struct Watched {
     int socket;
+    uint32_t host;
     Clock::time_point deadline;
+    uint64_t order;         // of arrival
+    bool hasAsked = false;  // a whole request came and was answered
+    bool isAnswering = false;
+    bool isClosing = false;
   };
 
   void Watch(const std::stop_token& stop) {
@@ -144,34 +182,80 @@ class Watchdog {
       const Clock::time_point now = Clock::now();
       const std::lock_guard guard(lock);
       for (auto& [connection, watch] : watched) {
-        if (watch.deadline > now) continue;
-        // The library sees the connection end, and closes it on its own thread.
-        shutdown(watch.socket, SHUT_RDWR);
-        watch.deadline = Clock::time_point::max();
+        if (watch.deadline <= now && !watch.isClosing) Close(watch);
       }
+      Relieve();
     }
   }
 
+  // The library sees the connection end, and closes it on its own thread.
+  void Close(Watched& watch) {
+    shutdown(watch.socket, SHUT_RDWR);
+    watch.deadline = Clock::time_point::max();
+    watch.isClosing = true;
+    ++closing;
+  }
+
+  size_t Open() const { return watched.size() - closing; }
+
+  // Under the lock. Under pressure, closes connections, the least useful first, until those left are few enough. One
+  // relief makes room for many connections, and one that found too little to close is not tried again at once.
+  void Relieve() {
+    const Clock::time_point now = Clock::now();
+    if (Open() < pressure || now < nextRelief) return;
+    std::vector<Watched*> idle;
+    std::vector<Watched*> crowded;
+    for (auto& [connection, watch] : watched) {
+      if (watch.isClosing || watch.isAnswering) continue;
+      if (!watch.hasAsked) {
+        idle.push_back(&watch);
+      } else if (perHost[watch.host] > pressedPerAddress) {
+        crowded.push_back(&watch);
+      }
+    }
+    std::ranges::sort(idle, {}, &Watched::order);
+    for (auto watch = idle.begin(); watch != idle.end() && Open() > relieved; ++watch) Close(**watch);
+    // Of an address over its share, its newest are kept.
+    std::ranges::sort(crowded, std::greater(), &Watched::order);
+    std::unordered_map<uint32_t, unsigned> kept;
+    for (auto watch = crowded.begin(); watch != crowded.end() && Open() > relieved; ++watch) {
+      if (++kept[(*watch)->host] > pressedPerAddress) Close(**watch);
+    }
+    if (Open() >= pressure) nextRelief = now + kWatchInterval;
+  }
+
+  const size_t pressure;
+  const size_t relieved;
+  const unsigned pressedPerAddress;
   std::mutex lock;
   std::unordered_map<MHD_Connection*, Watched> watched;
+  std::unordered_map<uint32_t, unsigned> perHost;  // open connections of each address
+  uint64_t nextOrder = 0;
+  size_t closing = 0;  // shut down, and not yet closed by the library
+  Clock::time_point nextRelief;
   std::jthread thread;  // last, so that it stops before the rest goes
 };
 
-// Two lengths that differ leave the end of the body to whoever reads it: a proxy and the service could disagree.
-bool HasConflictingLengths(MHD_Connection* connection) {
+// A body's end must be plain to every reader: two lengths that differ, or a length beside chunks, leave it to whoever
+// reads, and a proxy and the service that disagreed could be handed one request inside another.
+const char* LengthProblem(MHD_Connection* connection) {
   struct Lengths {
     std::optional<std::string> first;
     bool differ = false;
+    bool isChunked = false;
   } lengths;
   const auto check = [](void* data, MHD_ValueKind, const char* key, const char* value) {
     Lengths& seen = *static_cast<Lengths*>(data);
+    if (strcasecmp(key, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0) seen.isChunked = true;
     if (strcasecmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) != 0) return MHD_YES;
     if (!seen.first) seen.first = value;
     seen.differ = seen.differ || *seen.first != value;
     return MHD_YES;
   };
   MHD_get_connection_values(connection, MHD_HEADER_KIND, check, &lengths);
-  return lengths.differ;
+  if (lengths.differ) return "The request has two different lengths.";
+  if (lengths.first && lengths.isChunked) return "The request has both a length and chunks.";
+  return nullptr;
 }
 
 std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> Resolve(const std::string& address) {
@@ -187,13 +271,13 @@ std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> Resolve(const std::string& ad
 }
 
 // Every player holds a connection, and the usual soft limit is a thousand files.
-unsigned RaiseConnectionLimit() {
+unsigned RaiseConnectionLimit(unsigned wanted) {
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
   files.rlim_cur = files.rlim_max;
   setrlimit(RLIMIT_NOFILE, &files);
   constexpr rlim_t kKeptForOtherUses = 128;
-  return static_cast<unsigned>(std::min<rlim_t>(kMaxConnections, files.rlim_cur - kKeptForOtherUses));
+  return static_cast<unsigned>(std::min<rlim_t>(wanted, files.rlim_cur - kKeptForOtherUses));
 }
 
 std::string PeerAddress(MHD_Connection* connection) {
@@ -209,10 +293,12 @@ std::string BearerTicket(MHD_Connection* connection) {
   return header && std::string_view(header).starts_with(kScheme) ? header + kScheme.size() : "";
 }
 
-MHD_Result Send(MHD_Connection* connection, Response& response) {
+// `last` closes the connection once the answer is sent, for a request whose end is in doubt.
+MHD_Result Send(MHD_Connection* connection, Response& response, bool last = false) {
   MHD_Response* answer =
       MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
   MHD_add_response_header(answer, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
+  if (last) MHD_add_response_header(answer, MHD_HTTP_HEADER_CONNECTION, "close");
   const MHD_Result queued = MHD_queue_response(connection, response.status, answer);
   MHD_destroy_response(answer);
   return queued;
@@ -226,17 +312,20 @@ class HttpServer::Daemon {
       : service(service),
         requestTime(std::chrono::seconds(options.requestSeconds)),
         idleTime(std::chrono::seconds(options.idleSeconds)),
-        lane(options.threads, kMaxConnections, kMaxConnections),
-        slowLane(std::max(2u, std::thread::hardware_concurrency()), kMaxSlowWaiting, kMaxSlowWaitingPerAddress) {
+        lane(options.threads, limits::kWaiting, limits::kWaiting),
+        slowLane(std::max(2u, std::thread::hardware_concurrency()), limits::kSlowWaiting,
+                 limits::kSlowWaitingPerAddress),
+        connectionLimit(RaiseConnectionLimit(options.connections)),
+        watchdog({connectionLimit, options.pressedConnectionsPerAddress}) {
     const auto address = Resolve(options.address);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     const auto pointer = [](const void* data) { return const_cast<void*>(data); };
     std::vector<MHD_OptionItem> items{
         {MHD_OPTION_SOCK_ADDR, 0, address->ai_addr},
-        {MHD_OPTION_CONNECTION_LIMIT, RaiseConnectionLimit(), nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, connectionLimit, nullptr},
         {MHD_OPTION_PER_IP_CONNECTION_LIMIT, options.connectionsPerAddress, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, options.idleSeconds, nullptr},
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, kHeaderBytes, nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, limits::kHeaderBytes, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&OnCompleted), this},
         {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&OnConnection), this},
         {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&OnFirstLine), this},
@@ -253,7 +342,7 @@ class HttpServer::Daemon {
 
     errno = 0;
     daemon =
-        MHD_start_daemon(flags, 0, nullptr, nullptr, &OnRequest, this, MHD_OPTION_ARRAY, items.data(), MHD_OPTION_END);
+        MHD_start_daemon(flags, 0, &OnAccept, this, &OnRequest, this, MHD_OPTION_ARRAY, items.data(), MHD_OPTION_END);
     if (!daemon) {
       const bool blameTls = (flags & MHD_USE_TLS) && errno != EADDRINUSE && errno != EACCES;
       throw std::runtime_error("Cannot listen on " + options.address + ": " +
@@ -278,18 +367,19 @@ class HttpServer::Daemon {
     if (!*state) *state = new Exchange;  // made as the first line arrived, unless the library skipped that
     Exchange& exchange = *static_cast<Exchange*>(*state);
     if (!std::exchange(exchange.hasHeaders, true)) {
-      if (!HasConflictingLengths(connection)) return MHD_YES;
-      exchange.response = Response::Of({ErrorCode::BadRequest, "The request has two different lengths."});
-      return Send(connection, *exchange.response);
+      const char* problem = LengthProblem(connection);
+      if (!problem) return MHD_YES;
+      exchange.response = Response::Of({ErrorCode::BadRequest, problem});
+      return Send(connection, *exchange.response, true);
     }
     if (const size_t size = std::exchange(*pieceSize, 0)) {
       // A body that is too large is read on for a while, so that its sender gets to see the refusal.
-      if (exchange.bytesReceived <= kMaxBodyBytes) exchange.request.body.append(piece, size);
+      if (exchange.bytesReceived <= limits::kBodyBytes) exchange.request.body.append(piece, size);
       exchange.bytesReceived += size;
-      return exchange.bytesReceived <= kMaxDiscardedBytes ? MHD_YES : MHD_NO;
+      return exchange.bytesReceived <= limits::kDiscardedBytes ? MHD_YES : MHD_NO;
     }
     if (!exchange.response) {
-      self.watchdog.Extend(connection, kAnswerDeadline);
+      self.watchdog.Extend(connection, std::chrono::milliseconds(limits::kAnswerDeadline), true);
       if (!self.Route(connection, method, path, exchange)) return MHD_YES;
     }
     return Send(connection, *exchange.response);
@@ -297,14 +387,18 @@ class HttpServer::Daemon {
 
   static void* OnFirstLine(void* data, const char*, MHD_Connection* connection) {
     Daemon& self = *static_cast<Daemon*>(data);
-    self.watchdog.Extend(connection, self.requestTime);
+    self.watchdog.Extend(connection, self.requestTime, false);
     return new Exchange;
   }
 
   static void OnCompleted(void* data, MHD_Connection* connection, void** state, MHD_RequestTerminationCode) {
     delete static_cast<Exchange*>(std::exchange(*state, nullptr));
     Daemon& self = *static_cast<Daemon*>(data);
-    self.watchdog.Extend(connection, self.idleTime);
+    self.watchdog.Extend(connection, self.idleTime, false);
+  }
+
+  static MHD_Result OnAccept(void* data, const sockaddr* address, socklen_t) {
+    return static_cast<Daemon*>(data)->watchdog.Admits(HostOf(address)) ? MHD_YES : MHD_NO;
   }
 
   static void OnConnection(void* data, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode event) {
@@ -359,9 +453,10 @@ class HttpServer::Daemon {
   Service& service;
   const Clock::duration requestTime;
   const Clock::duration idleTime;
-  Watchdog watchdog;
   Lane lane;
   Lane slowLane;
+  const unsigned connectionLimit;
+  Watchdog watchdog;
   MHD_Daemon* daemon = nullptr;
 };
 

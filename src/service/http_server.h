@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "service/guard/limits.h"
+
 namespace tovake::service {
 
 class Service;
@@ -15,12 +17,12 @@ struct HttpOptions {
   unsigned eventThreads = 8;
   std::string tlsCertificate;  // PEM; with the key, turns TLS on
   std::string tlsKey;
-  // Several players may share an address behind one router, or a carrier's. 0 sets no limit.
-  unsigned connectionsPerAddress = 512;
-  // From a request's first line to its last byte, however steadily its sender dribbles it.
-  unsigned requestSeconds = 10;
-  // That a connection may wait for its next request.
-  unsigned idleSeconds = 30;
+  // Tests make these smaller. The connections are also bounded by the descriptors that the process may open.
+  unsigned connections = limits::kConnections;
+  unsigned connectionsPerAddress = limits::kConnectionsPerAddress;  // 0 sets no limit
+  unsigned pressedConnectionsPerAddress = limits::kPressedConnectionsPerAddress;
+  unsigned requestSeconds = limits::kRequestSeconds;
+  unsigned idleSeconds = limits::kIdleSeconds;
 };
 
 // Serves a Service on its own threads, from construction to destruction. Throws when it cannot listen.

@@ -84,6 +84,41 @@ ServerPoolOptions ReadPoolOptions() {
   return options;
 }
 
+// Match servers that this service starts play their matches on when it stops or dies, and report them to its next
+// run through the same door. So the door's port, and the name that tells its servers from others in the database,
+// are kept beside a SQLite database, which is one service's own.
+struct ChildrenDoor {
+  uint16_t port = 0;
+  std::string instance;
+
+  void Map(JsonMapper& json) { json("port", port)("instance", instance); }
+};
+
+std::string DoorFile(const std::string& database) {
+  return database.find("://") == std::string::npos ? database + ".servers.json" : "";
+}
+
+ChildrenDoor RememberedDoor(const std::string& file) {
+  ChildrenDoor door =
+      file.empty() ? ChildrenDoor() : FromJsonText<ChildrenDoor>(ReadFile(file).value_or("")).value_or(ChildrenDoor());
+  if (door.instance.empty()) door.instance = RandomText(SystemRandom, 16);
+  return door;
+}
+
+std::unique_ptr<HttpServer> OpenChildrenDoor(Service& service, ChildrenDoor& door, const std::string& file) {
+  std::unique_ptr<HttpServer> server;
+  try {
+    server = std::make_unique<HttpServer>(service,
+                                          HttpOptions{.address = fmt::format("127.0.0.1:{}", door.port), .threads = 1});
+  } catch (const std::exception& error) {
+    Log("The match servers of the last run cannot reach this one: {}", error.what());
+    server = std::make_unique<HttpServer>(service, HttpOptions{.address = "127.0.0.1:0", .threads = 1});
+  }
+  door.port = server->Port();
+  if (!file.empty() && !WriteFileAtomically(file, ToJsonText(door))) Log("Cannot write {}", file);
+  return server;
+}
+
 // Blocked before any thread starts, so that they reach only the loop that waits for them.
 sigset_t BlockStopSignals() {
   std::signal(SIGPIPE, SIG_IGN);
@@ -102,18 +137,23 @@ void Serve() {
   const std::string database = DatabaseLocation();
   const HttpOptions httpOptions = ReadHttpOptions(database);
   ServerPoolOptions poolOptions = ReadPoolOptions();
+  const std::string doorFile = DoorFile(database);
+  ChildrenDoor door = RememberedDoor(doorFile);
   Service service({.database = database,
                    .rules = LoadRules(AssetsFolder()),
                    .serverKey = Setting("TOVAKE_SERVER_KEY"),
                    .childrenKey = poolOptions.key,
-                   .developmentMode = SwitchSetting("TOVAKE_DEVELOPMENT")});
+                   .instance = door.instance,
+                   .developmentMode = SwitchSetting("TOVAKE_DEVELOPMENT"),
+                   .voidRoundAfter = 1000 * int64_t{CountSetting("TOVAKE_VOID_AFTER", kVoidRoundAfter / 1000)}});
   if (service.IsInDevelopmentMode()) Log("Development mode: players may set their own scores, balances and heroes");
   service.Publish(LoadPublication(AssetsFolder() + "/service/published.yaml"), Service::Publisher::Shipped);
 
   const HttpServer forPlayers(service, httpOptions);
   // The children have a door of their own, because the certificate does not name the loopback address.
-  const HttpServer forChildren(service, {.address = "127.0.0.1:0", .threads = 1});
-  poolOptions.serviceUrl = fmt::format("http://127.0.0.1:{}", forChildren.Port());
+  const std::unique_ptr<HttpServer> forChildren = OpenChildrenDoor(service, door, doorFile);
+  poolOptions.serviceUrl = fmt::format("http://127.0.0.1:{}", door.port);
+  service.ForgetIdleChildren();
   ServerPool pool(poolOptions);
   Log("Serving {} on {}:{}", httpOptions.tlsKey.empty() ? "HTTP" : "HTTPS",
       httpOptions.address.substr(0, httpOptions.address.rfind(':')), forPlayers.Port());

@@ -29,16 +29,25 @@ uint16_t ProbePort(uint16_t wanted) {
 // A match server faces the internet, so it is not told where the database is.
 ServerPool::Server::Server(const ServerPoolOptions& options, uint16_t port)
     : port(port),
-      process({options.program}, {{"TOVAKE_BACKEND_URL", options.serviceUrl},
-                                  {"TOVAKE_SERVER_KEY", options.key},
-                                  {"TOVAKE_PORT", std::to_string(port)},
-                                  {"TOVAKE_DATABASE", ""}}) {}
+      process({options.program},
+              {{"TOVAKE_BACKEND_URL", options.serviceUrl},
+               {"TOVAKE_SERVER_KEY", options.key},
+               {"TOVAKE_PORT", std::to_string(port)},
+               {"TOVAKE_DATABASE", ""}},
+              true) {}
 
 ServerPool::~ServerPool() {
-  for (Server& server : servers) server.process.Signal(SIGTERM);  // all at once, before waiting for each
+  for (Server& server : servers) {
+    if (busy.contains(server.process.Id())) {
+      server.process.LetGo();
+    } else {
+      server.process.Signal(SIGTERM);  // all at once, before waiting for each
+    }
+  }
 }
 
 void ServerPool::Refill(const std::set<int>& busyProcesses, int64_t now) {
+  busy = busyProcesses;
   const auto isIdle = [&](const Server& server) { return !busyProcesses.contains(server.process.Id()); };
   std::erase_if(servers, [&](Server& server) {
     if (server.process.IsRunning()) return false;

@@ -23,6 +23,8 @@ struct ServerPoolOptions {
 class ServerPool {
  public:
   explicit ServerPool(ServerPoolOptions options) : options(std::move(options)) {}
+  // Stops those standing by. Those playing a match play it to its end, as they do if this process dies, and report
+  // it to the next service on the same database.
   ~ServerPool();
 
   // Replaces the servers that have exited or have been given a match.
@@ -40,6 +42,7 @@ class ServerPool {
 
   ServerPoolOptions options;
   std::list<Server> servers;
+  std::set<int> busy;  // as last told
   int64_t pausedUntil = 0;
 };
 

@@ -52,8 +52,14 @@ void Sweep(Call& call) {
   call.db.Run("DELETE FROM lobbies WHERE expires_at < $1", call.now);
   // These stop counting much sooner, but their rows outlast an outage so that a running match can carry on.
   call.db.Run("DELETE FROM tickets WHERE gives_up_at < $1", call.now - kHour);
-  call.db.Run("DELETE FROM servers WHERE seen_at < $1", call.now - 10 * kMinute);
+  // A server that was given a match keeps its row until the end is reported, so that a report sent again on its
+  // behalf, by the next server started on its folder, is still its own.
+  call.db.Run(
+      "DELETE FROM servers WHERE seen_at < $1 AND (match_id = '' OR assigned_at < $2 OR EXISTS "
+      "(SELECT 1 FROM match_players WHERE match_players.match_id = servers.match_id AND result <> -1))",
+      call.now - 10 * kMinute, call.now - kReportsKeptFor);
   call.db.Run("DELETE FROM sessions WHERE seen_at < $1", call.now - 10 * kMinute);
+  VoidUnendedRounds(call);
   ForgetOldMatches(call);
 }
 
@@ -74,7 +80,7 @@ std::optional<Response> Service::Answer(const Request& request, bool onlyReading
   try {
     const Operation* operation = FindOperation(request.operation);
     Require(operation, ErrorCode::NotFound, "There is no such operation.");
-    Require(request.body.size() <= kMaxBodyBytes, ErrorCode::TooLarge, "The request is too large.");
+    Require(request.body.size() <= limits::kBodyBytes, ErrorCode::TooLarge, "The request is too large.");
     const Json body = request.body.empty() ? Json::Object() : Json::Parse(request.body);
     Require(!HoldsNul(body), ErrorCode::BadRequest, "A text may not hold a NUL character.");
 
@@ -158,6 +164,8 @@ std::set<int> Service::BusyChildren() {
   Transact([&](Call& call) { processes = FindBusyChildren(call); });
   return processes;
 }
+
+void Service::ForgetIdleChildren() { Transact(service::ForgetIdleChildren); }
 
 void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {
   Passwords passwords(settings.cheapPasswords);

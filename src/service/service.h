@@ -3,7 +3,7 @@
 #include <set>
 
 #include "service/content.h"
-#include "service/guard/allowances.h"
+#include "service/guard/limits.h"
 #include "service/secrets.h"
 #include "service/store/database.h"
 
@@ -11,18 +11,22 @@ namespace tovake::service {
 
 struct Call;
 
-inline constexpr size_t kMaxBodyBytes = 128 * 1024;
-
 int64_t SystemClock();
+
+// How long after its start a round whose end is never reported is void, and its stakes given back: well past the
+// longest round, so that only a server that died leaves one.
+inline constexpr int64_t kVoidRoundAfter = 40 * 60 * 1000;
 
 struct Settings {
   std::string database;
   Rules rules;
   std::string serverKey;    // admits match servers started elsewhere; empty admits none
   std::string childrenKey;  // admits those that this instance starts
+  std::string instance;     // names them, the same in every run of this instance
   // Players may set their own scores, balances, counters and heroes, as the development tools do. Only for a service
   // that a developer runs for themselves.
   bool developmentMode = false;
+  int64_t voidRoundAfter = kVoidRoundAfter;  // milliseconds
 
   // Tests replace these.
   std::function<int64_t()> clock = SystemClock;  // milliseconds since 1970
@@ -73,6 +77,7 @@ class Service {
 
   // The process ids of this instance's own match servers that have been given a match.
   std::set<int> BusyChildren();
+  void ForgetIdleChildren();
 
  private:
   std::optional<Response> Answer(const Request& request, bool onlyReading);

@@ -2,6 +2,7 @@
 
 #include "match/round/round_controller.h"
 #include "platform/data/describe.h"
+#include "platform/online/hosting_agent.h"
 #include "platform/scene/timers.h"
 #include "session/headless/headless_manager.h"
 #include "session/network_spawner.h"
@@ -96,7 +97,8 @@ void GameOngoingState::OnEnter(GameState) {
 void GameFinishedState::OnEnter(GameState) {
   ResetState();
   LogInfo("Enter finished state");
-  if (*HeadlessManager::IsHeadless) StartTimer(Owner::WholeRun(), kQuitDelayAfterGame, [] { App().Quit(); });
+  if (*HeadlessManager::IsHeadless)
+    StartTimer(Owner::WholeRun(), kQuitDelayAfterGame, [] { App().Get<HostingAgent>().QuitWhenReported(); });
 }
 
 }  // namespace tovake

@@ -207,10 +207,27 @@ void NetworkSpawner::OnPlayerJoined(NetworkRunner&, PlayerRef player) {
 
 void NetworkSpawner::CreateAI() {
   const std::shared_ptr<SessionPlayerInfo> info = SpawnPlayerObject({});
-  info->dataNetworked->SelectedCharacterIndex = static_cast<int16_t>(IListExtension::RandomOne(testAiCharacterIndexes));
   info->dataNetworked->PlayerName = BotNames::GetBotName();
   botPlayerLookup[nextBotId++] = info;
   Seat(info);
+  info->dataNetworked->SelectedCharacterIndex = static_cast<int16_t>(DrawBotHero(*info->dataNetworked));
+}
+
+// Drawn among the heroes that nobody on the bot's team plays yet, while there are any: a team of two alike reads as a
+// mistake.
+int NetworkSpawner::DrawBotHero(const PlayerDataNetworked& bot) const {
+  std::vector<int> unplayed = testAiCharacterIndexes;
+  for (const PlayerDataNetworked* other : Manager().networkPlayersData->GetAllPlayersAndBotsData()) {
+    if (other != &bot && other->TeamId.Get() == bot.TeamId.Get())
+      std::erase(unplayed, other->SelectedCharacterIndex.Get());
+  }
+  return IListExtension::RandomOne(unplayed.empty() ? testAiCharacterIndexes : unplayed);
+}
+
+void NetworkSpawner::FillEmptySeatsWithBots() {
+  const int seats = Manager().currentGameModeDefinition->MaxPlayerAmountInGame();
+  const auto isSeated = [](const auto& entry) { return !entry.second->disconnected; };
+  while (std::ranges::count_if(playerLookup, isSeated) + std::ssize(botPlayerLookup) < seats) CreateAI();
 }
 
 void NetworkSpawner::OnPlayerLeft(NetworkRunner&, PlayerRef player) {
@@ -243,7 +260,11 @@ void NetworkSpawner::OnSceneLoadDone(NetworkRunner&) {
 
 void NetworkSpawner::OnDisconnectedFromServer(NetworkRunner&) {
   LogInfo("OnDisconnectedFromServer");
-  if (!*HeadlessManager::IsHeadless) GameSceneManager::GoToScene(NetworkingManager::HomeScene());
+  // A server goes some time after its game has finished, while a player may still be reading the results: the end
+  // screen leads home by itself.
+  const HostNetworkObject* host = Manager().hostNetworkObject.Get();
+  const bool isGameFinished = host && host->Current == GameState::GameFinished;
+  if (!*HeadlessManager::IsHeadless && !isGameFinished) GameSceneManager::GoToScene(NetworkingManager::HomeScene());
 }
 
 void NetworkSpawner::OnShutdown(NetworkRunner&, ShutdownReason) {

@@ -38,6 +38,8 @@ class NetworkSpawner : public Component, public NetworkRunnerCallbacks {
 
   bool CanStartGame() const;
   void CreateAI();
+  // Bots in every seat that the mode has and nobody holds.
+  void FillEmptySeatsWithBots();
   // The humans' vote among the online modes; chance settles a tie, or the lack of votes.
   GameModeType GetMostPreferGameMode() const;
 
@@ -79,6 +81,7 @@ class NetworkSpawner : public Component, public NetworkRunnerCallbacks {
   void SpawnHostNetworkObj();
   std::shared_ptr<SessionPlayerInfo> SpawnPlayerObject(PlayerRef player);
   void Seat(const std::shared_ptr<SessionPlayerInfo>& info);
+  int DrawBotHero(const PlayerDataNetworked& bot) const;
 
   Ref<NetworkRunner> runner;
   Ref<NetworkObjectPool> networkObjectPool;

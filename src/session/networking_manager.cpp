@@ -4,6 +4,7 @@
 #include "match/modes/game_mode.h"
 #include "match/tutorial.h"
 #include "platform/data/describe.h"
+#include "platform/online/hosting_agent.h"
 #include "platform/scene/timers.h"
 #include "session/headless/headless_manager.h"
 #include "session/host_network_object.h"
@@ -84,7 +85,8 @@ void NetworkingManager::LeaveSession() {
   if (networkSpawner) networkSpawner->LeaveSession();
   networkSpawner = nullptr;
   teamsManager->ClearAllTeams();
-  if (*HeadlessManager::IsHeadless) StartTimer(this, kQuitDelayAfterLeaving, [] { App().Quit(); });
+  if (*HeadlessManager::IsHeadless)
+    StartTimer(this, kQuitDelayAfterLeaving, [] { App().Get<HostingAgent>().QuitWhenReported(); });
 }
 
 void NetworkingManager::StartGame() {

@@ -1,4 +1,5 @@
 #include "framework/core/settings/localization.h"
+#include "framework/ui/widgets/text_components.h"
 #include "menus/startup/game_scenes.h"
 #include "platform/data/asset_folder.h"
 #include "platform/data/tree_builder.h"
@@ -39,6 +40,12 @@ TEST_F(EveryFile, TheTableHoldsEveryFixedTextOfThePlayersScenes) {
     for (const UITextLocalizer* label : root.GetComponentsInChildren<UITextLocalizer>(true)) {
       EXPECT_TRUE(label->key.empty() || table.HasKey(label->key, "English"))
           << scene << ": " << label->GetTransform().GetName() << " says \"" << label->key << '"';
+    }
+    for (const InputWordingText* hint : root.GetComponentsInChildren<InputWordingText>(true)) {
+      for (const std::string* words : {&hint->touchText, &hint->mouseText}) {
+        EXPECT_TRUE(words->empty() || table.HasKey(*words, "English"))
+            << scene << ": " << hint->GetTransform().GetName() << " says \"" << *words << '"';
+      }
     }
     Destroy(root);
   }

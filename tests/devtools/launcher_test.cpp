@@ -67,6 +67,17 @@ TEST_F(LauncherTest, AStatusClearsAfterTwoSecondsUnlessItIsPermanent) {
   EXPECT_EQ(window.ui.TextOf("Status"), "");
 }
 
+TEST_F(LauncherTest, EachDropdownOptionStandsForTheModeOrHeroOfItsNumber) {
+  Window window = Open();
+  window.ui.Press("Mode");
+  window.ui.Press("Mode/'Zone capture'");
+  window.ui.Press("Hero");
+  window.ui.Press("Hero/'Lycan'");
+  const PlayerData& choices = *window.peer.Manager().playerLocalData;
+  EXPECT_EQ(choices.selectedGameMode, GameModeType::ZoneCapture_3v3);
+  EXPECT_EQ(choices.selectedCharacterIndex, 8);
+}
+
 TEST_F(LauncherTest, AModeWithoutRulesSaysSoAndStartsNothing) {
   Window window = Open();
   window.peer.Manager().playerLocalData->selectedGameMode = GameModeType::None;

@@ -1,9 +1,11 @@
 // Stages what a player sees of the heroes and arenas. Under scripts/screens, each is saved as a picture.
 #include "backend/holders/data_holders.h"
+#include "combat/entities/display/damage_visuals.h"
 #include "combat/entities/heroes/character_definition.h"
 #include "combat/entities/heroes/game_character.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "combat/entities/stats/stats_controller.h"
+#include "framework/ui/widgets/layout_components.h"
 #include "platform/desktop/desktop.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/particle_system.h"
@@ -29,9 +31,9 @@ std::vector<int> LineUp(int first) {
 // A match whose one client draws, pictures wanted or not, so that every effect's data is put to use.
 class DrawnMatch : public TestMatch {
  public:
-  explicit DrawnMatch(MatchSetup setup) : TestMatch(std::move(setup)), client(AddClient()) {
+  explicit DrawnMatch(MatchSetup setup, std::string name = "Robin") : TestMatch(std::move(setup)), client(AddClient()) {
     (Screens::AreWanted() ? Screens::Prepare : EnableScreenshots)(*client.app);
-    client.Manager().playerLocalData->profileDataSO->holder.currentData.playerName = "Robin";
+    client.Manager().playerLocalData->profileDataSO->holder.currentData.playerName = std::move(name);
     StartRound();
   }
 
@@ -182,17 +184,80 @@ TEST(Gallery, LeavingTheMatchAsksFirst) {
   EXPECT_TRUE(match.client.In([] { return NetworkingManager::instance()->Runner() != nullptr; }));
 }
 
+// A label over the arena as it is drawn: its footprint on the screen where it has been placed, in pixels.
+struct DrawnLabel {
+  Rect rect;
+  float rise;                         // how far a number's text rises out of it, kept clear of names and bars
+  const DamageNumberDisplay* number;  // none for a name or a bar
+};
+
+std::vector<DrawnLabel> DrawnLabels() {
+  const Camera& camera = *Camera::Main();
+  std::vector<DrawnLabel> drawn;
+  for (const ScreenLabelPlacement* label : FindObjectsOfType<ScreenLabelPlacement>()) {
+    const Transform& transform = label->GetTransform();
+    const Canvas* canvas = label->GetComponentInParent<Canvas>();
+    if (transform.LocalScale() == Vec3() || label->footprint == Vec2() || (canvas && !canvas->IsEnabled())) continue;
+    const Vec3 seen = camera.WorldToScreenPoint(transform.Position());
+    const Vec3 unitAbove = transform.Position() + camera.GetTransform().Up() * transform.WorldScale().y;
+    const float pixelsPerUnit = std::abs(camera.WorldToScreenPoint(unitAbove).y - seen.y);
+    const Vec2 half = label->footprint * pixelsPerUnit / 2.0f;
+    if (seen.z > 0) {
+      drawn.push_back({{Vec2(seen) - half, Vec2(seen) + half},
+                       label->rise * pixelsPerUnit,
+                       label->GetComponentInParent<DamageNumberDisplay>()});
+    }
+  }
+  return drawn;
+}
+
+// Tells of each number that covers another, or whose text, risen, covers a name or a bar.
+void ExpectNoNumberCoversALabel(const std::vector<DrawnLabel>& drawn, const std::string& when) {
+  constexpr float kTolerance = 0.5f;  // pixels
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x - kTolerance && b.min.x < a.max.x - kTolerance && a.min.y < b.max.y - kTolerance &&
+           b.min.y < a.max.y - kTolerance;
+  };
+  for (const DrawnLabel& number : drawn) {
+    if (!number.number) continue;
+    const Rect risen{number.rect.min, number.rect.max + Vec2(0, number.rise)};
+    for (const DrawnLabel& other : drawn) {
+      if (&other == &number) continue;
+      EXPECT_FALSE(overlap(other.number ? number.rect : risen, other.rect))
+          << when << ": a number at " << number.rect.Center().x << ", " << number.rect.Center().y << " covers "
+          << (other.number ? "a number" : "a name or bar") << " at " << other.rect.Center().x << ", "
+          << other.rect.Center().y;
+    }
+  }
+}
+
 // Six heroes in a scrum, each hit six times within a third of a second: every number shown should be readable and by
-// its own hero, and none should cover a name.
+// its own hero, and none should cover another or a name, as the heroes jostle.
 TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
   DrawnMatch match({.mode = GameModeType::Deathmatch_3v3, .heroes = LineUp(2), .botsPlay = false});
   match.RunFor(3.5);  // the protection of the first spawn wears off
-  match.Server().In([&] {
-    const Vec3 spots[] = {{0, 0, -2.5f}, {-2.2f, 0, -3.2f}, {2.2f, 0, -3}, {-1, 0, 0.3f}, {1.4f, 0, 0.6f}, {0, 0, 3}};
-    for (int seat = 1; seat <= 6; ++seat) match.OnHost(seat).GetTransform().SetPosition(spots[seat - 1]);
-  });
+  const Vec3 spots[] = {{0, 0, -2.5f}, {-2.2f, 0, -3.2f}, {2.2f, 0, -3}, {-1, 0, 0.3f}, {1.4f, 0, 0.6f}, {0, 0, 3}};
+  // The heroes of a scrum jostle: each circles its spot, so that names and numbers keep crossing.
+  double jostle = 0;
+  const auto placeHeroes = [&] {
+    match.Server().In([&] {
+      for (int seat = 1; seat <= 6; ++seat) {
+        const double turn = jostle * (2 + 0.3 * seat) + seat;
+        const Vec3 offset(static_cast<float>(std::cos(turn)), 0, static_cast<float>(std::sin(turn)));
+        match.OnHost(seat).GetTransform().SetPosition(spots[seat - 1] + offset * 0.9f);
+      }
+    });
+  };
+  placeHeroes();
   match.RunFor(0.5);
   const float blows[] = {212, 185, 460, 96, 318};
+  int frame = 0;
+  int mostShown = 0;
+  const auto look = [&] {
+    const std::vector<DrawnLabel> drawn = match.client.In(DrawnLabels);
+    ExpectNoNumberCoversALabel(drawn, fmt::format("frame {}", frame++));
+    mostShown = std::max(mostShown, static_cast<int>(std::ranges::count_if(drawn, &DrawnLabel::number)));
+  };
   // A peer shows one hit of each state it hears of, so each blow lands a few ticks after the one before.
   for (int blow = 0; blow < 6; ++blow) {
     match.Server().In([&] {
@@ -202,9 +267,32 @@ TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
         match.OnHost(attacker).OnDamagingStarted(match.OnHost(seat), "", {.damage = damage}, {}, {});
       }
     });
-    match.RunFor(0.05);
+    for (int step = 0; step < 3; ++step) {
+      jostle += 1 / 60.0;
+      placeHeroes();
+      match.RunFor(1 / 60.0);
+      look();
+    }
   }
   match.Snap("crowded-fight");
+  for (int step = 0; step < 30; ++step) {
+    jostle += 1 / 60.0;
+    placeHeroes();
+    match.RunFor(1 / 60.0);
+    look();
+  }
+  EXPECT_GE(mostShown, 12) << "the scrum shows a number over each hero, and more over most";
+}
+
+// A name as long as a new player's, over a hero that carries gems, beside a teammate who carries more.
+TEST(Gallery, GemCarriersKeepTheirWholeNames) {
+  DrawnMatch match({.mode = GameModeType::GemGrab_3v3, .heroes = LineUp(1), .botsPlay = false}, "Player315721");
+  match.RunFor(3.5);
+  match.Server().In([&] {
+    for (int gem = 0; gem < 12; ++gem) match.Server().Seat(1 + gem % 2)->GemCollected();
+  });
+  match.RunFor(0.5);
+  match.Snap("gem-carriers");
 }
 
 int Liveliness(const RigPeer& client) {

@@ -31,7 +31,7 @@ void Journey::PlayMatch(const std::vector<TestPlayer*>& players, const std::stri
     player->In([&] { OwnHero(*player)->aiController->SetLocalAiActivation(true); });
   }
   snap("line-up", 2.5);
-  snap("mode", 4);
+  snap("mode", 2);
   snap("go", 2);
   snap("fight", 19);
   ASSERT_TRUE(world.RunUntil([&] { return players.front()->ui->Find("Buttons/Results"); }, 400));

@@ -48,6 +48,12 @@ TEST_F(Journey, ThreeFriendsFormATeamPlayAnotherPartyAndFindTheirTeamRestored) {
     player->ui->Press("FriendsButton");
     Snap(*player, "friends-none");
     player->ui->Press("Friends/AddFriend");
+    if (player == &bob) {
+      player->ui->Type("PlayerId", "NOBODY00");
+      player->ui->Press("Sending/Send");
+      EXPECT_TRUE(player->ui->Sees("Fail to send request! No player has that id."));
+      Snap(*player, "add-friend-refused");
+    }
     player->ui->Type("PlayerId", " " + ann.account.id);
     player->ui->Press("Sending/Send");
     EXPECT_TRUE(player->ui->Sees("Friend request sent!"));

@@ -6,6 +6,7 @@
 #include "match/screens/score_bar.h"
 #include "match/staged_round.h"
 #include "platform/graphics/screen.h"
+#include "platform/net/link/links.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -154,6 +155,27 @@ TEST_F(Round, ReachingTheScoreEndsItAndTheScreensLeadBackToTheMenu) {
   red.Press("Payout/Leave");
   match.RunFor(1);
   for (const RigPeer* client : match.clients) EXPECT_EQ(client->app->Get<Scenes>().ActiveName(), MatchRig::kHomeScene);
+}
+
+// A dedicated server ends its program some time after the game, whether or not its players have read their results.
+TEST_F(Round, TheResultsOutlastTheServer) {
+  Start();
+  OnHost([&] { Seat(4).AddScore(Mode().ScoreToWin()); });
+  match.RunFor(kTimeToArrive);
+  ASSERT_TRUE(match.IsGameFinished());
+  EXPECT_TRUE(blue.Sees("DEFEAT"));
+  match.DiscardServer();
+  match.RunFor(kSilenceTimeout + 1);
+  EXPECT_EQ(match.Client(0).Runner(), nullptr) << "the client has not noticed that the server went";
+
+  blue.Press("Buttons/Results");
+  EXPECT_TRUE(blue.Sees("LOSE"));
+  EXPECT_EQ(blue.TextOf("Lines/Name"), "client0");
+  blue.Press("Continue");
+  EXPECT_TRUE(blue.Sees("-15"));
+  blue.Press("Continue");
+  match.RunFor(1);
+  EXPECT_EQ(match.Client(0).app->Get<Scenes>().ActiveName(), MatchRig::kHomeScene);
 }
 
 TEST_F(Round, EqualScoresAtTheTimeLimitAreADraw) {

@@ -1,6 +1,9 @@
 #include "match/tutorial.h"
 
+#include "combat/entities/heroes/game_character.h"
 #include "combat/entities/heroes/player_controller.h"
+#include "combat/entities/stats/entity_stat.h"
+#include "combat/entities/stats/stats_controller.h"
 #include "platform/device/preferences.h"
 #include "platform/scene/scenes.h"
 #include "support/engine/ui_driver.h"
@@ -63,6 +66,40 @@ TEST_F(Tutorial, TakesAllFourTasksTheFirstTimeAndCanBeLeftEarlyAfterThat) {
   ui.Press("Finish");
   EXPECT_THAT(ui.VisibleTexts(), testing::Not(testing::Contains("Enemy"))) << "a label shows through the last screen";
   Leave();
+}
+
+// A learner who stops to read is not undone by a quick refill.
+TEST_F(Tutorial, TheTrainingPartnerHealsOnlyAfterAQuietSpellAndThenSlowly) {
+  Open();
+  const auto hp = [&] {
+    return player.In([] {
+      return FindObjectOfType<EnemyController>()->gameCharacter->statsController->FindStat(EntityStatType::Hp)->Value();
+    });
+  };
+  player.In([] {
+    DamageProfileInfo hit;
+    hit.damageStats.damage = 2000;
+    FindObjectOfType<EnemyController>()->gameCharacter->statsController->OnDamageTaken(nullptr, hit);
+  });
+  rig.RunFor(4.5);
+  EXPECT_EQ(hp(), 1000);
+  rig.RunFor(5.5);
+  EXPECT_GT(hp(), 1000);
+  EXPECT_LT(hp(), 2000);
+}
+
+TEST_F(Tutorial, HintsUseTheWordsOfWhatThePlayerLastPointedWith) {
+  Open();
+  ui.Send({.kind = InputEvent::Kind::PointerMove, .pointerId = kMousePointerId, .position = {5, 5}});
+  EXPECT_EQ(ui.TextOf("Tasks/Attack/Hint"), "Click to fire at the cursor.");
+  EXPECT_EQ(ui.TextOf("Tasks/Skill/Hint"), "It comes back after a while.");
+  ui.Move({5, 5});
+  rig.RunFrame();
+  EXPECT_EQ(ui.TextOf("Tasks/Attack/Hint"), "Tap to fire. Drag to aim.");
+  EXPECT_EQ(ui.TextOf("Tasks/Defeat/Hint"), "Walk up with the stick and hit it.");
+  ui.Send({.kind = InputEvent::Kind::PointerMove, .pointerId = kMousePointerId, .position = {5, 5}});
+  rig.RunFrame();
+  EXPECT_EQ(ui.TextOf("Tasks/Defeat/Hint"), "Walk up with W A S D and hit it.");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "combat/entities/heroes/character_definition.h"
 #include "framework/core/settings/game_settings.h"
 #include "menus/heroes/character_displayer.h"
 #include "menus/shell/main_menu_ui_manager.h"
@@ -224,7 +225,8 @@ TEST_F(MenuPanels, AHeroIsLockedUntilClaimed) {
       return std::pair(select.GetComponent<Image>()->sprite.Get(), select.GetComponent<Button>()->greyWhenDisabled);
     });
   };
-  Press({"HeroesButton", "Previous", "Next", "Next"});
+  // The page opens on the hero that a new player plays, 6, and five pages back is the first locked one.
+  Press({"HeroesButton", "Previous", "Previous", "Previous", "Previous", "Previous"});
   EXPECT_EQ(ann.ui->TextOf("HeroSelection/Select"), "Locked");
   EXPECT_FALSE(ann.ui->CanPress("HeroSelection/Select"));
   const auto locked = look();
@@ -236,6 +238,56 @@ TEST_F(MenuPanels, AHeroIsLockedUntilClaimed) {
   EXPECT_EQ(ann.In([] { return NetworkingManager::instance()->playerLocalData->selectedCharacterIndex; }), 1);
   EXPECT_FALSE(look().second);
   EXPECT_NE(look().first, locked.first);
+}
+
+TEST_F(MenuPanels, OnlyTheTopPopUpShowsItsCloseButton) {
+  ann.LaunchToMenu();
+  Press({"FriendsButton", "Friends/AddFriend"});
+  world.RunFor(0.5);
+  EXPECT_TRUE(ann.ui->CanPress("AddFriend/Close"));
+  EXPECT_FALSE(ann.ui->Find("Friends/Frame/Close"));
+  Press({"AddFriend/Close"});
+  Press({"Friends/Close"});
+  Press({"FriendsButton"});
+  EXPECT_TRUE(ann.ui->CanPress("Friends/Close"));
+}
+
+TEST_F(MenuPanels, TheVoteButtonTellsWhichModeAPressGives) {
+  ann.LaunchToMenu();
+  std::set<std::string> voted;
+  for (int press = 0; press < 3; ++press) {
+    const std::string promised = ann.ui->TextOf("Mode/Next");
+    Press({"Mode"});
+    EXPECT_EQ(promised, "Next: " + ann.ui->TextOf("Mode/Name"));
+    voted.insert(ann.ui->TextOf("Mode/Name"));
+  }
+  EXPECT_EQ(voted.size(), 3u);
+}
+
+TEST_F(MenuPanels, TheTrophyButtonIsMarkedWhileARewardWaits) {
+  SetTrophies(world, ann.account, 30);
+  ann.LaunchToMenu();
+  world.RunFor(1);
+  EXPECT_TRUE(ann.ui->Find("TrophyButton/Waiting"));
+  Press({"TrophyButton", "Road/Reward", "Collect"});
+  world.RunFor(1);
+  EXPECT_TRUE(ann.ui->Find("TrophyButton/Waiting")) << "one of two was claimed";
+  Press({"Road/Reward", "Collect", "TrophyRoad/Back"});
+  world.RunFor(1);
+  EXPECT_FALSE(ann.ui->Find("TrophyButton/Waiting"));
+}
+
+TEST_F(MenuPanels, TheHeroesPageOpensOnTheHeroPlayedAndReopensWhereItWasLeft) {
+  ann.LaunchToMenu();
+  const auto nameOf = [&](int index) { return ann.In([index] { return HeroAt(index).displayInfo.displayName; }); };
+  ann.In([] { NetworkingManager::instance()->playerLocalData->selectedCharacterIndex = 4; });
+  Press({"HeroesButton"});
+  world.RunFor(1.5);
+  EXPECT_EQ(ann.ui->TextOf("HeroSelection/About/Name"), nameOf(4));
+  EXPECT_EQ(ann.ui->TextOf("HeroSelection/Select"), "Selected");
+  Press({"Next", "Next", "HeroSelection/Back", "HeroesButton"});
+  world.RunFor(1.5);
+  EXPECT_EQ(ann.ui->TextOf("HeroSelection/About/Name"), nameOf(6));
 }
 
 TEST_F(MenuPanels, ALateModelOrHideNeverUndoesANewerChoice) {

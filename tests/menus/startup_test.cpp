@@ -42,7 +42,7 @@ TEST(Startup, WaitsForEachAnswerInTurnButNotForTheFirstRunAndProceedsOnce) {
   EXPECT_EQ(world.service.Call(ann.account, wire::GetPlayerData{}).data["HasInitializedUserData"], "1");
 }
 
-TEST(Startup, AnErrorThatStopsItStaysOnTheScreen) {
+TEST(Startup, AnErrorThatStopsItStaysOnTheScreenUntilThePlayerRetries) {
   for (const char* operation : {"SignInWithCustomId", "GetTitleData", "GetPlayerData"}) {
     TestWorld world;
     world.service.failingOperations = {operation};
@@ -54,7 +54,22 @@ TEST(Startup, AnErrorThatStopsItStaysOnTheScreen) {
     EXPECT_THAT(ann.ui->TextOf("Status"), testing::EndsWith("Out of order.")) << operation;
     // In the colour of a failure, not in that of the steps before it.
     EXPECT_NE(ann.ui->Find("Status")->GetComponent<Text>()->color, kWhite) << operation;
+
+    // Once the service is back, one press runs the whole sequence again.
+    world.service.failingOperations.clear();
+    ASSERT_TRUE(ann.ui->Press("Retry")) << operation;
+    EXPECT_TRUE(ann.WaitForScene("tutorial", 3)) << operation;
   }
+}
+
+TEST(Startup, AnAppTooOldIsNotOfferedARetry) {
+  TestWorld world;
+  world.service.SetTitleData("MinAppVersion", "999.0.0");
+  TestPlayer& ann = world.AddPlayer("ann");
+  ann.Launch();
+  EXPECT_FALSE(ann.WaitForScene("tutorial", 2));
+  EXPECT_TRUE(ann.ui->Sees("UPDATE NEEDED"));
+  EXPECT_FALSE(ann.ui->CanPress("Retry"));
 }
 
 }  // namespace

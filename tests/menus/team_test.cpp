@@ -1,10 +1,13 @@
 // One real game, with the test playing the other side of the mailbox.
 #include "backend/account/login_manager.h"
 #include "backend/play/lobby_manager.h"
+#include "match/modes/game_mode.h"
 #include "menus/shell/main_menu_ui_manager.h"
 #include "menus/team/matchmaking_screen.h"
 #include "menus/team/team_panel.h"
 #include "platform/scene/scenes.h"
+#include "session/networking_manager.h"
+#include "session/players/local_player.h"
 #include "support/world/test_world.h"
 
 namespace tovake {
@@ -236,6 +239,14 @@ TEST_F(Team, ARestoreTakesOnlyTheFormerHostsInviteAndCanBeCancelled) {
   Mail(bob, 1, world.service.Call(bob, wire::CreateLobby{{bob.entity}, 3}).connectionString);
   EXPECT_THAT(BobsMail(), testing::SizeIs(1));
   EXPECT_FALSE(ann.ui->Find("RestoreTeam"));
+
+  // The restore's polling for invites ended with it, so one that comes once Ann is on her own waits for her to look.
+  Mail(bob, 2, "");
+  world.RunFor(5);
+  Mail(cat, 1, world.service.Call(cat, wire::CreateLobby{{cat.entity}, 3}).connectionString);
+  world.RunFor(10);
+  ann.ui->Press("InvitesButton");
+  EXPECT_TRUE(ann.ui->Sees(cat.id));
 }
 
 TEST_F(Team, InvitesThatWaitForTheLobbyAllLeadIntoIt) {
@@ -362,6 +373,31 @@ TEST_F(Team, TheCustomRoomNeedsNoLobbyAndTalksEverySecond) {
   ann.ui->Press("CustomRoomInvitesButton");
   acceptInvite();
   EXPECT_TRUE(ann.ui->Sees("Join Custom Room Success"));
+}
+
+TEST_F(Team, TheTipSuitsTheVotedModeAndTheWayThePlayerPoints) {
+  using MainMenu::PlayTip;
+  ann.In([] {
+    auto& screen = dynamic_cast<MainMenu::MatchmakingUIController&>(*MainMenu::Shell()->matchmakingPanel);
+    screen.tipsPool = {PlayTip{"Hold the gems.", "", GameModeType::GemGrab_3v3},
+                       PlayTip{"Take the zone.", "", GameModeType::ZoneCapture_3v3},
+                       PlayTip{"Drag to aim.", "Hold the button to aim."}};
+    NetworkingManager::instance()->playerLocalData->selectedGameMode = GameModeType::GemGrab_3v3;
+  });
+  const auto tipOfASearch = [&](bool withTheMouse) {
+    EXPECT_TRUE(ann.ui->Press("Play"));
+    if (withTheMouse) ann.ui->Send({.kind = InputEvent::Kind::PointerMove, .pointerId = kMousePointerId});
+    world.RunFor(1);
+    std::string tip = ann.ui->TextOf("Tip/Text");
+    EXPECT_TRUE(ann.ui->Press("Matchmaking/Leave"));
+    world.RunFor(1);
+    return tip;
+  };
+  std::set<std::string> seen;
+  for (int search = 0; search < 8; ++search) seen.insert(tipOfASearch(false));
+  EXPECT_THAT(seen, testing::UnorderedElementsAre("Hold the gems.", "Drag to aim."));
+  ann.In([] { NetworkingManager::instance()->playerLocalData->selectedGameMode = GameModeType::Deathmatch_3v3; });
+  EXPECT_EQ(tipOfASearch(true), "Hold the button to aim.");
 }
 
 TEST(MatchmakingScreen, ShowsMinutesAndSecondsOfTheHour) {

@@ -91,7 +91,7 @@ TEST_P(Access, BadInputIsRefusedClearlyAndChangesNothing) {
       {"UpdatePlayerData", "{\"data\":{\"a\":\"\xC0\xAF\"}}", 400, "not valid JSON"},
       {"UpdatePlayerData", R"({"data":{"a":"x\u0000y"}})", 400, "NUL"},
       {"UpdatePlayerData", R"({"data":{"a":"lost","z":")" + std::string(40000, 'x') + "\"}}", 413, "32 KiB"},
-      {"UpdatePlayerData", std::string(service::kMaxBodyBytes + 1, ' '), 413, "too large"},
+      {"UpdatePlayerData", std::string(service::limits::kBodyBytes + 1, ' '), 413, "too large"},
       {"AddCurrency", R"({"currency":"CO","amount":99999999999})", 400, "out of range"},
       {"GetAccount", R"({"playerId":"' OR ''='"})", 404, "No player"},
       {"RunFunction", R"({"function":"AddTrophy"})", 404, "no such function"},

@@ -1,10 +1,13 @@
-// The service's HTTP door under floods from one address, with an honest player calling from another. Everything runs on
-// loopback, and every attack is bounded in count and in time.
+// The service's HTTP door under floods from one address or many, with an honest player calling from another. Everything
+// runs on loopback, and every attack is bounded in count and in time.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fmt/core.h>
+
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -66,12 +69,14 @@ std::string AskOnce(const char* source, uint16_t port, const std::string& reques
 
 class Http : public testing::Test {
  protected:
-  explicit Http(bool cheapPasswords = true, unsigned connectionsPerAddress = 8)
+  explicit Http(bool cheapPasswords = true, unsigned connectionsPerAddress = 8, unsigned connections = 30000)
       : service({.database = folder.path + "/service.db",
                  .rules = service::LoadRules(AssetsFolder()),
                  .cheapPasswords = cheapPasswords}),
-        server(service,
-               {.address = "127.0.0.1:0", .connectionsPerAddress = connectionsPerAddress, .requestSeconds = 1}) {}
+        server(service, {.address = "127.0.0.1:0",
+                         .connections = connections,
+                         .connectionsPerAddress = connectionsPerAddress,
+                         .requestSeconds = 1}) {}
 
   const TemporaryFolder folder;
   service::Service service;
@@ -114,12 +119,75 @@ TEST_F(Http, ARequestThatIsDribbledIsCutOffAtItsDeadline) {
   EXPECT_LT(Clock::now() - start, 3s);
 }
 
-TEST_F(Http, ARequestWithTwoDifferentLengthsIsRefused) {
-  const std::string request =
-      "POST /v1/GetNews HTTP/1.1\r\nHost: tovake\r\nContent-Length: 2\r\nContent-Length: 40\r\n\r\n{}";
-  const std::string answer = AskOnce("127.0.0.6", port, request);
-  EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 400"));
-  EXPECT_THAT(answer, testing::HasSubstr("two different lengths"));
+// A proxy that reads the other length would pass the rest on as a second request: nothing after the refusal is read.
+TEST_F(Http, ARequestWhoseEndIsInDoubtIsRefusedAndItsConnectionClosed) {
+  const std::string smuggled = Post("GetNews", "{}");
+  const struct {
+    std::string headers;
+    const char* message;
+  } cases[] = {
+      {"Content-Length: 2\r\nContent-Length: 40\r\n", "two different lengths"},
+      {"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n", "both a length and chunks"},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", "both a length and chunks"},
+  };
+  for (const auto& [headers, message] : cases) {
+    const int socket = ConnectFrom("127.0.0.6", port);
+    const std::string answer =
+        Ask(socket, "POST /v1/GetNews HTTP/1.1\r\nHost: tovake\r\n" + headers + "\r\n0\r\n\r\n" + smuggled);
+    EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 400")) << headers;
+    EXPECT_THAT(answer, testing::HasSubstr(message));
+    EXPECT_EQ(Ask(socket, ""), "") << headers;  // closed, and the second request never answered
+    close(socket);
+  }
+}
+
+class HttpForFewConnections : public Http {
+ protected:
+  HttpForFewConnections() : Http(true, 512, kConnections) {}
+  static constexpr unsigned kConnections = 600;
+};
+
+// A crowd of addresses, each within its own share, would hold every connection there is: the oldest that never ask
+// anything make room, and each address gets only a small share while the door is crowded.
+TEST_F(HttpForFewConnections, ACrowdOfAddressesHoldingIdleConnectionsLeavesRoomForAPlayer) {
+  constexpr int kAddresses = 60;
+  std::atomic<bool> isOver = false;
+  std::atomic<int> heldAtMost = 0;
+  std::jthread crowd([&] {
+    std::vector<int> held;
+    const Clock::time_point end = Clock::now() + 4s;
+    for (int attempt = 0; attempt < 6000 && Clock::now() < end && !isOver; ++attempt) {
+      const std::string source = fmt::format("127.0.10.{}", 1 + attempt % kAddresses);
+      if (const int socket = ConnectFrom(source.c_str(), port); socket >= 0) held.push_back(socket);
+      if (attempt % 200 != 199) continue;
+      // What the service closed is let go, and the rest held on to.
+      std::erase_if(held, [](int socket) {
+        char ignored;
+        const bool isClosed = recv(socket, &ignored, 1, MSG_DONTWAIT) == 0;
+        if (isClosed) close(socket);
+        return isClosed;
+      });
+      heldAtMost = std::max<int>(heldAtMost, std::ssize(held));
+    }
+    while (!isOver && Clock::now() < end) std::this_thread::sleep_for(10ms);
+    for (const int socket : held) close(socket);
+  });
+  std::this_thread::sleep_for(300ms);
+  int signedIn = 0;
+  Clock::duration longestWait{};
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    const Clock::time_point asked = Clock::now();
+    const std::string answer =
+        AskOnce("127.0.0.99", port,
+                Post("SignInWithCustomId", fmt::format(R"({{"customId":"honest {}","createAccount":true}})", attempt)));
+    signedIn += answer.starts_with("HTTP/1.1 200");
+    longestWait = std::max(longestWait, Clock::now() - asked);
+  }
+  isOver = true;
+  crowd.join();
+  EXPECT_EQ(signedIn, 32);
+  EXPECT_LT(longestWait, 2s);  // not left in the queue of connections that nobody accepts
+  EXPECT_GT(heldAtMost, 300);  // the crowd did press on the door
 }
 
 class HttpWithRealPasswords : public Http {

@@ -56,16 +56,43 @@ TEST_P(Limits, WrongPasswordsLockOutTheirOwnAddressAndOnlySlowTheAccount) {
   EXPECT_EQ(StatusFrom("127.0.1.1", {}, right), 429);
   EXPECT_EQ(StatusFrom("127.0.0.1", {}, right), 200);
 
-  // Guesses from many addresses slow the account as a whole, but not for the addresses it is used from.
+  // Guesses from many addresses slow the account for those who guessed, but not for the addresses it is used from,
+  // nor for one that never guessed.
   for (int address = 2; address < 17; ++address) {
     EXPECT_EQ(StatusFrom(fmt::format("127.0.1.{}", address), {}, wrong), 401);
   }
-  EXPECT_EQ(StatusFrom("127.0.2.1", {}, right), 429);
+  EXPECT_EQ(StatusFrom("127.0.1.2", {}, right), 429);
   EXPECT_EQ(StatusFrom("127.0.0.1", {}, right), 200);
-  local->Advance(5);
   EXPECT_EQ(StatusFrom("127.0.2.1", {}, right), 200);
+  local->Advance(5);
+  EXPECT_EQ(StatusFrom("127.0.1.2", {}, right), 200);
   local->Advance(300);
   EXPECT_EQ(StatusFrom("127.0.1.1", {}, right), 200);
+}
+
+// Thirty addresses guess at four a second. The owner, at an address it never signed in from, gets in at its first try,
+// and the guessers get no more guesses than one for each address beside one each slowed interval.
+TEST_P(Limits, AFreshAddressOfTheOwnerGetsInWhileACrowdGuesses) {
+  local->Call(ann, wire::BindEmail{"ann", "ann@example.org", "secret 1"});
+  const wire::SignInWithEmail wrong{"ann@example.org", "guess"};
+  constexpr int kGuessers = 30;
+  constexpr int kSeconds = 60;
+  int guessed = 0;
+  int ownerTries = 0;
+  bool isIn = false;
+  for (int quarter = 0; quarter < 4 * kSeconds; ++quarter) {
+    for (int guesser = 0; guesser < kGuessers; ++guesser) {
+      guessed += StatusFrom(fmt::format("127.0.7.{}", guesser + 1), {}, wrong) == 401;
+    }
+    if (quarter >= 4 * 20 && quarter % 12 == 0 && !isIn) {
+      ++ownerTries;
+      isIn = StatusFrom("127.0.8.1", {}, wire::SignInWithEmail{"ann@example.org", "secret 1"}) == 200;
+    }
+    local->Advance(0.25);
+  }
+  EXPECT_TRUE(isIn);
+  EXPECT_EQ(ownerTries, 1);
+  EXPECT_LE(guessed, service::limits::kFailuresBeforeSlowing + kGuessers + kSeconds / 5 + 1);
 }
 
 TEST_P(Limits, PasswordSignInsFromOneNetworkAreSpacedOut) {
@@ -171,10 +198,14 @@ TEST_P(Limits, ATeamWritesToEachOtherUntilAnHourAfterItParts) {
 }
 
 TEST_P(Limits, NamesNeedSomethingToSeeAndStrangersDoNotSeeWhenOthersPlay) {
-  for (const char* invisible : {"\u200B", "\u200B\u200C\u200D", "\u2060\uFEFF", " \u3164 ", "\u00AD"}) {
+  for (const char* invisible : {"\u200B", "\u200B\u200C\u200D", "\u2060\uFEFF", " \u3164 ", "\u00AD", "\u2800\u2800",
+                                "\u0300\u0301", "\u17B5", "\u1CBB", " \u0301 "}) {
     EXPECT_EQ(local->Status(ann, wire::SetDisplayName{invisible}), 400) << invisible;
   }
-  EXPECT_EQ(local->Status(ann, wire::SetDisplayName{"a\u200Db"}), 200);
+  for (const char* name : {"a\u200Db", "e\u0301", "\u2801", "\u0663", "?!", "\u2605"}) {
+    EXPECT_EQ(local->Status(ann, wire::SetDisplayName{name}), 200) << name;
+  }
+  EXPECT_EQ(local->Status(ann, wire::SetDisplayName{"abcdefghijklmnopq"}), 400);  // 17
 
   EXPECT_NE(local->Call(ann, wire::GetAccount{}).lastSignIn, 0);
   EXPECT_EQ(local->Call(bob, wire::GetAccount{ann.id}).lastSignIn, 0);

@@ -109,6 +109,14 @@ TEST_P(Matches, OnlyItsServerHostsAMatchAndOnlyItsMembersJoin) {
   EXPECT_EQ(local->Status(server, wire::HostUpdatePlayerData{ann.id, {{"VictoryCount", "9"}}}), 403);
   EXPECT_EQ(local->Status(server, wire::HostGetPlayerData{ann.id, {"VictoryCount"}}), 403);
   EXPECT_EQ(local->Status(server, wire::HostGetPlayerData{bob.id, {"BattleLogs"}}), 403);
+  // Which heroes its players may play, it may read of them alone, and never write.
+  local->Call(ann, wire::UpdatePlayerData{{{"UnlockedCharacterIds", "Lycan"}}, true});
+  local->Call(bob, wire::UpdatePlayerData{{{"UnlockedCharacterIds", "Giant"}}, true});
+  EXPECT_EQ(local->Call(server, wire::HostGetPlayerData{ann.id, {"UnlockedCharacterIds"}}).data,
+            (wire::TextTable{{"UnlockedCharacterIds", "Lycan"}}));
+  EXPECT_EQ(local->Status(server, wire::HostGetPlayerData{bob.id, {"UnlockedCharacterIds"}}), 403);
+  EXPECT_EQ(local->Status(server, wire::HostUpdatePlayerData{ann.id, {{"UnlockedCharacterIds", "Giant"}}}), 403);
+  EXPECT_EQ(local->Call(server, wire::HostGetPlayerData{ann.id, {}}).data.size(), 1u) << "the battle log alone";
 
   const std::string staleToken = local->Call(bob, enter).joinToken;
   local->Advance(61);

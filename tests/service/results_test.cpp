@@ -88,8 +88,9 @@ class ResultsTest : public ServiceTest {
     return wire::MatchCounters::From(local->Call(player, wire::GetPlayerData{}).data);
   }
 
-  // What an honest client writes at the round's end, as the game's round-end screen does.
-  void Settle(const Caller& player, int scoreAtStart, MatchResult result) {
+  // What an honest client writes at the round's end, as the game's round-end screen does, from the profile that it
+  // read before the match.
+  void Settle(const Caller& player, int scoreAtStart, MatchResult result, const wire::MatchCounters& before = {}) {
     const wire::MatchRules& rules = Rules();
     const int stake = rules.Stake(scoreAtStart);
     const int settlement = stake + rules.For(result).rankChange;
@@ -97,7 +98,14 @@ class ResultsTest : public ServiceTest {
       EXPECT_EQ(WriteScore(player, rules.RankScoreAfter(scoreAtStart, result)), 200);
     }
     EXPECT_EQ(WriteCoins(player, rules.For(result).coins), 200);
-    EXPECT_EQ(WriteCounters(player, rules.CountersAfter(Counters(player), result)), 200);
+    EXPECT_EQ(WriteCounters(player, rules.CountersAfter(before, result)), 200);
+  }
+
+  // The player reaches the match's server, which no longer keeps them from searching again.
+  void Arrive(const Caller& player) {
+    const wire::EnterSession enter{matchId, true, true, {"", 4000, "key"}};
+    local->Call(server, enter);
+    local->Call(server, wire::RedeemJoinToken{matchId, local->Call(player, enter).joinToken});
   }
 
   void TakeStake(const Caller& player, int score) { EXPECT_EQ(WriteScore(player, score - Rules().Stake(score)), 200); }
@@ -119,23 +127,30 @@ class ResultsTest : public ServiceTest {
 class Results : public ResultsTest {};
 INSTANTIATE_TEST_SUITE_P(, Results, testing::Values("Sqlite", "Postgres"), [](const auto& info) { return info.param; });
 
+// What the players' own writes do when they come: nothing that they earn depends on them.
+enum class Writes { After, First, Never, StakeLost };
+
 TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
   const struct {
     const char* name;
     int annScore, bobScore;
     int winner;  // by ann's team: 1 for ann, 2 for bob
-    bool bobLeaves, writesComeFirst;
+    bool bobLeaves;
+    Writes writes;
     int annAfter, bobAfter, annCoins, bobCoins;
-    bool bobStakes = true;
+    bool reportsTwice = false;  // as a server does when the service dies before it answers
   } matches[] = {
-      {"winner and loser", 100, 10, kWinner, false, false, 125, 0, 250, 50},
-      {"winner and loser, writes first", 100, 10, kWinner, false, true, 125, 0, 250, 50},
-      {"a loss with a full stake", 100, 100, 2, false, false, 85, 125, 50, 250},
-      {"a draw", 100, 0, kDraw, false, false, 100, 0, 100, 100},
-      {"a draw, writes first", 10, 0, kDraw, false, true, 10, 0, 100, 100},
-      {"a leaver loses the stake", 100, 100, kWinner, true, false, 125, 85, 250, 0},
-      {"a leaver, writes first", 100, 10, kWinner, true, true, 125, 0, 250, 0},
-      {"a leaver who wrote not even the stake", 100, 100, kWinner, true, false, 125, 85, 250, 0, false},
+      {"winner and loser", 100, 10, kWinner, false, Writes::After, 125, 0, 250, 50},
+      {"winner and loser, writes first", 100, 10, kWinner, false, Writes::First, 125, 0, 250, 50},
+      {"winner and loser, who write nothing", 100, 10, kWinner, false, Writes::Never, 125, 0, 250, 50},
+      {"a winner on 25 whose stake write was lost", 25, 10, kWinner, false, Writes::StakeLost, 50, 0, 250, 50},
+      {"a loss with a full stake", 100, 100, 2, false, Writes::After, 85, 125, 50, 250},
+      {"a draw", 100, 0, kDraw, false, Writes::After, 100, 0, 100, 100},
+      {"a draw, writes first", 10, 0, kDraw, false, Writes::First, 10, 0, 100, 100},
+      {"a leaver loses the stake", 100, 100, kWinner, true, Writes::After, 125, 85, 250, 0},
+      {"a leaver, writes first", 100, 10, kWinner, true, Writes::First, 125, 0, 250, 0},
+      {"a leaver who wrote nothing", 100, 100, kWinner, true, Writes::Never, 125, 85, 250, 0},
+      {"every report twice", 100, 10, kWinner, false, Writes::After, 125, 0, 250, 50, true},
   };
   for (const auto& match : matches) {
     SCOPED_TRACE(match.name);
@@ -148,29 +163,134 @@ TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
     const std::vector<wire::MatchSeat> both{{ann.id, annTeam}, {bob.id, bobTeam}};
     const std::vector<wire::MatchSeat> atTheEnd =
         match.bobLeaves ? std::vector<wire::MatchSeat>{{ann.id, annTeam}} : both;
+    const auto write = [&] {
+      if (match.writes == Writes::Never) return;
+      Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
+      if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
+    };
 
-    if (!match.writesComeFirst) ReportStart(both);
-    TakeStake(ann, match.annScore);
-    if (match.bobStakes) TakeStake(bob, match.bobScore);
-    if (match.writesComeFirst) {
-      Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
-      if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
-      ReportStart(both);
-      ReportEnd(atTheEnd, winner);
-    } else {
-      ReportEnd(atTheEnd, winner);
-      Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
-      if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
+    if (match.writes != Writes::First) {
+      for (int report = 0; report < 1 + match.reportsTwice; ++report) ReportStart(both);
     }
+    if (match.writes == Writes::After || match.writes == Writes::First) {
+      TakeStake(ann, match.annScore);
+      if (!match.bobLeaves) TakeStake(bob, match.bobScore);
+    }
+    if (match.writes == Writes::First) {
+      write();
+      ReportStart(both);
+    }
+    for (int report = 0; report < 1 + match.reportsTwice; ++report) ReportEnd(atTheEnd, winner);
+    if (match.writes != Writes::First) write();
 
     EXPECT_EQ(Score(ann), match.annAfter);
     EXPECT_EQ(Score(bob), match.bobAfter);
     EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], match.annCoins);
     EXPECT_EQ(local->Call(bob, wire::GetInventory{}).currencies["CO"], match.bobCoins);
-    EXPECT_EQ(Counters(ann).gamesPlayed, 1);
-    EXPECT_EQ(Counters(bob).gamesPlayed, match.bobLeaves ? 0 : 1);
-    EXPECT_EQ(Counters(ann).victories, match.winner == kWinner ? 1 : 0);
+    const MatchResult annResult = wire::ResultOfTeam(annTeam, winner);
+    EXPECT_EQ(Counters(ann), Rules().CountersAfter({}, annResult));
+    EXPECT_EQ(Counters(bob),
+              match.bobLeaves ? wire::MatchCounters() : Rules().CountersAfter({}, wire::ResultOfTeam(bobTeam, winner)));
   }
+}
+
+// A client that leaves out what a loss writes keeps no win streak: the counters come from the matches.
+TEST_P(Results, CountersComeFromTheMatchesWhateverTheClientWrites) {
+  wire::MatchCounters before;
+  int score = 0;
+  for (const bool wins : {true, false, true}) {
+    const Caller rival = local->SignIn(fmt::format("rival {}", score));
+    const auto [annTeam, rivalTeam] = Matchmake(ann, rival);
+    Arrive(ann);
+    ReportStart({{ann.id, annTeam}, {rival.id, rivalTeam}});
+    TakeStake(ann, score);
+    ReportEnd({{ann.id, annTeam}, {rival.id, rivalTeam}}, wins ? annTeam : rivalTeam);
+    const MatchResult result = wins ? MatchResult::Win : MatchResult::Lose;
+    if (wins) Settle(ann, score, result, before);
+    before = Rules().CountersAfter(before, result);
+    score = Rules().RankScoreAfter(score, result);
+  }
+  EXPECT_EQ(Counters(ann),
+            (wire::MatchCounters{.gamesPlayed = 3, .victories = 2, .winStreak = 1, .longestWinStreak = 1}));
+  EXPECT_EQ(Score(ann), 35);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 550);
+}
+
+// A match server that dies mid-round never reports its end: the round is void, and gives its stakes back but nothing
+// else. If the end is reported after all, by the next server started on its folder, the round counts.
+TEST_P(Results, ARoundThatNeverEndsGivesItsStakesBack) {
+  Seed(ann, 100);
+  Seed(bob, 10);
+  const auto [annTeam, bobTeam] = Matchmake(ann, bob);
+  const std::string before[] = {Holdings(ann), Holdings(bob)};
+  ReportStart({{ann.id, annTeam}, {bob.id, bobTeam}});
+  TakeStake(ann, 100);
+  EXPECT_EQ(Score(ann), 85);
+
+  local->Advance(static_cast<double>(service::kVoidRoundAfter) / 1000 - 60);
+  EXPECT_EQ(Score(ann), 85);
+  EXPECT_EQ(Score(bob), 0);
+  local->Advance(70);
+  EXPECT_EQ(Holdings(ann), before[0]);
+  EXPECT_EQ(Holdings(bob), before[1]);
+  local->Advance(3600);
+  EXPECT_EQ(Score(ann), 100) << "a stake was given back twice";
+
+  ReportEnd({{ann.id, annTeam}, {bob.id, bobTeam}}, annTeam);
+  EXPECT_EQ(Score(ann), 125);
+  EXPECT_EQ(Score(bob), 0);
+  EXPECT_EQ(local->Call(bob, wire::GetInventory{}).currencies["CO"], 50);
+}
+
+// The round-end screen may write before the server's report comes. What it claims is checked against the report
+// when that comes, and a claimed win in a lost match pays nothing.
+TEST_P(Results, AWriteThatComesFirstChangesNothing) {
+  Seed(ann, 100);
+  const auto [annTeam, bobTeam] = Matchmake(ann, bob);
+  TakeStake(ann, 100);
+  EXPECT_EQ(WriteScore(ann, 125), 200);
+  EXPECT_EQ(WriteCoins(ann, 250), 200);
+  EXPECT_EQ(WriteCounters(ann, Rules().CountersAfter({}, MatchResult::Win)), 200);
+  EXPECT_EQ(WriteCoins(ann, 250), 409);
+  EXPECT_EQ(Score(ann), 100);
+  ReportStart({{ann.id, annTeam}, {bob.id, bobTeam}});
+  EXPECT_EQ(Score(ann), 85);
+  ReportEnd({{ann.id, annTeam}, {bob.id, bobTeam}}, bobTeam);
+  EXPECT_EQ(Score(ann), 85);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 50);
+  EXPECT_EQ(Counters(ann), Rules().CountersAfter({}, MatchResult::Lose));
+}
+
+// One account plays on two devices, the second matched while the first plays. Each match settles by its own report,
+// and each device's writes are answered by its own match.
+TEST_P(Results, OneAccountOnTwoDevicesKeepsItsMatchesApart) {
+  Seed(ann, 100);
+  const auto [firstTeam, bobTeam] = Matchmake(ann, bob);
+  const Caller firstServer = server;
+  const std::string first = matchId;
+  Arrive(ann);
+  ReportStart({{ann.id, firstTeam}, {bob.id, bobTeam}});
+  TakeStake(ann, 100);
+
+  const auto [secondTeam, catTeam] = Matchmake(ann, cat);
+  ASSERT_NE(matchId, first);
+  Arrive(ann);
+  ReportStart({{ann.id, secondTeam}, {cat.id, catTeam}});
+  TakeStake(ann, 85);
+  EXPECT_EQ(Score(ann), 70);
+
+  local->Call(firstServer, wire::ReportMatchEnd{{{ann.id, firstTeam}, {bob.id, bobTeam}}, firstTeam});
+  EXPECT_EQ(Score(ann), 110);
+  Settle(ann, 100, MatchResult::Win);
+  ReportEnd({{ann.id, secondTeam}, {cat.id, catTeam}}, catTeam);
+  EXPECT_EQ(Score(ann), 110);
+  EXPECT_EQ(WriteCoins(ann, 50), 200);
+
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 300);
+  EXPECT_EQ(Counters(ann),
+            (wire::MatchCounters{.gamesPlayed = 2, .victories = 1, .winStreak = 0, .longestWinStreak = 1}));
+  EXPECT_EQ(Score(bob), 0);
+  EXPECT_EQ(Score(cat), 25);
 }
 
 TEST_P(Results, ForgedWritesAreRefusedAndChangeNothing) {
@@ -249,27 +369,6 @@ TEST_P(Results, RoomsThatPlayersHostSettleNothing) {
     local->Call(bob, wire::ReleaseSession{name});
   }
   EXPECT_EQ(Holdings(ann), before);
-}
-
-// The held writes are checked against the report when it comes: a claimed win in a lost match pays nothing.
-TEST_P(Results, AWriteThatComesFirstIsTakenOnlyIfTheReportAgrees) {
-  Seed(ann, 100);
-  const auto [annTeam, bobTeam] = Matchmake(ann, bob);
-  TakeStake(ann, 100);
-  EXPECT_EQ(WriteScore(ann, 125), 200);
-  EXPECT_EQ(WriteCoins(ann, 250), 200);
-  EXPECT_EQ(WriteCounters(ann, Rules().CountersAfter({}, MatchResult::Win)), 200);
-  EXPECT_EQ(WriteCoins(ann, 250), 409);
-  ReportStart({{ann.id, annTeam}, {bob.id, bobTeam}});
-  EXPECT_EQ(Score(ann), 85);
-  ReportEnd({{ann.id, annTeam}, {bob.id, bobTeam}}, bobTeam);
-  EXPECT_EQ(Score(ann), 85);
-  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 0);
-  EXPECT_EQ(Counters(ann), wire::MatchCounters());
-  // What a loss gives is still taken, once.
-  Settle(ann, 100, MatchResult::Lose);
-  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 50);
-  EXPECT_EQ(Counters(ann), Rules().CountersAfter({}, MatchResult::Lose));
 }
 
 TEST_P(Results, FirstRunDefaultsAreWrittenAndWrittenAgain) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <thread>
@@ -13,7 +14,8 @@
 namespace tovake {
 namespace {
 
-TEST(ServerPool, ReplacesBusyServersOnPortsOfTheirOwnAndStopsThemAll) {
+// Those playing a match are left to finish it when the pool goes, as when the service stops.
+TEST(ServerPool, ReplacesBusyServersOnPortsOfTheirOwnAndStopsThoseStandingBy) {
   const TemporaryFolder folder;
   const std::string program = folder.path + "/server";
   const std::string notes = folder.path + "/started";
@@ -35,16 +37,21 @@ TEST(ServerPool, ReplacesBusyServersOnPortsOfTheirOwnAndStopsThemAll) {
   pool.emplace(service::ServerPoolOptions{.program = program, .key = "key", .standingBy = 2, .maximum = 3});
   pool->Refill({}, 0);
   const auto first = started(2);
-  pool->Refill({first.begin()->first, first.rbegin()->first}, 0);
+  const std::set<int> busy{first.begin()->first, first.rbegin()->first};
+  pool->Refill(busy, 0);
   const auto all = started(3);
   pool.reset();
 
   std::set<std::string> ports;
   for (const auto& [process, port] : all) {
     ports.insert(port);
-    EXPECT_NE(kill(process, 0), 0);
+    EXPECT_EQ(kill(process, 0) == 0, busy.contains(process)) << process;
   }
   EXPECT_EQ(ports.size(), 3u);
+  for (const int process : busy) {
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+  }
 }
 
 }  // namespace

@@ -98,11 +98,14 @@ TEST(DedicatedServer, TakesNoClientsWordForMoreThanItsChoices) {
   }
   match.RunFor(1);
   const RigPeer& liar = match.Client(1);
+  const int scene = OwnRecord(liar).ActiveSceneIndex;
   liar.In([&] {
     PlayerDataNetworked& record = OwnRecord(liar);
     record.Rpc_ChangePlayerName("A name of twenty chars");
     for (const int16_t wild : {-32768, -1, 10, 32767}) {
       record.Rpc_UpdateSelectedCharacterIndex(wild);
+      record.Rpc_UpdateSelectedGameModeIndex(wild);
+      record.Rpc_OnSceneLoaded(wild);
       record.Rpc_TrySwitchToNextTeam(wild);
       record.Rpc_TrySwitchToPreferedTeam(wild, wild);
       record.Rpc_TrySwitchToPreferedTeam(2, 1);
@@ -113,7 +116,20 @@ TEST(DedicatedServer, TakesNoClientsWordForMoreThanItsChoices) {
   EXPECT_EQ(OwnRecord(liar).BackendId->ToString(), "");
   EXPECT_EQ(OwnRecord(liar).PlayerName->ToString(), "A name of twenty");
   EXPECT_EQ(OwnRecord(liar).SelectedCharacterIndex, 6);
+  EXPECT_EQ(OwnRecord(liar).SelectedGameModeIndex, static_cast<int>(GameModeType::Deathmatch_3v3));
+  EXPECT_EQ(OwnRecord(liar).ActiveSceneIndex, scene);
   EXPECT_EQ(OwnRecord(liar).PlayerIndex, 4);
+}
+
+// The round's portraits and battle log go by the record, so it keeps the hero that was spawned.
+TEST(DedicatedServer, AHeroChoiceOnceTheHeroIsSpawnedChangesNothing) {
+  TestMatch match({.heroes = {6}, .botsPlay = false});
+  match.StartRound();
+  const RigPeer& client = match.Client(0);
+  client.In([&] { OwnRecord(client).Rpc_UpdateSelectedCharacterIndex(2); });
+  match.RunFor(1);
+  EXPECT_EQ(OwnRecord(client).SelectedCharacterIndex, 6);
+  EXPECT_EQ(client.LocalSeat()->characterIndex, 6);
 }
 
 TEST(DedicatedServer, QuitsWhenItsSessionCannotStart) {

@@ -67,7 +67,7 @@ TEST_F(FloodedMatch, SixPlayersJoinAndPlayThroughAFloodOfHellos) {
   PlayToTheEnd();
 }
 
-// The same with the flood to the very end: half a minute on one core, so it runs on demand only, with
+// The same with the flood to the very end: half a minute on one core, so scripts/test runs it in CI only, with
 // --gtest_also_run_disabled_tests.
 TEST_F(FloodedMatch, DISABLED_SixPlayersPlayAWholeMatchUnderAFloodOfHellos) {
   StartFlood(kFlood);

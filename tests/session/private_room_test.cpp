@@ -1,9 +1,11 @@
 #include <deque>
+#include <set>
 
 #include "combat/entities/heroes/player_controller.h"
 #include "platform/net/link/links.h"
 #include "platform/scene/scenes.h"
 #include "platform/ui/input_field.h"
+#include "session/network_spawner.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 #include "session/players/network_players_data.h"
@@ -86,6 +88,24 @@ TEST_F(PrivateRoomTest, FriendsMeetChooseAndPlayTheHostsMode) {
   match.RunFor(2);
   EXPECT_EQ(host.Scene(), MatchRig::kHomeScene);
   EXPECT_EQ(guest.Scene(), MatchRig::kHomeScene);
+}
+
+TEST_F(PrivateRoomTest, AHostWhoStartsAloneMeetsATeamOfBotsAndNoTwoAlikeOnATeam) {
+  Player& host = Create();
+  // As few heroes as a team has seats, the host's own among them: only a choice that looks at the team avoids twins.
+  host.peer.In([&] { host.peer.Manager().networkSpawner->testAiCharacterIndexes = {6, 7, 8}; });
+  host.ui.Press("Ready");
+  host.ui.Press("Start");
+  ASSERT_TRUE(match.RunUntil([&] { return host.peer.LocalSeat() && host.peer.LocalSeat()->CanControl(); }));
+  EXPECT_EQ(host.peer.LocalSeat()->characterIndex, 6);
+  for (const int firstSeat : {1, 4}) {
+    std::set<int> heroes;
+    for (int seat = firstSeat; seat < firstSeat + 3; ++seat) {
+      ASSERT_TRUE(host.peer.Seat(seat)) << "seat " << seat << " is empty";
+      heroes.insert(host.peer.Seat(seat)->characterIndex);
+    }
+    EXPECT_EQ(heroes.size(), 3u) << "the team from seat " << firstSeat << " plays a hero twice";
+  }
 }
 
 TEST_F(PrivateRoomTest, SeatsAreRenumberedOnSwitchingAndLeaving) {

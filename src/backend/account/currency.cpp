@@ -68,8 +68,13 @@ std::string GetVirtualCurrencyCode(VirtualCurrencyType currencyType) {
 }  // namespace BackendVirtualCurrencyManager
 
 void BackendRewardManager::ClaimReward(const std::string& rewardId, TextReply<ApiResponse> reply) {
+  const auto onSuccess = [reply, rewardId](const ApiResponse& response) {
+    reply.Succeed(response);
+    OnSuccessClaimReward->Raise(rewardId);
+  };
+  const auto onError = [reply](const std::string& error) { reply.Fail(error); };
   BackendCloudFunctions::ClaimReward({{*BackendAccountManager::UserBackendId}, rewardId},
-                                     BackendCloudFunctions::AsCommand(std::move(reply)));
+                                     BackendCloudFunctions::AsCommand({Owner::WholeRun(), onSuccess, onError}));
 }
 
 }  // namespace tovake::BackendModule

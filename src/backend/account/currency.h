@@ -32,6 +32,9 @@ std::string GetVirtualCurrencyCode(VirtualCurrencyType currencyType);
 
 namespace BackendModule::BackendRewardManager {
 
+// With the id of the reward claimed.
+inline AppLocal<Event<const std::string&>> OnSuccessClaimReward;
+
 void ClaimReward(const std::string& rewardId, TextReply<ApiResponse> reply = {});
 
 }  // namespace BackendModule::BackendRewardManager

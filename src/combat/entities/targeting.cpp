@@ -8,7 +8,6 @@
 #include "framework/core/helpers/math_helpers.h"
 #include "framework/core/helpers/transform_helpers.h"
 #include "platform/data/describe.h"
-#include "platform/net/network_transform.h"
 #include "platform/physics/physics.h"
 
 namespace tovake {
@@ -49,7 +48,9 @@ void TargetDetector::FindNearestTarget() {
     Transform& target = collider->GetTransform();
     // Most of those in range are not targets at all, so where one is held is only looked up for the others.
     if (ownerTransform == &target || !IsValidTarget(target)) continue;
-    const Vec3 offset = NetworkTransform::SimulatedPositionOf(target) - from;
+    // Where the target stands for this player: on a client, others are drawn a little in the past, and the nearest
+    // of those on screen is the one that the crosshair and the aim may go to.
+    const Vec3 offset = target.Position() - from;
     if (Angle(forward, offset) > targetRangeAngle || !IsInLineOfSight(target)) continue;
 
     detectedTargets.emplace_back(target);
@@ -86,6 +87,9 @@ void TargetingController::Describe(Type<TargetingController>& type) {
   type.Extends<Component>().FIELD(ownerEntity).FIELD(owner).OPTIONAL(targetDetector).OPTIONAL(lockOnTarget);
   type.OPTIONAL(crosshairController).METHOD(GetCurrentTarget).METHOD(GetCurrentTargetSqrDistance);
   type.METHOD(SetLockOnTarget).METHOD(SetCrosshairDisplay).METHOD(ToggleTargetDetector);
+  // What it finds each frame moves the crosshair and aims the local hero's controls. A program that shows nothing has
+  // neither; the host's abilities ask GetCurrentTarget when they need a target.
+  type.With(OnlyShows{FrameHook::Update});
 }
 REGISTER_TYPE(TargetingController);
 
@@ -105,8 +109,6 @@ void TargetingController::ToggleTargetDetector(bool active) {
 }
 
 void TargetingController::OnUpdate() {
-  // A program that shows nothing has no crosshair, and no hero of its own whose controls would aim with this.
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   Transform* target = GetCurrentTarget();
   if (showCrosshairOnTarget && crosshairController) crosshairController->SetTarget(target);
   // Only the local hero's controls aim with it, and the host has a hero of everyone's.

@@ -69,10 +69,12 @@ void DebugLauncherUI::OnConnectionModeDropdownValueChanged(int option) {
 }
 
 void DebugLauncherUI::OnGameModeDropdownValueChanged(int option) {
-  Choices().selectedGameMode = static_cast<GameModeType>(option);
+  Choices().selectedGameMode = static_cast<GameModeType>(GetSelectedGameModeFromDropdown(option));
 }
 
-void DebugLauncherUI::OnCharacterDropdownValueChanged(int option) { Choices().selectedCharacterIndex = option; }
+void DebugLauncherUI::OnCharacterDropdownValueChanged(int option) {
+  Choices().selectedCharacterIndex = GetSelectedCharacterIndexFromDropdown(option);
+}
 
 void DebugLauncherUI::OnPlayerNameInputEndEdit(const std::string& name) { Choices().playerName = name; }
 

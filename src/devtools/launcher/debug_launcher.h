@@ -26,6 +26,9 @@ class DebugLauncherUI : public Component {
   void OnGameModeDropdownValueChanged(int option);
   void OnCharacterDropdownValueChanged(int option);
   void OnPlayerNameInputEndEdit(const std::string& name);
+  // What an option of the hero and mode dropdowns stands for: the option's number is the hero's or the mode's.
+  static int GetSelectedCharacterIndexFromDropdown(int option) { return option; }
+  static int GetSelectedGameModeFromDropdown(int option) { return option; }
 
   Ref<Dropdown> connectionModeDropdown;
   Ref<Dropdown> gameModeDropdown;

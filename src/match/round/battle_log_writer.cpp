@@ -5,6 +5,7 @@
 #include "framework/core/helpers/dates.h"
 #include "match/battle_log.h"
 #include "match/round/player_round_data.h"
+#include "platform/online/hosting_agent.h"
 #include "platform/online/service_client.h"
 #include "platform/online/wire/hosting.h"
 #include "platform/online/wire/progress.h"
@@ -17,10 +18,6 @@ namespace tovake {
 namespace {
 
 constexpr float kSecondsPerParticipant = 5;
-// The players' results hang on a report, so one that meets a service that is away, or an instance that is going
-// down, is sent again. The service takes the same report twice as once.
-constexpr int kReportAttempts = 6;
-constexpr float kSecondsBetweenReports = 5;
 
 using CacheLookup = std::map<int, const PlayerDataNetworkedCache*>;
 
@@ -97,37 +94,23 @@ std::vector<wire::MatchSeat> SeatedPlayers() {
   return seats;
 }
 
-bool IsWorthRetrying(const ServiceError& error) {
-  using enum wire::ErrorCode;
-  return error.code == Unreachable || error.code == TimedOut || error.code == Unavailable || error.code == Internal;
-}
-
 // Only a dedicated server that the service has signed in was given a match by it.
 bool HasAMatchToReport() {
   const ServiceClient* client = App().Find<ServiceClient>();
   return *HeadlessManager::IsHeadless && client && client->IsSignedIn();
 }
 
-template <class Report>
-void SendReport(const Report& report, int attemptsLeft = kReportAttempts) {
-  App().Get<ServiceClient>().Call(Owner::WholeRun(), report, {}, [report, attemptsLeft](const ServiceError& error) {
-    if (attemptsLeft <= 1 || !IsWorthRetrying(error)) {
-      return LogWarning("The service did not take the match's report: {}", error.Report());
-    }
-    StartTimer(Owner::WholeRun(), kSecondsBetweenReports,
-               [report, attemptsLeft] { SendReport(report, attemptsLeft - 1); });
-  });
-}
-
 }  // namespace
 
 void SaveLogDataToAllPlayers(Component& host, const RoundOutcome& outcome) {
-  if (HasAMatchToReport()) SendReport(wire::ReportMatchEnd{SeatedPlayers(), outcome.winnerTeamId});
+  if (HasAMatchToReport()) {
+    App().Get<HostingAgent>().SendReport(wire::ReportMatchEnd{SeatedPlayers(), outcome.winnerTeamId});
+  }
   host.StartRoutine(Server_SaveLogRoutine(BuildRecord(outcome)));
 }
 
 void ReportRoundStart() {
-  if (HasAMatchToReport()) SendReport(wire::ReportMatchStart{SeatedPlayers()});
+  if (HasAMatchToReport()) App().Get<HostingAgent>().SendReport(wire::ReportMatchStart{SeatedPlayers()});
 }
 
 }  // namespace tovake

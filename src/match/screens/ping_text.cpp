@@ -10,11 +10,11 @@ namespace tovake {
 void NetworkPingText::Describe(Type<NetworkPingText>& type) {
   type.Extends<Component>().FIELD(pingText).FIELD(autoUpdate).FIELD(updateInterval);
   type.FIELD(lowestPingTextColor).FIELD(highestPingTextColor).FIELD(pingTextColorMapper).METHOD(UpdatePing);
+  type.With(OnlyShows{FrameHook::Update});
 }
 REGISTER_TYPE(NetworkPingText);
 
 void NetworkPingText::OnUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   if (!autoUpdate) return;
   currentUpdateCountdown -= App().clock.deltaTime;
   if (currentUpdateCountdown > 0) return;

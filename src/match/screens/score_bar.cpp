@@ -38,7 +38,7 @@ void TeamRoundScoreDisplayItem::OnRoundScoreUpdated(int score) { roundScoreText-
 
 void TeamRoundScoresUIController::Describe(Type<TeamRoundScoresUIController>& type) {
   type.Extends<UIController>().FIELD(scoreItems).FIELD(timeCountdownText).FIELD(scoreLimitText);
-  type.FIELD(scoreLimitTextPrefix);
+  type.FIELD(scoreLimitTextPrefix).With(OnlyShows{FrameHook::Update});
 }
 REGISTER_TYPE(TeamRoundScoresUIController);
 
@@ -66,7 +66,6 @@ void TeamRoundScoresUIController::OnRoundStarted(float roundStartTime) {
 }
 
 void TeamRoundScoresUIController::OnUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   if (!isTimeRunning || !IsPlayerPeer()) return;
   const float elapsed = NetworkingManager::instance()->Runner()->SimulationTime() - startTime;
   ShowTime(std::clamp(timeLimit - elapsed, 0.0f, timeLimit));

@@ -41,7 +41,7 @@ void FriendRequestEntryUI::OnClickReject() {
 void AddFriendUIController::Describe(Type<AddFriendUIController>& type) {
   type.Extends<FriendsPanel>().FIELD(friendRequestEntryFiller).FIELD(sendRequestGroup).FIELD(receiveRequestGroup);
   type.FIELD(sendGroupButton).FIELD(receiveGroupButton).FIELD(noRequestInfoText).FIELD(idInput);
-  type.FIELD(addFriendTextNotification).FIELD(sentColor).FIELD(failedColor).FIELD(ownIdText);
+  type.FIELD(addFriendTextNotification).FIELD(notificationPlate).FIELD(sentColor).FIELD(failedColor).FIELD(ownIdText);
   type.METHOD(DisplaySendGroup).METHOD(DisplayReceiveGroup).METHOD(AddFriend);
 }
 REGISTER_TYPE(AddFriendUIController);
@@ -57,7 +57,13 @@ void AddFriendUIController::DisplaySendGroup() {
   receiveRequestGroup->SetActive(false);
   sendGroupButton->OnSelected();
   receiveGroupButton->OnDeselected();
-  addFriendTextNotification->text.clear();
+  ShowNotification("", sentColor);
+}
+
+void AddFriendUIController::ShowNotification(std::string text, Color plateColor) {
+  notificationPlate->color = plateColor;
+  notificationPlate->GetGameObject().SetActive(!text.empty());
+  addFriendTextNotification->text = std::move(text);
 }
 
 void AddFriendUIController::DisplayReceiveGroup() {
@@ -79,8 +85,8 @@ void AddFriendUIController::OnDataReceived(const FriendsData& data) {
 
 void AddFriendUIController::AddFriend() {
   const auto onDone = [this](bool success, const std::string& reason) {
-    addFriendTextNotification->text = success ? "Friend request sent!" : "Fail to send request! " + reason;
-    addFriendTextNotification->color = success ? sentColor : failedColor;
+    ShowNotification(success ? "Friend request sent!" : "Fail to send request! " + reason,
+                     success ? sentColor : failedColor);
     SetLoading(false);
   };
   SetLoading(true);

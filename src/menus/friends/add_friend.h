@@ -48,7 +48,10 @@ class AddFriendUIController : public FriendsPanel {
   Ref<GameObject> noRequestInfoText;
   Ref<InputField> idInput;
   Ref<Text> addFriendTextNotification;
-  Color sentColor;  // of the notification, so that a refusal does not read like a success
+  // The notification stands in white on a plate of one of these colours, so that a refusal does not read like a
+  // success and either reads at a glance.
+  Ref<Image> notificationPlate;
+  Color sentColor;
   Color failedColor;
   Ref<Text> ownIdText;
 
@@ -56,6 +59,7 @@ class AddFriendUIController : public FriendsPanel {
   void OnEnable() override;
   void OnDataReceived(const FriendsData& data) override;
   void HideRows() override { friendRequestEntryFiller->HideAllElements(); }
+  void ShowNotification(std::string text, Color plateColor);
   // Shows the loading circle until the completion, which ends in one of the two toasts.
   Completion<> AwaitWithToast(const char* succeeded, const char* failed);
 

@@ -32,6 +32,11 @@ void CharacterSelectionUIController::Describe(Type<CharacterSelectionUIControlle
 }
 REGISTER_TYPE(CharacterSelectionUIController);
 
+void CharacterSelectionUIController::Initialize() {
+  UIController::Initialize();
+  displayedCharacterIndex = GetCurrentSelectedIndex();
+}
+
 void CharacterSelectionUIController::OnPreShow() {
   bgObj->SetActive(true);
   DisplayCharacter();
@@ -47,8 +52,7 @@ void CharacterSelectionUIController::OnUpdate() {
 }
 
 bool CharacterSelectionUIController::IsUnlocked(const CharacterDefinition& hero) const {
-  const std::string& unlocked = playerProfileDataSO->holder.currentData.unlockedCharacterIds;
-  return !hero.isLockedInitially || unlocked.find(EnumName(hero.characterId)) != unlocked.npos;
+  return hero.IsUnlockedBy(playerProfileDataSO->holder.currentData.unlockedCharacterIds);
 }
 
 void CharacterSelectionUIController::DisplayCharacter() {

@@ -15,7 +15,8 @@ class PlayerProfileDataSO;
 class Sprite;
 class Text;
 
-// Pages through the heroes, to pick one for the next match or to try one in the tutorial. It reopens where it was left.
+// Pages through the heroes, to pick one for the next match or to try one in the tutorial. It first opens on the hero
+// that the player plays, and reopens where it was left.
 class CharacterSelectionUIController : public UIController {
  public:
   static void Describe(Type<CharacterSelectionUIController>& type);
@@ -42,6 +43,7 @@ class CharacterSelectionUIController : public UIController {
   Ref<PlayerProfileDataSO> playerProfileDataSO;
 
  private:
+  void Initialize() override;
   void OnPreShow() override;
   void OnPostClosed() override;
   void OnUpdate() override;

@@ -166,4 +166,34 @@ void TrophyRoadUIController::Debug_AddRankScore(int addValue) {
                                             {this, onSuccess, ShowDebugRefusal});
 }
 
+void TrophyRoadRewardBadge::Describe(Type<TrophyRoadRewardBadge>& type) {
+  type.Extends<Component>().FIELD(trophyRoadRewardLibrary).FIELD(profileDataSO).FIELD(badge);
+}
+REGISTER_TYPE(TrophyRoadRewardBadge);
+
+void TrophyRoadRewardBadge::OnEnable() {
+  profileDataSO->holder.DataReceivedEvent.Subscribe(this, &TrophyRoadRewardBadge::Refresh);
+  BackendRewardManager::OnSuccessClaimReward->Subscribe(this, &TrophyRoadRewardBadge::Refresh);
+  Refresh();
+}
+
+void TrophyRoadRewardBadge::OnDisable() {
+  profileDataSO->holder.DataReceivedEvent.Unsubscribe(this);
+  BackendRewardManager::OnSuccessClaimReward->Unsubscribe(this);
+}
+
+void TrophyRoadRewardBadge::Refresh() {
+  BackendUserDataManager::LoadUserTrophyRoadRewardData(
+      {this, std::bind_front(&TrophyRoadRewardBadge::OnLoadClaimedData, this)});
+}
+
+void TrophyRoadRewardBadge::OnLoadClaimedData(const std::vector<std::string>& claimed) {
+  const int trophies = profileDataSO->holder.currentData.rankScore;
+  const auto isWaiting = [&](const TrophyRoadRewardDefinition& reward) {
+    const bool isMarker = reward.nextTargetTrophy == reward.targetTrophy;
+    return !isMarker && trophies >= reward.targetTrophy && std::ranges::count(claimed, reward.rewardId) == 0;
+  };
+  badge->SetActive(std::ranges::any_of(trophyRoadRewardLibrary->rewards, isWaiting));
+}
+
 }  // namespace tovake

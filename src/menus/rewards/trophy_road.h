@@ -92,4 +92,21 @@ class TrophyRoadUIController : public UIController {
   int currentTrophy = 0;
 };
 
+// A mark on the menu's way to the road while a reward there waits to be claimed. It looks again whenever the profile
+// arrives and after each claim.
+class TrophyRoadRewardBadge : public Component {
+ public:
+  static void Describe(Type<TrophyRoadRewardBadge>& type);
+
+  Ref<TrophyRoadRewardLibrary> trophyRoadRewardLibrary;
+  Ref<PlayerProfileDataSO> profileDataSO;
+  Ref<GameObject> badge;
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Refresh();
+  void OnLoadClaimedData(const std::vector<std::string>& claimed);
+};
+
 }  // namespace tovake

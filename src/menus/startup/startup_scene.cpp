@@ -39,7 +39,7 @@ constexpr const char* kStatusTexts[] = {
 void StartupSceneManager::Describe(Type<StartupSceneManager>& type) {
   type.Extends<Component>().FIELD(backendLoginManager).FIELD(playerProfileDataSO).FIELD(currencyDataSO);
   type.FIELD(appVersionChecker).FIELD(appUpdateNoticePanel).FIELD(minAppVersionNoticeText);
-  type.FIELD(storeWebPrefix).FIELD(applicationId).METHOD(OnClickUpdateApp);
+  type.FIELD(storeWebPrefix).FIELD(applicationId).METHOD(OnClickUpdateApp).METHOD(OnClickRetry);
 }
 REGISTER_TYPE(StartupSceneManager);
 
@@ -104,7 +104,7 @@ void StartupSceneManager::ValidateAppVersion(const std::string& minVersion) {
   minAppVersionNoticeText->text = "v" + minVersion;
   appUpdateNoticePanel->SetActive(true);
   const std::string message = "App version is not valid. Please update the app.";
-  OnError(message, message);
+  OnError(message, message, false);
 }
 
 void StartupSceneManager::OnUserDataLoaded() {
@@ -121,10 +121,12 @@ void StartupSceneManager::OnUserDataInitError() {
   isUserDataInited = true;
 }
 
-void StartupSceneManager::OnError(const std::string& message, const std::string& forPlayer) {
+void StartupSceneManager::OnError(const std::string& message, const std::string& forPlayer, bool canRetry) {
   LogInfo("Startup error. Message: {}", message);
-  StartupStoppedEvent.Raise(forPlayer);
+  StartupStoppedEvent.Raise(forPlayer, canRetry);
 }
+
+void StartupSceneManager::OnClickRetry() { GameSceneManager::GoToScene(SceneIndexer::Startup); }
 
 void StartupSceneManager::Complete(bool& step) {
   step = true;
@@ -156,7 +158,7 @@ void StartupSceneManager::OnClickUpdateApp() { App().Get<Device>().OpenUrl(store
 
 void StartupSceneUIManager::Describe(Type<StartupSceneUIManager>& type) {
   type.Extends<Component>().FIELD(startupSceneManager).FIELD(stateText).FIELD(loadingBarFill);
-  type.FIELD(loadingProgressPercentText).FIELD(stoppedColor);
+  type.FIELD(loadingProgressPercentText).FIELD(stoppedColor).FIELD(loadingBar).FIELD(retryButton);
 }
 REGISTER_TYPE(StartupSceneUIManager);
 
@@ -175,11 +177,13 @@ void StartupSceneUIManager::OnStartupStateUpdated(StartupState state) {
   loadingProgressPercentText->text = ToText(loadingProgress, "P0");
 }
 
-void StartupSceneUIManager::OnStartupStopped(const std::string& reason) {
+void StartupSceneUIManager::OnStartupStopped(const std::string& reason, bool canRetry) {
   // The answers that are still to come must not write over it.
   startupSceneManager->StartupStateUpdatedEvent.Unsubscribe(this);
   stateText->text = reason;
   stateText->color = stoppedColor;
+  loadingBar->SetActive(!canRetry);
+  retryButton->SetActive(canRetry);
 }
 
 }  // namespace tovake::Startup

@@ -17,7 +17,7 @@ NAMED_ENUM(StartupState, None, LoggingIn, GettingTitleData, ValivatingAppVersion
            InitializingUserData, GettingCurrencyData, ReadyToProceed, ProceedingToNextScene);
 
 // Signs in, asks for all that the menu needs at once, checks the version, and moves on to the tutorial or the menu.
-// Nothing is retried: after an error the game stays on this screen.
+// Nothing is retried by itself: after an error the game stays on this screen, and the player may run it all again.
 class StartupSceneManager : public Component {
  public:
   static constexpr const char* TitleDataKey_MinAppVersion = "MinAppVersion";
@@ -27,9 +27,12 @@ class StartupSceneManager : public Component {
 
   StartupState State() const { return state; }
   void OnClickUpdateApp();
+  // Runs the sequence again from the start, as a new visit of the scene does.
+  void OnClickRetry();
 
   Event<StartupState> StartupStateUpdatedEvent;
-  Event<const std::string&> StartupStoppedEvent;  // with the reason, for the player
+  // With the reason, for the player, and whether running the sequence again may get further.
+  Event<const std::string&, bool> StartupStoppedEvent;
 
   Ref<BackendModule::BackendLoginManager> backendLoginManager;
   Ref<PlayerProfileDataSO> playerProfileDataSO;
@@ -56,7 +59,7 @@ class StartupSceneManager : public Component {
   void OnCurrencyDataRetrived() { Complete(isCurrencyDataLoaded); }
   void OnUserDataLoaded();
   void OnUserDataInitError();
-  void OnError(const std::string& message, const std::string& forPlayer);
+  void OnError(const std::string& message, const std::string& forPlayer, bool canRetry = true);
 
   // Sets the flag, and runs the check.
   void Complete(bool& step);
@@ -83,12 +86,14 @@ class StartupSceneUIManager : public Component {
   Ref<Image> loadingBarFill;
   Ref<Text> loadingProgressPercentText;
   Color stoppedColor;  // of the status line once it tells why the sequence stopped
+  Ref<GameObject> loadingBar;
+  Ref<GameObject> retryButton;  // takes the bar's place once the sequence has stopped
   float loadingProgress = 0;
 
  private:
   void OnCreate() override;
   void OnStartupStateUpdated(StartupState state);
-  void OnStartupStopped(const std::string& reason);
+  void OnStartupStopped(const std::string& reason, bool canRetry);
 };
 
 }  // namespace Startup

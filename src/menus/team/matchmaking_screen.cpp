@@ -5,6 +5,7 @@
 #include "backend/play/matchmaking_manager.h"
 #include "framework/core/audio/audio_components.h"
 #include "framework/core/helpers/collections.h"
+#include "framework/ui/widgets/text_components.h"
 #include "match/modes/game_mode.h"
 #include "menus/shell/main_menu_ui_manager.h"
 #include "platform/data/describe.h"
@@ -55,6 +56,8 @@ void RunClock(float& seconds, Text& label, const char* caption) {
 
 }  // namespace
 
+void PlayTip::Describe(Type<PlayTip>& type) { type.FIELD(text).OPTIONAL(mouseText).OPTIONAL(gameMode); }
+
 void MatchmakingUIController::Describe(Type<MatchmakingUIController>& type) {
   type.Extends<UIController>().FIELD(loadingCircle).FIELD(playTipsText).FIELD(tipsPool);
   type.FIELD(teammateEntries).FIELD(enemyEntries).FIELD(centerIcon).FIELD(leftListUI).FIELD(rightListUI);
@@ -91,7 +94,13 @@ void MatchmakingUIController::Initialize() {
 }
 
 void MatchmakingUIController::OnPreShow() {
-  playTipsText->text = IListExtension::RandomOne(tipsPool);
+  std::vector<const PlayTip*> fitting;
+  const GameModeType vote = NetworkingManager::instance()->playerLocalData->selectedGameMode;
+  for (const PlayTip& tip : tipsPool) {
+    if (tip.gameMode == GameModeType::None || tip.gameMode == vote) fitting.push_back(&tip);
+  }
+  const PlayTip* tip = IListExtension::RandomOne(fitting);
+  playTipsText->text = tip ? InputWordingText::Pick(tip->text, tip->mouseText) : "";
   loadingCircle->SetActive(true);
   isFindingMatch = true;
   ShowLine(*matchingElapsedTimeText, "Finding tovaker...");
@@ -189,6 +198,7 @@ void GameModeSelectionUIController::Describe(Type<GameModeSelectionUIController>
       .FIELD(gameModeOptions)
       .FIELD(gameModeDisplayText)
       .FIELD(gameModeIcon)
+      .OPTIONAL(nextGameModeText)
       .METHOD(OnClickSwitchPreferGameMode);
 }
 REGISTER_TYPE(GameModeSelectionUIController);
@@ -210,6 +220,10 @@ void GameModeSelectionUIController::Select(size_t index) {
   NetworkingManager::instance()->playerLocalData->selectedGameMode = option.gameMode;
   gameModeDisplayText->text = option.displayName;
   gameModeIcon->sprite = option.icon;
+  if (nextGameModeText) {
+    const GameModeDefinition& next = *gameModeOptions[(currentSelectedGameModeInfoIndex + 1) % gameModeOptions.size()];
+    nextGameModeText->text = "Next: " + next.displayName;
+  }
 }
 
 }  // namespace tovake

@@ -6,6 +6,7 @@
 namespace tovake {
 
 class AudioSourceController;
+enum class GameModeType;
 class Button;
 class GameModeDefinition;
 class Image;
@@ -25,6 +26,15 @@ class MatchmakingPlayerEntry : public Component {
 
 namespace MainMenu {
 
+// A tip of the matchmaking screen. One that concerns a mode is shown only while the player's vote is for it.
+struct PlayTip {
+  static void Describe(Type<PlayTip>& type);
+
+  std::string text;
+  std::string mouseText;    // other words for a mouse and keys; none when the words suit both
+  GameModeType gameMode{};  // None: any mode
+};
+
 // What the player sees from pressing Play until the match begins. It only follows the matchmaking manager's events.
 class MatchmakingUIController : public UIController {
  public:
@@ -38,7 +48,7 @@ class MatchmakingUIController : public UIController {
 
   Ref<GameObject> loadingCircle;
   Ref<Text> playTipsText;
-  std::vector<std::string> tipsPool;
+  std::vector<PlayTip> tipsPool;
   Entries teammateEntries;
   Entries enemyEntries;
   Ref<GameObject> centerIcon;
@@ -86,6 +96,7 @@ class GameModeSelectionUIController : public UIController {
   std::vector<Ref<GameModeDefinition>> gameModeOptions;
   Ref<Text> gameModeDisplayText;
   Ref<Image> gameModeIcon;
+  Ref<Text> nextGameModeText;  // the mode that a press gives, so that the cycle is no blind one
 
  private:
   void OnStart() override;

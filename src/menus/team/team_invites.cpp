@@ -117,6 +117,8 @@ void JoinTeamUIController::OnJoinLobbySuccess() {
   LogInfo("UI - OnJoinLobbySuccess");
   MainMenu::Toast("Join Lobby Success", PromptTone::Success);
   MainMenu::MainMenuUIManager::instance()->menuTeamUI->OnJoinedLobby(currentInviteData.senderId);
+  // A restore ends here, and the polling for invites that it started with it, though the list was never opened: the
+  // mailbox hands each letter out once, so polling on with nobody listening would lose every later invite unseen.
   CancelRestore();
   Close();
 }

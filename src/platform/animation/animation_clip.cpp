@@ -1,6 +1,7 @@
 #include "platform/animation/animation_clip.h"
 
 #include "platform/data/describe.h"
+#include "platform/graphics/graphics_device.h"
 
 namespace tovake {
 namespace {
@@ -123,7 +124,7 @@ void ClipPlayer::Play(AnimationClip& newClip) {
 void ClipPlayer::Play() {
   time = 0;
   playing = clip && IsActiveAndEnabled();
-  if (!App().settings.showsNothing) Sample();
+  if (App().Find<GraphicsDevice>()) Sample();
 }
 
 void ClipPlayer::Sample() {
@@ -139,7 +140,7 @@ void ClipPlayer::OnEnable() {
 void ClipPlayer::OnLateUpdate() {
   if (!playing) return;
   time += App().clock.deltaTime * speed;
-  if (!App().settings.showsNothing) Sample();
+  if (App().Find<GraphicsDevice>()) Sample();
   playing = clip->loop || time < clip->length;
 }
 

@@ -65,8 +65,9 @@ class Rig {
   Dictionary<const AnimationClip*, std::vector<int>> limbsByTrack;  // -1 for a limb that the tree lacks
 };
 
-// Plays one clip at a time on its object's tree. A clip only moves what is seen: in a program that shows nothing the
-// clip's time still runs, so that it ends when it would, but no limb is moved unless Sample is called.
+// Plays one clip at a time on its object's tree. A clip only moves what is seen, so, as with the Animator, where
+// nothing is drawn the clip's time still runs, so that it ends when it would, but no limb is moved unless Sample is
+// called.
 class ClipPlayer : public Component {
  public:
   static void Describe(Type<ClipPlayer>& type);

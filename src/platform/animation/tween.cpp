@@ -4,17 +4,28 @@
 #include <optional>
 
 #include "platform/data/describe.h"
+#include "platform/scene/hook_list.h"
 
 namespace tovake {
 
-// What the runner's list holds, so that an update in which nothing plays, or a frame in which nothing ended, costs
-// nothing, and a pass reads only the tweens that play in it. All of it may run over, never under: a killed or orphaned
-// tween counts until it is swept out.
+struct TweenState;
+
+// A tween in the runner's list, with the bit of its update while it plays, so that a pass reads only the tweens that
+// play in it.
+struct ListedTween {
+  explicit operator bool() const { return tween != nullptr; }
+
+  std::shared_ptr<TweenState> tween;
+  uint8_t due = 0;
+};
+
+// The runner's list, and what it holds, so that an update in which nothing plays, or a frame in which nothing ended,
+// costs nothing. The counts may run over, never under: a killed or orphaned tween counts until it is swept out.
 struct TweenCounts {
   static uint8_t Bit(TweenUpdate update) { return static_cast<uint8_t>(1u << static_cast<unsigned>(update)); }
 
+  HookList<ListedTween> list;  // with gaps where one went into a sequence, until the walk is over
   std::array<int, static_cast<size_t>(TweenUpdate::Manual) + 1> playing{};  // by update
-  std::vector<uint8_t> due;  // beside the list: the bit of each tween's update while it plays
   bool mayHaveEnded = false;
 };
 
@@ -101,13 +112,13 @@ struct TweenState {
   void Count() {
     if (!counts) return;
     if (playing) ++counts->playing[static_cast<size_t>(update)];
-    counts->due[place] = playing ? TweenCounts::Bit(update) : 0;
+    counts->list[place].due = playing ? TweenCounts::Bit(update) : 0;
   }
 
   void Uncount() {
     if (!counts) return;
     if (playing) --counts->playing[static_cast<size_t>(update)];
-    counts->due[place] = 0;
+    counts->list[place].due = 0;
   }
 
   void KillOwnedBy(Owner target, bool complete) {
@@ -156,15 +167,15 @@ class TweenRunner : public Object {
   }
 
   void Add(std::shared_ptr<TweenState> tween) {
-    counts.due.push_back(0);
-    tween->CountIn(&counts, tweens.size());
-    tweens.push_back(std::move(tween));
+    const size_t place = counts.list.Add({tween, 0});
+    tween->CountIn(&counts, place);
   }
 
   void Remove(const std::shared_ptr<TweenState>& tween) {
     if (tween->counts != &counts) return;
-    tweens[tween->place].reset();
+    const size_t place = tween->place;
     tween->CountIn(nullptr);
+    counts.list.Remove(place);
   }
 
   void Advance(TweenUpdate update, float scaled, float unscaled) {
@@ -179,41 +190,33 @@ class TweenRunner : public Object {
   // read; the cheap `filter` then spares the others the guarded call.
   template <class Filter, class Function>
   void ForEach(uint8_t dueIn, Filter filter, Function function) {
-    for (size_t i = 0, count = tweens.size(); i < count; ++i) {
-      if (dueIn != 0 && (counts.due[i] & dueIn) == 0) continue;
-      if (!tweens[i] || !filter(*tweens[i])) continue;
-      const std::shared_ptr<TweenState> tween = tweens[i];
-      if (tween->IsAlive()) Guarded(tween->owner.GetObject(), [&] { function(*tween); });
-    }
+    counts.list.Walk(
+        [&](const ListedTween& listed, size_t) {
+          if ((dueIn != 0 && (listed.due & dueIn) == 0) || !filter(*listed.tween)) return;
+          const std::shared_ptr<TweenState> tween = listed.tween;  // the list may grow under the call
+          if (tween->IsAlive()) Guarded(tween->owner.GetObject(), [&] { function(*tween); });
+        },
+        TakeNewPlace);
   }
 
-  std::vector<std::shared_ptr<TweenState>> tweens;  // with gaps where one went into a sequence
-
  private:
+  static void TakeNewPlace(const ListedTween& listed, size_t place) { listed.tween->place = place; }
+
   void AdvanceByFrame(TweenUpdate update) { Advance(update, App().clock.deltaTime, App().clock.unscaledDeltaTime); }
 
   // Drops what has ended. A tween also ends when its owner goes, which nothing here hears of; such tweens are only
   // skipped until the list has doubled, so that the sweep stays rare while the list stays bounded.
   void SweepEnded() {
-    if (!counts.mayHaveEnded && tweens.size() < sweepAtSize) return;
-    size_t kept = 0;
-    for (size_t i = 0; i < tweens.size(); ++i) {
-      if (!tweens[i]) continue;
-      if (!tweens[i]->IsAlive()) {
-        tweens[i]->CountIn(nullptr);
-        continue;
-      }
-      if (kept != i) {
-        tweens[kept] = std::move(tweens[i]);
-        counts.due[kept] = counts.due[i];
-        tweens[kept]->place = kept;
-      }
-      ++kept;
+    HookList<ListedTween>& list = counts.list;
+    if (!counts.mayHaveEnded && list.Size() < sweepAtSize) return;
+    for (size_t place = 0; place < list.Size(); ++place) {
+      if (!list[place] || list[place].tween->IsAlive()) continue;
+      list[place].tween->CountIn(nullptr);
+      list.Remove(place);
     }
-    tweens.resize(kept);
-    counts.due.resize(kept);
+    list.CloseGaps(TakeNewPlace);
     counts.mayHaveEnded = false;
-    sweepAtSize = std::max(2 * tweens.size(), kSmallestSweep);
+    sweepAtSize = std::max(2 * list.Size(), kSmallestSweep);
   }
 
   static constexpr size_t kSmallestSweep = 64;

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include "platform/scene/application.h"
 #include "platform/text/strings.h"
 
 namespace tovake {
@@ -126,7 +127,10 @@ int ReadLayer(const Node& node) { return Expect(FindLayer(node.Scalar()), node, 
 
 std::vector<Binding> ReadCalls(const Node& node, Reader& reader, std::span<const TypeId> arguments) {
   std::vector<Binding> bindings;
-  for (const Node& item : OneOrMany(node)) bindings.push_back(reader.ReadCall(item, arguments));
+  for (const Node& item : OneOrMany(node)) {
+    Binding binding = reader.ReadCall(item, arguments);
+    if (!binding.method->onlyShows || !App().settings.showsNothing) bindings.push_back(std::move(binding));
+  }
   return bindings;
 }
 

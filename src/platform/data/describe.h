@@ -114,6 +114,12 @@ class Type {
     return AddMethod<Lambda{}>(name, +Lambda{});
   }
 
+  // The method described last only changes what is seen or heard: a program that shows nothing leaves out its wires.
+  Type& OnlyShows() {
+    info.methods.back().onlyShows = true;
+    return *this;
+  }
+
   template <std::derived_from<TypeTrait> Trait>
   Type& With(Trait trait) {
     info.traits.push_back(std::make_shared<Trait>(std::move(trait)));

@@ -1,6 +1,7 @@
 // Enumerations that know their members' names, for data files, resource paths and log lines.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,13 @@ std::vector<E> EnumValues() {
   std::vector<E> values;
   for (const EnumInfo::Member& member : DescribeEnum(E{}).members) values.push_back(static_cast<E>(member.value));
   return values;
+}
+
+// Whether `value` is one of E's members, as a number read from outside must be before it is taken as an E.
+template <NamedEnum E>
+bool IsEnumMember(int value) {
+  return std::ranges::any_of(DescribeEnum(E{}).members,
+                             [&](const EnumInfo::Member& member) { return member.value == value; });
 }
 
 template <NamedEnum E>

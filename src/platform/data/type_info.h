@@ -60,6 +60,7 @@ struct MethodInfo {
   std::vector<TypeId> parameters;
   const ValueOps* constantOps;  // of the only parameter, when data can give it
   TypeId result;                // none unless a MemberRef can read it
+  bool onlyShows = false;       // it only changes what is seen or heard; see OnlyShows in component.h
 };
 
 // Something more that another layer records about a type, such as a replicated property.

@@ -48,11 +48,10 @@ void VirtualCamera::Follow(float seconds) {
   transform.SetPosition(jumps ? wanted : Lerp(wanted, transform.Position(), std::exp(-seconds / damping)));
 }
 
-void CameraRig::Describe(Type<CameraRig>& type) { type.Extends<Component>(); }
+void CameraRig::Describe(Type<CameraRig>& type) { type.Extends<Component>().With(OnlyShows{FrameHook::LateUpdate}); }
 REGISTER_TYPE(CameraRig);
 
 void CameraRig::OnLateUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   if (enabledCameras->empty()) return;
   VirtualCamera& live = *enabledCameras->back();
   live.Follow(App().clock.deltaTime);

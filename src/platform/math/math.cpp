@@ -95,7 +95,12 @@ Quat Inverse(Quat rotation) { return glm::conjugate(rotation); }
 
 Quat Slerp(Quat from, Quat to, float t) { return glm::normalize(glm::slerp(from, to, Clamp01(t))); }
 
-float Angle(Quat a, Quat b) { return 2 * std::acos(std::min(std::abs(glm::dot(a, b)), 1.0f)) * kRadToDeg; }
+float Angle(Quat a, Quat b) {
+  // Near 1 the arc cosine turns a rounding error in the product into a tenth of a degree, so nearly equal is equal.
+  constexpr float kSameRotation = 0.999999f;
+  const float dot = std::min(std::abs(glm::dot(a, b)), 1.0f);
+  return dot > kSameRotation ? 0 : 2 * std::acos(dot) * kRadToDeg;
+}
 
 Mat4 ComposeMatrix(Vec3 position, Quat rotation, Vec3 scale) {
   const glm::mat3 axes = glm::mat3_cast(rotation);

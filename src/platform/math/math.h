@@ -101,6 +101,7 @@ Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 Quat Inverse(Quat rotation);
 // Along the shorter arc, with t clamped to [0, 1].
 Quat Slerp(Quat from, Quat to, float t);
+// In degrees, 0 where the two differ by no more than rounding.
 float Angle(Quat a, Quat b);
 
 // Scales, then rotates, then moves.

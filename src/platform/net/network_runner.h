@@ -158,8 +158,9 @@ class NetworkRunner final : public Component {
 
   // On the host: whether newcomers are let in.
   bool isOpen = true;
-  // On a client, for each state from the host: by how far a predicted object of the player's own was moved.
-  Event<float> CorrectionEvent;
+  // On a client, for each state from the host: by how far a predicted object of the player's own was moved, and the
+  // tick of that state.
+  Event<float, int> CorrectionEvent;
 
  private:
   friend class NetworkBehaviour;

@@ -8,6 +8,8 @@ namespace tovake {
 
 int32_t ToThousandths(float value) {
   using Limits = std::numeric_limits<int32_t>;
+  // 1 / 0.001 rounded to a float, in single precision as every peer multiplies: a word is a count of thousandths, and
+  // a peer that scaled by another factor would make other words of the same value.
   const double scaled = value * 999.99994f;
   // Most values are small, and are rounded without a call to the library.
   if (std::abs(scaled) < Limits::max()) return static_cast<int32_t>(RoundHalfAway(scaled));

@@ -13,6 +13,10 @@ namespace {
 
 constexpr float kStandbyInterval = 0.3f;
 constexpr float kSlowInterval = 2;
+// A server that ends leaves its unsent reports to the next; while the service may come back soon, it waits.
+constexpr double kPatienceWithReports = 600;
+constexpr float kQuitCheckInterval = 1;
+constexpr double kPatienceWhenIdle = 600;
 
 }  // namespace
 
@@ -21,7 +25,20 @@ HostingAgent::HostingAgent() {
 }
 
 void HostingAgent::Start() {
-  if (!std::exchange(isStarted, true)) Report();
+  if (std::exchange(isStarted, true)) return;
+  reports.TakeOverLeftovers();
+  Report();
+}
+
+void HostingAgent::QuitWhenReported() {
+  if (std::exchange(isQuitting, true)) return;
+  if (!reports.IsEmpty()) LogInfo("Quitting once the service has taken this match's reports");
+  QuitOnceReported();
+}
+
+void HostingAgent::QuitOnceReported() {
+  if (reports.IsEmpty() || reports.SecondsUnanswered() > kPatienceWithReports) return App().Quit();
+  StartTimer(this, kQuitCheckInterval, [this] { QuitOnceReported(); }, TimeMode::Unscaled);
 }
 
 void HostingAgent::Report() {
@@ -36,6 +53,7 @@ void HostingAgent::Report() {
       this, wire::RegisterServer{serverKey, getpid()},
       [this](const wire::ServerRegistration& registration) {
         isRegistered = true;
+        ticket = registration.sessionTicket;
         settings["serverId"] = registration.serverId;
         Report();
       },
@@ -44,10 +62,11 @@ void HostingAgent::Report() {
 
 void HostingAgent::Obey(const wire::ServerOrders& orders) {
   lastFailure.clear();
+  failingSince = -1;
   ReportAgainIn(orders.sessionId.empty() ? kStandbyInterval : kSlowInterval);
   if (orders.shouldEnd) {
     LogInfo("The service has no more use for this server");
-    App().Quit();
+    QuitWhenReported();
   } else if (!orders.sessionId.empty() && !std::exchange(isActive, true)) {
     settings["sessionId"] = orders.sessionId;
     SessionConfigUpdatedEvent.Raise({orders.sessionId, orders.initialPlayers});
@@ -58,10 +77,17 @@ void HostingAgent::Obey(const wire::ServerOrders& orders) {
 void HostingAgent::OnFailure(const ServiceError& error) {
   if (error.RefusedCredentials()) {
     LogError("The service refused this server: set TOVAKE_SERVER_KEY to the service's key");
-    App().Quit();
+    QuitWhenReported();
     return;
   }
   if (std::exchange(lastFailure, error.message) != error.message) LogWarning("Hosting agent: {}", error.Report());
+  const double now = App().clock.preciseUnscaledTime;
+  if (failingSince < 0) failingSince = now;
+  // One standing by whose service is gone leaves the machine to those that a service starts.
+  if (!isActive && now - failingSince > kPatienceWhenIdle) {
+    LogInfo("The service has not answered for {} seconds", kPatienceWhenIdle);
+    return QuitWhenReported();
+  }
   // A server that the service has forgotten starts afresh, unless it is playing a match.
   if (error.code == wire::ErrorCode::NotSignedIn && !isActive) isRegistered = false;
   ReportAgainIn(kSlowInterval);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/online/report_outbox.h"
+#include "platform/online/wire/protocol.h"
 #include "platform/scene/event.h"
 
 namespace tovake {
@@ -20,12 +22,14 @@ struct SessionConfig {
 };
 
 // A dedicated server's side of the service, reached as App().Get<HostingAgent>(). It registers the server, fetches it a
-// match, and quits the Application when the service finds that nobody came.
+// match, sends the service its reports of the match, and quits the Application when the service finds that nobody
+// came.
 class HostingAgent : public Object {
  public:
   HostingAgent();
 
-  // Keeps trying for as long as the service is away.
+  // Keeps trying for as long as the service is away. Sends the reports that servers which ended before this one left
+  // in its folder.
   void Start();
   void ReadyForPlayers() { isReady = true; }
   // "serverId" once registered and "sessionId" once active. Never a secret.
@@ -35,6 +39,17 @@ class HostingAgent : public Object {
   Event<const SessionConfig&> SessionConfigUpdatedEvent;
   Event<> ServerActiveEvent;
 
+  // The service settles the players' results by these, so each is kept until the service has taken it.
+  template <class Report>
+  void SendReport(const Report& report) {
+    reports.Send(Report::kOperation, ToJsonText(report), ticket);
+  }
+  // Quits the Application once its reports are sent, or once the service has not answered them for a while: the next
+  // server started on this folder sends them then.
+  void QuitWhenReported();
+  // Until this is called, as in a test, reports are kept in memory only. Before Start.
+  void KeepReportsIn(const std::string& folder) { reports.folder = folder; }
+
   std::string serverKey;  // TOVAKE_SERVER_KEY
 
  private:
@@ -42,13 +57,18 @@ class HostingAgent : public Object {
   void Obey(const wire::ServerOrders& orders);
   void OnFailure(const wire::Error& error);
   void ReportAgainIn(float seconds);
+  void QuitOnceReported();
 
   std::map<std::string, std::string> settings;
+  std::string ticket;
+  ReportOutbox reports;
   std::string lastFailure;
+  double failingSince = -1;
   bool isStarted = false;
   bool isRegistered = false;
   bool isReady = false;
   bool isActive = false;
+  bool isQuitting = false;
 };
 
 }  // namespace tovake

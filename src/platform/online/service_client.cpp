@@ -33,14 +33,14 @@ ServiceError ErrorOf(const HttpResponse& response) {
 ServiceClient::ServiceClient() : url(ConfiguredUrl()), http(App().Get<HttpClient>()) {}
 
 void ServiceClient::Submit(Exchange exchange) {
-  if (!exchange.signsIn && !IsSignedIn()) {
+  if (exchange.ticket.empty() && !exchange.signsIn && !IsSignedIn()) {
     if (!exchange.onError || App().IsQuitting()) return;
     const ServiceError error{ErrorCode::NotSignedIn, "You are not signed in."};
     StartTimer(exchange.owner, 0, [onError = exchange.onError, error] { onError(error); }, TimeMode::Unscaled);
     return;
   }
   // Taken now, so that a write which waits its turn cannot land on an account that signs in meanwhile.
-  exchange.ticket = sessionTicket;
+  if (exchange.ticket.empty()) exchange.ticket = sessionTicket;
   if (exchange.keepsOrder) inOrder.push_back(exchange);
   if (!exchange.keepsOrder || inOrder.size() == 1) Send(exchange);
 }

@@ -45,6 +45,20 @@ class ServiceClient : public Object {
             .onError = std::move(onError)});
   }
 
+  // Sends a request again as it was made, perhaps by an earlier run, signed with the ticket that it was made with.
+  // Requests sent again keep their order among those that must.
+  void Resend(Owner owner, const char* operation, std::string body, std::string ticket, std::function<void()> onSuccess,
+              ServiceErrorCallback onError) {
+    Submit({.operation = operation,
+            .body = std::move(body),
+            .signsIn = false,
+            .keepsOrder = true,
+            .owner = owner,
+            .read = [onSuccess = std::move(onSuccess)](const Json&) { return onSuccess; },
+            .onError = std::move(onError),
+            .ticket = std::move(ticket)});
+  }
+
   bool IsSignedIn() const { return !sessionTicket.empty(); }
   // Of the signed-in player.
   const wire::EntityKey& Entity() const { return entity; }

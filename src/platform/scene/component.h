@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/type_info.h"
 #include "platform/scene/application.h"
 #include "platform/scene/routine.h"
 
@@ -15,6 +16,15 @@ class Transform;
 
 enum class FrameHook { FixedUpdate, Update, LateUpdate };
 inline constexpr size_t kFrameHookCount = 3;
+
+// Declared in a class's Describe, as `type.With(OnlyShows{FrameHook::LateUpdate})`: that hook of the class only changes
+// what is seen or heard, such as a camera, a label, a limb or a bar. A program that shows nothing, as a dedicated
+// server, never lists the hook, so its body need not ask. A method that data wires to is marked the same way, with
+// `.OnlyShows()` after it, and such a program leaves its wires out.
+struct OnlyShows : TypeTrait {
+  explicit OnlyShows(FrameHook hook) : hook(hook) {}
+  FrameHook hook;
+};
 
 // Lookups by type, shared by GameObject and Component. T may be a base class or an interface; nothing found is null.
 class ComponentSearch {
@@ -97,8 +107,7 @@ class Component : public Object, public ComponentSearch {
   void StopAllRoutines();
 
  protected:
-  // Takes the component off a hook's list for good. A hook that is not overridden does so the first time it is called,
-  // and one that only moves what is seen does so in a program that shows nothing.
+  // Takes the component off a hook's list for good. A hook that is not overridden does so the first time it is called.
   void LeaveFrameHook(FrameHook hook);
 
  private:

@@ -12,11 +12,12 @@ volatile std::sig_atomic_t isAskedToStop = 0;
 
 }  // namespace
 
-int RunHeadless(ApplicationSettings settings) {
+int RunHeadless(ApplicationSettings settings, const std::function<void(Application&)>& plugIn) {
   settings.showsNothing = true;
   for (const int signal : {SIGTERM, SIGINT}) std::signal(signal, [](int) { isAskedToStop = 1; });
   Application application(std::move(settings));
   const Application::Scope scope(application);
+  if (plugIn) plugIn(application);
   if (!application.Get<Scenes>().LoadNow(0)) return 1;
 
   FramePacer pacer;

@@ -78,8 +78,7 @@ void World::Enlist(Component& component) {
   }
   for (size_t hook = 0; hook < kFrameHookCount; ++hook) {
     if (component.hookPositions[hook] != Component::kUnlisted) continue;
-    component.hookPositions[hook] = static_cast<int>(hookLists[hook].size());
-    hookLists[hook].push_back(&component);
+    component.hookPositions[hook] = static_cast<int>(hookLists[hook].Add(&component));
   }
 }
 
@@ -90,8 +89,7 @@ void World::Unlist(Component& component) {
 void World::Unlist(Component& component, FrameHook hook) {
   int& position = component.hookPositions[static_cast<size_t>(hook)];
   if (position < 0) return;
-  hookLists[static_cast<size_t>(hook)][static_cast<size_t>(position)] = nullptr;
-  ++gapCounts[static_cast<size_t>(hook)];
+  hookLists[static_cast<size_t>(hook)].Remove(static_cast<size_t>(position));
   position = Component::kUnlisted;
 }
 
@@ -100,6 +98,7 @@ void World::StartNewComponents() {
     Component* component = unstarted[i];
     if (!component || component->started || !component->running) continue;
     component->started = true;
+    if (App().settings.showsNothing) PassOverWhatOnlyShows(*component);
     Enlist(*component);
     Guarded(component, [&] { component->OnStart(); });
   }
@@ -111,14 +110,23 @@ void World::RunHook(FrameHook hook) {
 
   static constexpr std::array kHooks{&Component::OnFixedUpdate, &Component::OnUpdate, &Component::OnLateUpdate};
   const auto index = static_cast<size_t>(hook);
-  std::vector<Component*>& list = hookLists[index];
-  for (size_t i = 0, count = list.size(); i < count; ++i) {
-    if (Component* component = list[i]) Guarded(component, [&] { (component->*kHooks[index])(); });
-  }
+  hookLists[index].Walk(
+      [&](Component* component, size_t) { Guarded(component, [&] { (component->*kHooks[index])(); }); },
+      [&](Component* component, size_t place) { component->hookPositions[index] = static_cast<int>(place); });
+}
 
-  if (std::exchange(gapCounts[index], 0) == 0) return;
-  std::erase(list, nullptr);
-  for (size_t i = 0; i < list.size(); ++i) list[i]->hookPositions[index] = static_cast<int>(i);
+void World::PassOverWhatOnlyShows(Component& component) {
+  const RegisteredType* type = component.FindType();
+  if (!type) return;
+  const auto [entry, isNew] = hooksThatOnlyShow.try_emplace(&type->info(), 0);
+  if (isNew) {
+    for (const OnlyShows* declared : type->info().Traits<OnlyShows>()) {
+      entry->second |= static_cast<uint8_t>(1u << static_cast<unsigned>(declared->hook));
+    }
+  }
+  for (size_t hook = 0; hook < kFrameHookCount; ++hook) {
+    if (entry->second & (1u << hook)) component.hookPositions[hook] = Component::kNeverListed;
+  }
 }
 
 void World::Index(Component& component) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/hook_list.h"
 
 namespace tovake {
 
@@ -42,6 +43,8 @@ class World {
   void NotifyDestroyed(GameObject& object);
   void NotifyDestroyed(Component& component);
   void Free(GameObject& object);
+  // In a program that shows nothing, takes a new component off the hooks that its class declares only show.
+  void PassOverWhatOnlyShows(Component& component);
 
   std::vector<std::unique_ptr<GameObject>> objects;
   std::vector<Transform*> sceneRoots;
@@ -49,8 +52,8 @@ class World {
 
   std::vector<Component*> changed;  // a stack: the hooks of one change may cause others
   std::vector<Ref<Component>> unstarted;
-  std::array<std::vector<Component*>, kFrameHookCount> hookLists;  // with gaps where a component has left
-  std::array<size_t, kFrameHookCount> gapCounts{};
+  std::array<HookList<Component*>, kFrameHookCount> hookLists;
+  std::unordered_map<const TypeInfo*, uint8_t> hooksThatOnlyShow;  // by class, a bit for each FrameHook
 
   std::vector<std::vector<Ref<Component>>> instancesByClass;  // each oldest first
   std::unordered_map<const std::type_info*, size_t> classNumbers;

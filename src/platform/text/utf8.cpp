@@ -1,6 +1,8 @@
 #include "platform/text/utf8.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <optional>
 
 namespace tovake {
@@ -71,6 +73,17 @@ std::string EncodeUtf8(std::u32string_view codePoints) {
   std::string text;
   for (const char32_t codePoint : codePoints) AppendCodePoint(text, codePoint);
   return text;
+}
+
+bool DrawsByItself(char32_t codePoint) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range kRanges[] = {
+#include "platform/text/visible_ranges.inc"
+  };
+  const auto range = std::ranges::upper_bound(kRanges, codePoint, {}, &Range::first);
+  return range != std::begin(kRanges) && codePoint <= std::prev(range)->last;
 }
 
 }  // namespace tovake

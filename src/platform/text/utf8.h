@@ -22,4 +22,8 @@ std::string_view FirstCodePoints(std::string_view text, size_t count);
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view codePoints);
 
+// Whether the character draws something by itself, by its Unicode properties: a letter, number, symbol or punctuation
+// that is neither ignorable nor blank. Marks draw only on such a character, and spaces and format characters never.
+bool DrawsByItself(char32_t codePoint);
+
 }  // namespace tovake

@@ -18,7 +18,9 @@ struct Allowance {
   int64_t every;
 };
 
-// Thread safe. Its memory stays bounded however many callers there are: a count is dropped once it is full again.
+// Thread safe. A count is kept until it is whole again, so the memory grows with the callers who did something within
+// the longest refill (burst times interval) of any allowance: a few hundred bytes for each, a flood's addresses
+// included.
 class Allowances {
  public:
   // Whether `caller` may do one more now; if so, that one is counted.

@@ -9,18 +9,10 @@ namespace tovake::service {
 namespace {
 
 constexpr size_t kPlayerIdLength = 8;
-constexpr int64_t kTicketLifetime = 30 * 24 * kHour;
 
 bool IsControl(char32_t c) {
   const bool reordersOrBreaksText = (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || reordersOrBreaksText;
-}
-
-// Takes no room of its own, so a name of nothing else shows as nothing.
-bool IsInvisible(char32_t c) {
-  return c == ' ' || c == 0xA0 || c == 0xAD || c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x180E ||
-         (c >= 0x2000 && c <= 0x200F) || (c >= 0x205F && c <= 0x2064) || c == 0x3000 || c == 0x3164 ||
-         (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || c == 0xFFA0 || (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
 bool IsLine(std::string_view text, size_t minLength, size_t maxLength) {
@@ -40,7 +32,7 @@ wire::SignInResult IssueTicket(Call& call, const std::string& player) {
       call.db.First("UPDATE accounts SET signed_in_at = $2 WHERE id = $1 RETURNING entity", player, call.now);
   const std::string ticket = call.NewSecret();
   call.db.Run("INSERT INTO session_tickets VALUES ($1, $2, $3)", HashSecret(ticket), player,
-              call.now + kTicketLifetime);
+              call.now + limits::kTicketLifetime);
   return {player, ticket, PlayerEntity(account->Text(0))};
 }
 
@@ -77,6 +69,7 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
   // Hashed, because people type their password into the wrong field.
   const std::string fromAnywhere = HashSecret(email);
   const std::string fromHere = HashSecret(email + '\n' + std::string(call.peerAddress));
+  const std::string guessedHere = HashSecret(email + '\n' + std::string(call.peerAddress) + "\nguessed");
   const auto failures = [&](const std::string& key) {
     const auto row = call.db.First("SELECT failures, last_at FROM sign_in_failures WHERE key = $1 AND expires_at > $2",
                                    key, call.now);
@@ -85,11 +78,15 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
   Require(failures(fromHere).first < limits::kFailuresPerAddress, ErrorCode::TooManyAttempts,
           "Too many attempts. Try again in a few minutes.");
   const auto [failuresEverywhere, lastFailure] = failures(fromAnywhere);
+  // The slowed attempts are for the addresses that have guessed wrong before: an address that never did, as the
+  // owner's new one, is not made to queue behind a crowd of guessers.
   const bool isSlowed =
       failuresEverywhere >= limits::kFailuresBeforeSlowing && call.now - lastFailure < limits::kSlowedInterval;
-  Require(!isSlowed ||
-              call.db.First("SELECT 1 FROM trusted_sign_ins WHERE key = $1 AND expires_at > $2", fromHere, call.now),
-          ErrorCode::TooManyAttempts, "Too many attempts on this account. Try again in a few seconds.");
+  Require(
+      !isSlowed ||
+          !call.db.First("SELECT 1 FROM sign_in_failures WHERE key = $1 AND expires_at > $2", guessedHere, call.now) ||
+          call.db.First("SELECT 1 FROM trusted_sign_ins WHERE key = $1 AND expires_at > $2", fromHere, call.now),
+      ErrorCode::TooManyAttempts, "Too many attempts on this account. Try again in a few seconds.");
 
   const auto login = call.db.First("SELECT player, password_hash FROM logins WHERE email = $1", email);
   if (!login) {
@@ -107,6 +104,10 @@ wire::SignInResult SignInWithEmail(Call& call, const wire::SignInWithEmail& requ
         "last_at = $2, expires_at = $3",
         key, call.now, call.now + limits::kFailureMemory);
   }
+  call.db.Run(
+      "INSERT INTO sign_in_failures VALUES ($1, 1, $2, $3) ON CONFLICT (key) DO UPDATE SET last_at = $2, expires_at = "
+      "$3",
+      guessedHere, call.now, call.now + limits::kGuesserMemory);
   call.refusalAfterCommit = {ErrorCode::InvalidCredentials, "Wrong e-mail address or password."};
   return {};
 }
@@ -145,7 +146,7 @@ wire::AccountInfo GetAccount(Call& call, const wire::GetAccount& request) {
 }
 
 wire::AccountInfo SetDisplayName(Call& call, const wire::SetDisplayName& request) {
-  Require(IsLine(request.displayName, 1, 16) && !std::ranges::all_of(DecodeUtf8(request.displayName), IsInvisible),
+  Require(IsLine(request.displayName, 1, 16) && std::ranges::any_of(DecodeUtf8(request.displayName), DrawsByItself),
           ErrorCode::BadRequest, "A name has 1 to 16 characters, one of them visible, and no control characters.");
   call.db.Run("UPDATE accounts SET display_name = $2 WHERE id = $1", call.caller, Trim(request.displayName));
   return ReadAccount(call, call.caller);

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "service/guard/allowances.h"
+#include "service/guard/limits.h"
 #include "service/service.h"
 
 namespace tovake::service {
 
 using wire::ErrorCode;
-
-inline constexpr int64_t kSecond = 1000;
-inline constexpr int64_t kMinute = 60 * kSecond;
-inline constexpr int64_t kHour = 60 * kMinute;
 
 // Ends an operation, undoing all that it did.
 struct Refusal : std::exception {

@@ -4,9 +4,6 @@
 namespace tovake::service {
 namespace {
 
-constexpr int kMaxFriends = 200;
-constexpr int kMaxRequests = 100;
-
 std::string OtherPlayer(Call& call, const Json& arguments) {
   return call.FindPlayer(TextArgument(arguments, "FriendBackendId"));
 }
@@ -19,8 +16,8 @@ bool TakeRequestFrom(Call& call, const std::string& sender) {
 }
 
 void Befriend(Call& call, const std::string& player, const std::string& other) {
-  Require(call.db.Integer("SELECT COUNT(*) FROM friends WHERE player = $1", player) < kMaxFriends, ErrorCode::Conflict,
-          "The friends list is full.");
+  Require(call.db.Integer("SELECT COUNT(*) FROM friends WHERE player = $1", player) < limits::kFriends,
+          ErrorCode::Conflict, "The friends list is full.");
   call.db.Run("INSERT INTO friends VALUES ($1, $2, $3)", player, other, call.now);
 }
 
@@ -67,7 +64,8 @@ Json AddFriend(Call& call, const Json& arguments) {
   call.db.Run(
       "INSERT INTO friend_requests (receiver, sender, sent_at, source) VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING",
       other, call.caller, call.now, source);
-  Require(call.db.Integer("SELECT COUNT(*) FROM friend_requests WHERE receiver = $1", other) <= kMaxRequests,
+  Require(call.db.Integer("SELECT COUNT(*) FROM friend_requests WHERE receiver = $1", other) <=
+              limits::kFriendRequestsWaiting,
           ErrorCode::Conflict, "That player has too many requests waiting.");
   return {};
 }

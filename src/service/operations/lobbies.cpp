@@ -11,10 +11,6 @@ namespace {
 using wire::LobbyAccess;
 
 constexpr int64_t kLobbyLifetime = 2 * kHour;
-constexpr int kMaxPlayers = 32;
-constexpr int kMaxGuests = 64;
-constexpr int kMaxSearchResults = 50;
-constexpr size_t kMaxDataBytes = 4096;
 
 struct StoredLobby {
   std::string id;
@@ -64,7 +60,7 @@ wire::TextTable ParseData(const std::string& stored) { return FromJsonText<wire:
 std::string Merge(const std::string& stored, wire::TextTable changes) {
   changes.merge(ParseData(stored));
   std::string merged = ToJsonText(changes);
-  Require(merged.size() <= kMaxDataBytes, ErrorCode::TooLarge, "Lobby data has at most 4 KiB.");
+  Require(merged.size() <= limits::kLobbyDataBytes, ErrorCode::TooLarge, "Lobby data has at most 4 KiB.");
   return merged;
 }
 
@@ -136,7 +132,7 @@ bool IsLobbyOpen(Call& call, const std::string& connectionString) { return !Lobb
 
 wire::LobbyAdmission CreateLobby(Call& call, const wire::CreateLobby& request) {
   call.RequireOwn(request.owner.entity);
-  Require(request.maxPlayers >= 2 && request.maxPlayers <= kMaxPlayers, ErrorCode::BadRequest,
+  Require(request.maxPlayers >= 2 && request.maxPlayers <= limits::kLobbyPlayers, ErrorCode::BadRequest,
           "A lobby holds 2 to 32 players.");
   LeaveAnyLobby(call);
   const wire::LobbyAdmission admission{call.NewId(), call.NewSecret()};
@@ -198,7 +194,7 @@ void InviteToLobby(Call& call, const wire::InviteToLobby& request) {
                     invitee)) {
     RequireOwner(call, lobby);
   }
-  Require(call.db.Integer("SELECT COUNT(*) FROM lobby_guests WHERE lobby = $1", lobby.id) < kMaxGuests,
+  Require(call.db.Integer("SELECT COUNT(*) FROM lobby_guests WHERE lobby = $1", lobby.id) < limits::kLobbyGuests,
           ErrorCode::Conflict, "Too many players are invited.");
   SetGuest(call, lobby.id, invitee, true);
 }
@@ -218,14 +214,14 @@ wire::LobbyList FindLobbies(Call& call, const wire::FindLobbies& request) {
   return Summarise(call, request,
                    "SELECT id FROM lobbies WHERE access = 0 AND locked = 0 AND expires_at > $1 "
                    "ORDER BY expires_at DESC LIMIT $2",
-                   call.now, kMaxSearchResults);
+                   call.now, limits::kLobbySearchResults);
 }
 
 wire::LobbyList FindFriendLobbies(Call& call, const wire::FindFriendLobbies& request) {
   return Summarise(call, request,
                    "SELECT DISTINCT id FROM friends JOIN lobby_members ON lobby_members.player = friend "
                    "JOIN lobbies ON id = lobby WHERE friends.player = $1 AND locked = 0 AND expires_at > $2 LIMIT $3",
-                   call.caller, call.now, kMaxSearchResults);
+                   call.caller, call.now, limits::kLobbySearchResults);
 }
 
 }  // namespace tovake::service

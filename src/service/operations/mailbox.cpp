@@ -6,11 +6,6 @@ namespace tovake::service {
 namespace {
 
 constexpr int64_t kMailLifetime = 10 * kMinute;
-constexpr int kMailboxSize = 64;
-constexpr size_t kMaxReceivers = 8;
-constexpr size_t kMaxTypeBytes = 8;
-// With the mailbox's size, this keeps a full mailbox below the largest result, however it is escaped.
-constexpr size_t kMaxContentBytes = 1024;
 constexpr std::string_view kTeamInvite = "1";
 
 // Players write to their friends, and a team's members to each other, also for a while after leaving the team: a
@@ -39,7 +34,7 @@ void Deliver(Call& call, const std::string& receiver, const std::string& type, c
   call.db.Run(
       "DELETE FROM mail WHERE receiver = $1 AND number <= (SELECT number FROM mail "
       "WHERE receiver = $1 ORDER BY number DESC LIMIT 1 OFFSET $2)",
-      receiver, int64_t{kMailboxSize});
+      receiver, int64_t{limits::kMailboxSize});
 }
 
 }  // namespace
@@ -48,9 +43,9 @@ Json AddMessage(Call& call, const Json& arguments) {
   const std::string type = TextArgument(arguments, "MessageType");
   const std::string content = TextArgument(arguments, "Content");
   const std::vector<std::string> named = Split(TextArgument(arguments, "FriendBackendId"), '|');
-  Require(type.size() <= kMaxTypeBytes && content.size() <= kMaxContentBytes, ErrorCode::TooLarge,
+  Require(type.size() <= limits::kMailTypeBytes && content.size() <= limits::kMailContentBytes, ErrorCode::TooLarge,
           "The message is too long.");
-  Require(named.size() <= kMaxReceivers, ErrorCode::BadRequest, "A message has at most 8 receivers.");
+  Require(named.size() <= limits::kMailReceivers, ErrorCode::BadRequest, "A message has at most 8 receivers.");
 
   std::set<std::string> receivers;
   for (const std::string& id : named) receivers.insert(call.FindPlayer(id));

@@ -60,8 +60,8 @@ wire::Statistics GetStatistics(Call& call, const wire::GetStatistics& request);
 wire::Leaderboard GetLeaderboard(Call& call, const wire::GetLeaderboard& request);
 wire::Leaderboard GetOwnLeaderboardEntry(Call& call, const wire::GetOwnLeaderboardEntry& request);
 
-// results.cpp: a player's own writes of a ranked match's outcome, which are taken when a match server's report of the
-// match gives the same, and held for a while when that report has not come yet. Each refuses anything else.
+// results.cpp: a ranked match's outcome, which the service settles from its match server's reports, and the player's
+// own writes of it, which change nothing and are refused unless they agree with one of the player's matches.
 void ReportMatchStart(Call& call, const wire::ReportMatchStart& request);
 void ReportMatchEnd(Call& call, const wire::ReportMatchEnd& request);
 void ClaimRankScore(Call& call, const wire::Statistic& score);
@@ -69,6 +69,8 @@ wire::CurrencyBalance ClaimCoins(Call& call, const wire::CurrencyChange& change)
 // Gives what remains to be written of the changes; the service derives some keys, which a player writes only as a
 // first-run default or as a match's outcome.
 wire::DataChanges ClaimDerivedData(Call& call, wire::DataChanges changes);
+// Gives back the stakes of rounds whose end has not been reported for `Settings::voidRoundAfter`.
+void VoidUnendedRounds(Call& call);
 void ForgetOldMatches(Call& call);
 
 // functions.cpp
@@ -115,10 +117,15 @@ inline constexpr std::string_view kMatchPrefix = "match-";
 // How long a match server waits for its first player before it is told to end.
 inline constexpr int64_t kPatienceForPlayers = 30 * kSecond;
 inline constexpr int64_t kServerSilentAfter = 4 * kSecond;
+// A server is told to end a match that has run this long.
+inline constexpr int64_t kLongestMatch = 30 * kMinute;
+// How long a match server goes on sending a report that the service has not taken.
+inline constexpr int64_t kReportsKeptFor = 2 * 24 * kHour;
 wire::ServerRegistration RegisterServer(Call& call, const wire::RegisterServer& request);
 wire::ServerOrders ServerHeartbeat(Call& call, const wire::ServerHeartbeat& request);
 // Gives a new match to a server that is standing by. None when there is no such server.
 std::optional<std::string> AllocateMatch(Call& call);
+void ForgetIdleChildren(Call& call);
 std::set<int> FindBusyChildren(Call& call);
 
 // sessions.cpp

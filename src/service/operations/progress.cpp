@@ -4,10 +4,6 @@
 namespace tovake::service {
 namespace {
 
-constexpr size_t kMaxKeyBytes = 64;
-constexpr size_t kMaxValueBytes = 32 * 1024;
-constexpr int kMaxKeys = 64;
-
 constexpr const char* kClaimedRewardsKey = "ClaimRewardRequest";
 
 void RequireHostOf(Call& call, const std::string& player) {
@@ -16,8 +12,14 @@ void RequireHostOf(Call& call, const std::string& player) {
           ErrorCode::Forbidden, "That player has not joined a session that you host.");
 }
 
-void RequireHostKey(const std::string& key) {
-  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may touch only the battle log.");
+// A match's host adds to the battle log of those who joined it, and reads which heroes they may play.
+void RequireHostWritableKey(const std::string& key) {
+  Require(key == kBattleLogsKey, ErrorCode::Forbidden, "A host may write only the battle log.");
+}
+
+void RequireHostReadableKey(const std::string& key) {
+  Require(key == kBattleLogsKey || key == kUnlockedHeroesKey, ErrorCode::Forbidden,
+          "A host may read only the battle log and the unlocked heroes.");
 }
 
 int64_t Balance(Call& call, const std::string& player, const std::string& currency) {
@@ -45,20 +47,20 @@ wire::PlayerData ReadData(Call& call, const std::string& player, const std::vect
 }
 
 void WriteData(Call& call, const std::string& player, const wire::DataChanges& changes, bool isPublic) {
-  Require(changes.size() <= kMaxKeys, ErrorCode::BadRequest, "Too many keys.");
+  Require(changes.size() <= limits::kDataKeys, ErrorCode::BadRequest, "Too many keys.");
   for (const auto& [key, value] : changes) {
-    Require(!key.empty() && key.size() <= kMaxKeyBytes, ErrorCode::BadRequest, "A key has 1 to 64 bytes.");
+    Require(!key.empty() && key.size() <= limits::kDataKeyBytes, ErrorCode::BadRequest, "A key has 1 to 64 bytes.");
     if (!value) {
       call.db.Run("DELETE FROM player_data WHERE player = $1 AND name = $2", player, key);
       continue;
     }
-    Require(value->size() <= kMaxValueBytes, ErrorCode::TooLarge, "A value has at most 32 KiB.");
+    Require(value->size() <= limits::kDataValueBytes, ErrorCode::TooLarge, "A value has at most 32 KiB.");
     call.db.Run(
         "INSERT INTO player_data VALUES ($1, $2, $3, $4) "
         "ON CONFLICT (player, name) DO UPDATE SET value = $3, is_public = $4",
         player, key, *value, int64_t{isPublic});
   }
-  Require(call.db.Integer("SELECT COUNT(*) FROM player_data WHERE player = $1", player) <= kMaxKeys,
+  Require(call.db.Integer("SELECT COUNT(*) FROM player_data WHERE player = $1", player) <= limits::kDataKeys,
           ErrorCode::Conflict, "A player has at most 64 keys.");
 }
 
@@ -103,13 +105,15 @@ void UpdatePlayerData(Call& call, const wire::UpdatePlayerData& request) {
 
 wire::PlayerData HostGetPlayerData(Call& call, const wire::HostGetPlayerData& request) {
   RequireHostOf(call, request.playerId);
-  for (const std::string& key : request.keys) RequireHostKey(key);
-  return ReadData(call, request.playerId, {kBattleLogsKey}, false);
+  for (const std::string& key : request.keys) RequireHostReadableKey(key);
+  // No keys has always meant the battle log alone, never everything.
+  return ReadData(call, request.playerId,
+                  request.keys.empty() ? std::vector<std::string>{kBattleLogsKey} : request.keys, false);
 }
 
 void HostUpdatePlayerData(Call& call, const wire::HostUpdatePlayerData& request) {
   RequireHostOf(call, request.playerId);
-  for (const auto& change : request.data) RequireHostKey(change.first);
+  for (const auto& change : request.data) RequireHostWritableKey(change.first);
   WriteData(call, request.playerId, request.data, true);
 }
 

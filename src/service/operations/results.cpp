@@ -1,8 +1,12 @@
-// A ranked match's outcome. The game has each player's client write its own stake, rank score, coins and counters;
-// the service takes such a write only when it is exactly what the match rules give for a match that its match server
-// has reported the player in, and only once per match. A write that comes before the report it needs is held, and is
-// taken or dropped when the report comes. The stake it takes itself, so that leaving, or saying nothing, cannot save
-// it.
+// A ranked match's outcome. The service settles it itself, from what its match server reports and the match rules,
+// in the same transaction that records the end's report: each seated player's rank score, coins and four counters,
+// once per match and player. So nothing that a player earns hangs on a write of their own, which the game sends once
+// and may lose. The stake it takes when it first hears of the player in the match, and gives back if the round never
+// ends.
+//
+// The game still writes the stake, the rank score, the coins and the counters itself. Such a write is answered as
+// taken when it agrees with what one of the player's recent matches gives, and changes nothing; a write that agrees
+// with none, or says a second time what a match gave, is refused.
 #include <algorithm>
 
 #include "platform/text/strings.h"
@@ -15,19 +19,21 @@ namespace {
 using wire::MatchCounters;
 using wire::MatchResult;
 
-// Longer than any match: the report that a held write waits for comes within that time or never.
-constexpr int64_t kHeldFor = kHour;
-// A settled match is kept so that a second write of its outcome is told apart from a write with no match at all.
-constexpr int64_t kRememberedFor = 24 * kHour;
+// A report that comes late must still find the match's players.
+constexpr int64_t kRememberedFor = kReportsKeptFor + 24 * kHour;
+// The most recent matches that a player's write may be about: more than one account plays at once on two devices.
+constexpr int64_t kSeatsConsidered = 4;
+
+// A seat's result is a `MatchResult` once the end is reported, and else one of these.
 constexpr int64_t kNotEnded = -1;
+constexpr int64_t kLeft = -2;  // seated at the start, gone by the end: the stake is lost
 
 constexpr const char* kNoMatch = "Only a ranked match that a match server reports changes this.";
 constexpr const char* kSettled = "This match has already been settled.";
 
-// What a player writes of a match, in the order that held writes are taken when a report comes.
+// What a player writes of a match. One of each is answered as taken per match.
 enum class Claim { Stake, RankScore, Coins, Counters };
 constexpr const char* kClaimKinds[] = {"stake", "rank", "coins", "counters"};
-constexpr Claim kClaims[] = {Claim::Stake, Claim::RankScore, Claim::Coins, Claim::Counters};
 
 constexpr const char* KindOf(Claim claim) { return kClaimKinds[static_cast<int>(claim)]; }
 
@@ -36,161 +42,99 @@ struct Seat {
   std::string match;
   bool isReported = false;  // its match server has named the caller in it
   int64_t result = kNotEnded;
-  bool isStaked = false;  // the player's own stake write has come
-  int scoreAtStart = 0;   // before the stake, which the service takes when it first hears of the player in the match
-  bool isRanked = false;
-  bool isPaid = false;
-  bool isCounted = false;
+  int scoreAtStart = 0;  // before the stake
 
-  std::optional<MatchResult> Result() const {
-    if (result == kNotEnded) return std::nullopt;
-    return static_cast<MatchResult>(result);
+  // The outcomes that the match may still have for the caller.
+  std::vector<MatchResult> PossibleResults() const {
+    if (result == kNotEnded) return {MatchResult::Draw, MatchResult::Win, MatchResult::Lose};
+    if (result == kLeft) return {};
+    return {static_cast<MatchResult>(result)};
   }
+  bool IsSettled() const { return result != kNotEnded; }
 };
 
 const wire::MatchRules& RulesOf(Call& call) { return call.settings.rules.matches; }
 const std::string& RankStatistic(Call& call) { return call.settings.rules.rewardStatistic; }
 
-std::optional<Seat> ReportedSeat(Call& call, const std::string& match) {
-  const auto row = call.db.First(
-      "SELECT result, is_staked, score_at_start, is_ranked, is_paid, is_counted FROM match_players "
-      "WHERE match_id = $1 AND player = $2",
-      match, call.caller);
-  if (!row) return std::nullopt;
-  return Seat{.match = match,
-              .isReported = true,
-              .result = row->Integer(0),
-              .isStaked = row->Int(1) != 0,
-              .scoreAtStart = row->Int(2),
-              .isRanked = row->Int(3) != 0,
-              .isPaid = row->Int(4) != 0,
-              .isCounted = row->Int(5) != 0};
+Seat ReportedSeat(const Row& row) {
+  return Seat{.match = row.Text(0), .isReported = true, .result = row.Integer(1), .scoreAtStart = row.Int(2)};
 }
 
-// The match that the caller's writes belong to: the latest one that matchmaking has put them in and a match server
-// has been given, or else the latest one that a match server has reported them in.
-Seat CurrentSeat(Call& call) {
+// The matches that the caller's writes may be about: the latest that matchmaking has put them in and a match server
+// has been given, which that server may not have reported yet, and those that a server has reported them in. The game
+// writes as its round ends, so those that have ended come first, and else the newest. Never empty.
+std::vector<Seat> RecentSeats(Call& call) {
+  std::vector<Seat> seats;
+  for (const Row& row : call.db.Run("SELECT match_id, result, score_at_start FROM match_players WHERE player = $1 "
+                                    "ORDER BY recorded_at DESC, match_id LIMIT $2",
+                                    call.caller, kSeatsConsidered)) {
+    seats.push_back(ReportedSeat(row));
+  }
   const auto given = call.db.First(
       "SELECT servers.match_id FROM ticket_members JOIN tickets ON tickets.id = ticket "
       "JOIN servers ON servers.match_id = tickets.match_id "
       "WHERE player = $1 AND tickets.match_id <> '' ORDER BY assigned_at DESC LIMIT 1",
       call.caller);
-  if (given) return ReportedSeat(call, given->Text(0)).value_or(Seat{.match = given->Text(0)});
-  const auto latest = call.db.First(
-      "SELECT match_id FROM match_players WHERE player = $1 ORDER BY recorded_at DESC, match_id LIMIT 1", call.caller);
-  Require(latest, ErrorCode::Forbidden, kNoMatch);
-  return *ReportedSeat(call, latest->Text(0));
+  if (given && std::ranges::find(seats, given->Text(0), &Seat::match) == seats.end()) {
+    seats.insert(seats.begin(), Seat{.match = given->Text(0)});
+  }
+  Require(!seats.empty(), ErrorCode::Forbidden, kNoMatch);
+  std::ranges::stable_partition(seats, &Seat::IsSettled);
+  return seats;
 }
 
-std::optional<std::string> HeldValue(Call& call, const Seat& seat, Claim claim) {
-  const auto row = call.db.First("SELECT value FROM held_claims WHERE match_id = $1 AND player = $2 AND kind = $3",
-                                 seat.match, call.caller, KindOf(claim));
-  if (!row) return std::nullopt;
-  return row->Text(0);
+// Notes that the caller has written this of the match, unless they already have.
+bool Note(Call& call, const Seat& seat, Claim claim, const std::string& value) {
+  return call.db
+      .First("INSERT INTO held_claims VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING 1", seat.match,
+             call.caller, KindOf(claim), value, call.now)
+      .has_value();
 }
 
-void Hold(Call& call, const Seat& seat, Claim claim, const std::string& value) {
-  Require(call.db.First("INSERT INTO held_claims VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING 1",
-                        seat.match, call.caller, KindOf(claim), value, call.now),
-          ErrorCode::Conflict, kSettled);
-}
-
-void Mark(Call& call, const Seat& seat, Sql update) { call.db.Run(update, seat.match, call.caller); }
-
-// The outcomes that a match may still have: its own once it has ended.
-std::vector<MatchResult> PossibleResults(const Seat& seat) {
-  if (const auto result = seat.Result()) return {*result};
-  return {MatchResult::Draw, MatchResult::Win, MatchResult::Lose};
+// Notes the claim against the first of the caller's matches that it agrees with and that has none of its kind yet,
+// and gives that match. Refuses it, having changed nothing, when there is no such match.
+Seat Answer(Call& call, const std::string& value, const std::function<std::optional<Claim>(const Seat&)>& claimOf,
+            const char* disagreement) {
+  bool repeats = false;
+  for (const Seat& seat : RecentSeats(call)) {
+    const std::optional<Claim> claim = claimOf(seat);
+    if (!claim) continue;
+    if (Note(call, seat, *claim, value)) return seat;
+    repeats = true;
+  }
+  Require(!repeats, ErrorCode::Conflict, kSettled);
+  throw Refusal({ErrorCode::Forbidden, disagreement});
 }
 
 template <class Value, class Outcome>
 bool IsPossible(const Seat& seat, const Value& claimed, const Outcome& outcomeOf) {
-  return std::ranges::any_of(PossibleResults(seat), [&](MatchResult result) { return outcomeOf(result) == claimed; });
+  return std::ranges::any_of(seat.PossibleResults(), [&](MatchResult result) { return outcomeOf(result) == claimed; });
 }
 
-// Each takes a write, holds it, or refuses it having changed nothing.
-
-// The player's own stake comes first of their rank writes. Once the match is reported the service has taken the stake
-// itself, so that a player who says nothing loses it all the same, and the write only has to agree.
-void TakeStake(Call& call, const Seat& seat, int score) {
-  Require(!HeldValue(call, seat, Claim::Stake), ErrorCode::Conflict, "The stake of this match has been taken.");
-  const int atStart = seat.isReported ? seat.scoreAtStart : StoredScore(call, call.caller, RankStatistic(call));
-  Require(score == atStart - RulesOf(call).Stake(atStart), ErrorCode::Forbidden,
-          "That is not what this match puts at stake.");
-  if (!seat.isReported) return Hold(call, seat, Claim::Stake, std::to_string(score));
-  Mark(call, seat, "UPDATE match_players SET is_staked = 1 WHERE match_id = $1 AND player = $2");
-}
-
-void TakeRankScore(Call& call, const Seat& seat, int score) {
-  const bool hasStaked = seat.isStaked || HeldValue(call, seat, Claim::Stake);
-  if (!hasStaked) return TakeStake(call, seat, score);
-  Require(!seat.isRanked && !HeldValue(call, seat, Claim::RankScore), ErrorCode::Conflict, kSettled);
-  // Before the report the stake has not been taken from the stored score yet.
-  const int atStart = seat.isReported ? seat.scoreAtStart : StoredScore(call, call.caller, RankStatistic(call));
-  Require(IsPossible(seat, score, [&](MatchResult result) { return RulesOf(call).RankScoreAfter(atStart, result); }),
-          ErrorCode::Forbidden, "That is not what this match gives.");
-  if (!seat.Result()) return Hold(call, seat, Claim::RankScore, std::to_string(score));
-  Mark(call, seat, "UPDATE match_players SET is_ranked = 1 WHERE match_id = $1 AND player = $2");
-  StoreScore(call, call.caller, {RankStatistic(call), score});
-}
-
-wire::CurrencyBalance TakeCoins(Call& call, const Seat& seat, const wire::CurrencyChange& coins) {
-  Require(!seat.isPaid && !HeldValue(call, seat, Claim::Coins), ErrorCode::Conflict, kSettled);
-  Require(IsPossible(seat, coins.amount, [&](MatchResult result) { return RulesOf(call).For(result).coins; }),
-          ErrorCode::Forbidden, "That is not what this match pays.");
-  if (!seat.Result()) {
-    Hold(call, seat, Claim::Coins, std::to_string(coins.amount));
-    return {coins.currency,
-            static_cast<int>(call.db.Integer("SELECT balance FROM currencies WHERE player = $1 AND code = $2",
-                                             call.caller, coins.currency)) +
-                coins.amount};
-  }
-  Mark(call, seat, "UPDATE match_players SET is_paid = 1 WHERE match_id = $1 AND player = $2");
-  return ChangeBalance(call, call.caller, coins, +1);
-}
-
-MatchCounters StoredCounters(Call& call) {
+MatchCounters StoredCounters(Call& call, const std::string& player) {
   const std::vector<std::string> keys(std::begin(MatchCounters::kKeys), std::end(MatchCounters::kKeys));
-  return MatchCounters::From(ReadData(call, call.caller, keys, false).data);
+  return MatchCounters::From(ReadData(call, player, keys, false).data);
 }
 
-void TakeCounters(Call& call, const Seat& seat, const MatchCounters& counters) {
-  Require(!seat.isCounted && !HeldValue(call, seat, Claim::Counters), ErrorCode::Conflict, kSettled);
-  const MatchCounters stored = StoredCounters(call);
-  Require(IsPossible(seat, counters, [&](MatchResult result) { return RulesOf(call).CountersAfter(stored, result); }),
-          ErrorCode::Forbidden, "Those are not the counters that this match gives.");
-  const wire::TextTable values = counters.ToData();
-  if (!seat.Result()) return Hold(call, seat, Claim::Counters, ToJson(values).Dump());
-  Mark(call, seat, "UPDATE match_players SET is_counted = 1 WHERE match_id = $1 AND player = $2");
-  wire::DataChanges changes;
-  for (const auto& [key, value] : values) changes[key] = value;
-  WriteData(call, call.caller, changes, true);
-}
-
-void Take(Call& call, const Seat& seat, Claim claim, const std::string& value) {
-  switch (claim) {
-    case Claim::Stake: return TakeStake(call, seat, ParseInt(value).value_or(-1));
-    case Claim::RankScore: return TakeRankScore(call, seat, ParseInt(value).value_or(-1));
-    case Claim::Coins: TakeCoins(call, seat, {RulesOf(call).currency, ParseInt(value).value_or(-1)}); return;
-    case Claim::Counters:
-      return TakeCounters(call, seat, MatchCounters::From(FromJson<wire::TextTable>(Json::Parse(value))));
-  }
-}
-
-// Takes, holds again or drops what the player wrote before this report.
-void TakeHeldClaims(const Call& server, const std::string& match, const std::string& player) {
-  Call call = server;
-  call.caller = player;
-  for (const Claim claim : kClaims) {
-    const auto held =
-        call.db.First("DELETE FROM held_claims WHERE match_id = $1 AND player = $2 AND kind = $3 RETURNING value",
-                      match, player, KindOf(claim));
-    if (!held) continue;
-    try {
-      Take(call, *ReportedSeat(call, match), claim, held->Text(0));
-    } catch (const Refusal& refusal) {
-      Log("Dropped a player's {} that their match does not give: {}", KindOf(claim), refusal.error.message);
-    }
+// A rank write is the stake when it agrees with it and the match has no stake written yet, and else its outcome.
+void AnswerRankScore(Call& call, int score) {
+  const wire::MatchRules& rules = RulesOf(call);
+  // The service takes the stake from the stored score once the match is reported.
+  const int stored = StoredScore(call, call.caller, RankStatistic(call));
+  const auto atStart = [&](const Seat& seat) { return seat.isReported ? seat.scoreAtStart : stored; };
+  const auto isStake = [&](const Seat& seat) { return score == atStart(seat) - rules.Stake(atStart(seat)); };
+  const auto isOutcome = [&](const Seat& seat) {
+    return IsPossible(seat, score, [&](MatchResult result) { return rules.RankScoreAfter(atStart(seat), result); });
+  };
+  // Tried as a stake first, then as the outcome of the same matches.
+  const auto firstTry = [&](const Seat& seat) { return isStake(seat) ? std::optional(Claim::Stake) : std::nullopt; };
+  const auto secondTry = [&](const Seat& seat) {
+    return isOutcome(seat) ? std::optional(Claim::RankScore) : std::nullopt;
+  };
+  try {
+    Answer(call, std::to_string(score), firstTry, "");
+  } catch (const Refusal&) {
+    Answer(call, std::to_string(score), secondTry, "That is not what this match gives.");
   }
 }
 
@@ -200,10 +144,19 @@ std::string MatchOfServer(Call& call) {
   return match;
 }
 
+bool HasEnded(Call& call, const std::string& match) {
+  return call.db.First("SELECT 1 FROM match_players WHERE match_id = $1 AND result <> $2 LIMIT 1", match, kNotEnded)
+      .has_value();
+}
+
+// Takes the stake of each player whom the match had not recorded yet.
 void Record(Call& call, const std::string& match, const std::vector<wire::MatchSeat>& players) {
   const std::vector<std::string> members = MatchMembers(call, match);
   for (const wire::MatchSeat& seat : players) {
-    Require(Contains(members, seat.playerId), ErrorCode::Forbidden, "That player is not in your match.");
+    // Matchmaking forgets a match's members within hours, and a report may come a day late.
+    Require(Contains(members, seat.playerId) ||
+                call.db.First("SELECT 1 FROM match_players WHERE match_id = $1 AND player = $2", match, seat.playerId),
+            ErrorCode::Forbidden, "That player is not in your match.");
     Require(seat.teamId == 1 || seat.teamId == 2, ErrorCode::BadRequest, "A team is 1 or 2.");
     const int score = StoredScore(call, seat.playerId, RankStatistic(call));
     const bool isNew = call.db
@@ -217,6 +170,27 @@ void Record(Call& call, const std::string& match, const std::vector<wire::MatchS
   }
 }
 
+// Pays one seated player what the match gives them, unless it has already.
+void Settle(Call& call, const std::string& match, const std::string& player, MatchResult result) {
+  const auto seat = call.db.First(
+      "UPDATE match_players SET result = $3, is_ranked = 1, is_paid = 1, is_counted = 1 "
+      "WHERE match_id = $1 AND player = $2 AND result = $4 RETURNING is_void, score_at_start",
+      match, player, static_cast<int64_t>(result), kNotEnded);
+  if (!seat) return;
+  const wire::MatchRules& rules = RulesOf(call);
+  // A void round has given the stake back already; its end may still come, from a report sent again later.
+  const int stakeBack = seat->Int(0) != 0 ? 0 : rules.Stake(seat->Int(1));
+  const int64_t score =
+      int64_t{StoredScore(call, player, RankStatistic(call))} + stakeBack + rules.For(result).rankChange;
+  StoreScore(call, player, {RankStatistic(call), static_cast<int>(std::clamp<int64_t>(score, 0, INT32_MAX))});
+  ChangeBalance(call, player, {rules.currency, rules.For(result).coins}, +1);
+  wire::DataChanges counters;
+  for (const auto& [key, value] : rules.CountersAfter(StoredCounters(call, player), result).ToData()) {
+    counters[key] = value;
+  }
+  WriteData(call, player, counters, true);
+}
+
 bool IsDerived(const std::string& key) {
   return key == kUnlockedHeroesKey || key == kBattleLogsKey || std::ranges::count(MatchCounters::kKeys, key) > 0;
 }
@@ -228,8 +202,8 @@ constexpr const char* kFirstRunDefault = "0";
 
 void ReportMatchStart(Call& call, const wire::ReportMatchStart& request) {
   const std::string match = MatchOfServer(call);
-  Record(call, match, request.players);
-  for (const wire::MatchSeat& seat : request.players) TakeHeldClaims(call, match, seat.playerId);
+  // A start sent again after the end would stake the players who left.
+  if (!HasEnded(call, match)) Record(call, match, request.players);
 }
 
 // The start's report may have been lost, so this one records the players as well.
@@ -237,20 +211,30 @@ void ReportMatchEnd(Call& call, const wire::ReportMatchEnd& request) {
   const std::string match = MatchOfServer(call);
   Record(call, match, request.players);
   for (const wire::MatchSeat& seat : request.players) {
-    call.db.Run("UPDATE match_players SET result = $3 WHERE match_id = $1 AND player = $2 AND result = $4", match,
-                seat.playerId, static_cast<int64_t>(wire::ResultOfTeam(seat.teamId, request.winnerTeamId)), kNotEnded);
-    TakeHeldClaims(call, match, seat.playerId);
+    Settle(call, match, seat.playerId, wire::ResultOfTeam(seat.teamId, request.winnerTeamId));
   }
+  call.db.Run("UPDATE match_players SET result = $2 WHERE match_id = $1 AND result = $3", match, kLeft, kNotEnded);
 }
 
 void ClaimRankScore(Call& call, const wire::Statistic& score) {
   Require(score.name == RankStatistic(call), ErrorCode::Forbidden, kNoMatch);
-  TakeRankScore(call, CurrentSeat(call), score.value);
+  AnswerRankScore(call, score.value);
 }
 
 wire::CurrencyBalance ClaimCoins(Call& call, const wire::CurrencyChange& change) {
   Require(change.currency == RulesOf(call).currency, ErrorCode::Forbidden, "Only the trophy road gives that currency.");
-  return TakeCoins(call, CurrentSeat(call), change);
+  const Seat seat = Answer(
+      call, std::to_string(change.amount),
+      [&](const Seat& seat) {
+        const bool agrees =
+            IsPossible(seat, change.amount, [&](MatchResult result) { return RulesOf(call).For(result).coins; });
+        return agrees ? std::optional(Claim::Coins) : std::nullopt;
+      },
+      "That is not what this match pays.");
+  const int64_t balance =
+      call.db.Integer("SELECT balance FROM currencies WHERE player = $1 AND code = $2", call.caller, change.currency);
+  // The balance that the match leaves, as the game expects to be told.
+  return {change.currency, static_cast<int>(seat.IsSettled() ? balance : balance + change.amount)};
 }
 
 wire::DataChanges ClaimDerivedData(Call& call, wire::DataChanges changes) {
@@ -280,13 +264,37 @@ wire::DataChanges ClaimDerivedData(Call& call, wire::DataChanges changes) {
   for (const char* key : MatchCounters::kKeys) counters[key] = *changes.at(key);
   const MatchCounters claimed = MatchCounters::From(counters);
   Require(claimed.ToData() == counters, ErrorCode::BadRequest, "A counter is a whole number, 0 or more.");
-  TakeCounters(call, CurrentSeat(call), claimed);
+  // Once the match is settled the stored counters are what it gave.
+  const MatchCounters now = StoredCounters(call, call.caller);
+  Answer(
+      call, ToJson(counters).Dump(),
+      [&](const Seat& seat) {
+        const bool agrees = seat.IsSettled() ? !seat.PossibleResults().empty() && claimed == now
+                                             : IsPossible(seat, claimed, [&](MatchResult result) {
+                                                 return RulesOf(call).CountersAfter(now, result);
+                                               });
+        return agrees ? std::optional(Claim::Counters) : std::nullopt;
+      },
+      "Those are not the counters that this match gives.");
   for (const char* key : MatchCounters::kKeys) changes.erase(key);
   return changes;
 }
 
+void VoidUnendedRounds(Call& call) {
+  const wire::MatchRules& rules = RulesOf(call);
+  for (const Row& row :
+       call.db.Run("UPDATE match_players SET is_void = 1 WHERE result = $1 AND is_void = 0 AND recorded_at < $2 "
+                   "RETURNING match_id, player, score_at_start",
+                   kNotEnded, call.now - call.settings.voidRoundAfter)) {
+    const std::string player = row.Text(1);
+    const int64_t score = int64_t{StoredScore(call, player, RankStatistic(call))} + rules.Stake(row.Int(2));
+    StoreScore(call, player, {RankStatistic(call), static_cast<int>(std::min<int64_t>(score, INT32_MAX))});
+    Log("Gave back the stake of {} in {}, whose server never reported its end", player, row.Text(0));
+  }
+}
+
 void ForgetOldMatches(Call& call) {
-  call.db.Run("DELETE FROM held_claims WHERE held_at < $1", call.now - kHeldFor);
+  call.db.Run("DELETE FROM held_claims WHERE held_at < $1", call.now - kRememberedFor);
   call.db.Run("DELETE FROM match_players WHERE recorded_at < $1", call.now - kRememberedFor);
 }
 

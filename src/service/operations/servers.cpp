@@ -5,12 +5,13 @@ namespace tovake::service {
 namespace {
 
 constexpr int64_t kSeenPrecision = 1500;  // spares most heartbeats a write
-constexpr int64_t kLongestMatch = 30 * kMinute;
 
 bool IsKey(const std::string& key, const std::string& offered) { return !key.empty() && SecretsMatch(key, offered); }
 
 // Tells this instance's children from those of others that share the database.
-std::string InstanceName(Call& call) { return HashSecret(call.settings.childrenKey); }
+std::string InstanceName(Call& call) {
+  return call.settings.instance.empty() ? HashSecret(call.settings.childrenKey) : call.settings.instance;
+}
 
 }  // namespace
 
@@ -19,8 +20,13 @@ wire::ServerRegistration RegisterServer(Call& call, const wire::RegisterServer& 
   Require(isChild || IsKey(call.settings.serverKey, request.serverKey), ErrorCode::InvalidCredentials,
           "Wrong server key.");
   const std::string instance = isChild ? InstanceName(call) : "";
-  // The system has given a dead child's process id to a new one.
-  if (isChild) call.db.Run("DELETE FROM servers WHERE instance = $1 AND process = $2", instance, request.processId);
+  // The system has given a dead child's process id to a new one. One that was given a match keeps its row, so that
+  // its reports can still be sent for it.
+  if (isChild) {
+    call.db.Run("DELETE FROM servers WHERE instance = $1 AND process = $2 AND match_id = ''", instance,
+                request.processId);
+    call.db.Run("UPDATE servers SET process = 0 WHERE instance = $1 AND process = $2", instance, request.processId);
+  }
 
   const wire::ServerRegistration registration{"server-" + call.NewId(), call.NewSecret()};
   call.db.Run("INSERT INTO servers (id, ticket_hash, instance, process, seen_at) VALUES ($1, $2, $3, $4, $5)",
@@ -53,6 +59,11 @@ std::optional<std::string> AllocateMatch(Call& call) {
   std::string matchId = std::string(kMatchPrefix) + call.NewId();
   call.db.Run("UPDATE servers SET match_id = $2, assigned_at = $3 WHERE id = $1", server->Text(0), matchId, call.now);
   return matchId;
+}
+
+// Those that an earlier run of this instance left standing by cannot register again with its key, so they end.
+void ForgetIdleChildren(Call& call) {
+  call.db.Run("DELETE FROM servers WHERE instance = $1 AND match_id = ''", InstanceName(call));
 }
 
 std::set<int> FindBusyChildren(Call& call) {

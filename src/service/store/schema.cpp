@@ -146,6 +146,11 @@ ALTER TABLE friend_requests ADD COLUMN source TEXT NOT NULL DEFAULT '';
 CREATE TABLE former_teammates (
   player TEXT, teammate TEXT, until BIGINT NOT NULL, PRIMARY KEY (player, teammate));
 CREATE INDEX former_teammates_by_expiry ON former_teammates (until);
+)",
+                          // The service settles matches itself, and gives back the stakes of rounds that never end.
+                          R"(
+ALTER TABLE match_players ADD COLUMN is_void BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX match_players_unended ON match_players (result, is_void, recorded_at);
 )"};
 
 }  // namespace

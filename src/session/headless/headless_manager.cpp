@@ -92,7 +92,7 @@ void HeadlessManager::SetRandomGameMode() {
 
 void HeadlessManager::ShutdownServer() {
   LogInfo("Shutting down server...");
-  App().Quit();
+  App().Get<HostingAgent>().QuitWhenReported();
 }
 
 void HeadlessManager::StartQuittingCountdown() { quittingCountdown = kQuitDelayWhenDeserted; }

@@ -1,10 +1,16 @@
 #include "session/players/player_data_networked.h"
 
 #include "backend/account/account_manager.h"
+#include "backend/account/user_data_manager.h"
 #include "combat/entities/heroes/character_definition.h"
+#include "match/modes/game_mode.h"
 #include "platform/net/describe_network.h"
+#include "platform/online/service_client.h"
+#include "platform/online/wire/progress.h"
+#include "platform/scene/scenes.h"
 #include "platform/text/format.h"
 #include "platform/text/strings.h"
+#include "session/network_spawner.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 #include "session/players/network_players_data.h"
@@ -49,6 +55,7 @@ void PlayerDataNetworked::Describe(Type<PlayerDataNetworked>& type) {
 
 void PlayerDataNetworked::Spawned() {
   LogInfo("PlayerDataNetworked - Spawned - HasInputAuthority : {}", ToText(HasInputAuthority()));
+  if (HasStateAuthority() && !HasInputAuthority() && !InputAuthority().IsNone()) AskForUnlockedHeroes();
   if (HasInputAuthority()) {
     SendOwnChoices();
     Runner().AddCallbacks(*this);
@@ -90,7 +97,10 @@ void PlayerDataNetworked::Rpc_ChangePlayerName(const std::string& name) {
 }
 
 void PlayerDataNetworked::Rpc_OnSceneLoaded(int16_t sceneIndex) {
-  if (RunsHere<&PlayerDataNetworked::Rpc_OnSceneLoaded>(sceneIndex)) ActiveSceneIndex = sceneIndex;
+  if (!RunsHere<&PlayerDataNetworked::Rpc_OnSceneLoaded>(sceneIndex)) return;
+  // The scenes of a session are the host's, and every peer compares this with one of them.
+  if (Scenes::NameOf(sceneIndex).empty()) return LogInfo("Rpc_OnSceneLoaded - no such scene: {}", sceneIndex);
+  ActiveSceneIndex = sceneIndex;
 }
 
 void PlayerDataNetworked::Rpc_OnUserInteractConfirmed() {
@@ -98,16 +108,65 @@ void PlayerDataNetworked::Rpc_OnUserInteractConfirmed() {
 }
 
 void PlayerDataNetworked::Rpc_UpdateSelectedCharacterIndex(int16_t characterIndex) {
-  if (!RunsHere<&PlayerDataNetworked::Rpc_UpdateSelectedCharacterIndex>(characterIndex)) return;
-  if (CharacterLibrary::instance()->characterDefinitionLookup.Contains(static_cast<GameCharacterId>(characterIndex))) {
+  if (RunsHere<&PlayerDataNetworked::Rpc_UpdateSelectedCharacterIndex>(characterIndex)) ChooseHero(characterIndex);
+}
+
+// A choice that is refused leaves the last one that was taken.
+void PlayerDataNetworked::ChooseHero(int16_t characterIndex) {
+  const auto hero =
+      CharacterLibrary::instance()->characterDefinitionLookup.Find(static_cast<GameCharacterId>(characterIndex));
+  if (!hero || !*hero) return LogInfo("Rpc_UpdateSelectedCharacterIndex - no such hero: {}", characterIndex);
+  // The round's portraits and battle log name the hero in play by this record.
+  if (IsHeroInPlay()) return LogInfo("Rpc_UpdateSelectedCharacterIndex - the hero is in play already");
+  awaitedCharacterIndex.reset();
+  if (heroRule == HeroRule::AnyHero ||
+      (*hero)->IsUnlockedBy(heroRule == HeroRule::Unlocked ? unlockedCharacterIds : "")) {
     SelectedCharacterIndex = characterIndex;
+  } else if (heroRule == HeroRule::Asking) {
+    awaitedCharacterIndex = characterIndex;
+  } else {
+    LogInfo("Rpc_UpdateSelectedCharacterIndex - the player has not unlocked {}", EnumName((*hero)->characterId));
   }
 }
 
+bool PlayerDataNetworked::IsHeroInPlay() const {
+  const NetworkSpawner* spawner = NetworkingManager::instance()->networkSpawner.Get();
+  if (!spawner) return false;
+  const auto seat = spawner->playerLookup.find(InputAuthority());
+  return seat != spawner->playerLookup.end() && seat->second->playerGameController;
+}
+
+// Which heroes a player has is the service's word, never the player's own: the trophy road gives them.
+void PlayerDataNetworked::AskForUnlockedHeroes() {
+  using BackendModule::BackendUserDataManager::dataKey_UnlockedCharacterIds;
+  ServiceClient* service = App().Find<ServiceClient>();
+  const std::string playerId = Runner().VerifiedPlayerId(InputAuthority());
+  if (!service || !service->IsSignedIn() || playerId.empty()) return;
+  heroRule = HeroRule::Asking;
+  const auto decided = [this] {
+    if (const std::optional<int16_t> awaited = std::exchange(awaitedCharacterIndex, std::nullopt)) ChooseHero(*awaited);
+  };
+  service->Call(
+      this, wire::HostGetPlayerData{playerId, {dataKey_UnlockedCharacterIds}},
+      [this, decided](const wire::PlayerData& result) {
+        heroRule = HeroRule::Unlocked;
+        unlockedCharacterIds = wire::FindValue(result.data, dataKey_UnlockedCharacterIds).value_or("");
+        decided();
+      },
+      [this, decided](const ServiceError& error) {
+        LogWarning("The heroes that a player has unlocked could not be read, so only the free ones are offered: {}",
+                   error.Report());
+        heroRule = HeroRule::FreeHeroes;
+        decided();
+      });
+}
+
 void PlayerDataNetworked::Rpc_UpdateSelectedGameModeIndex(int16_t gameModeIndex) {
-  if (RunsHere<&PlayerDataNetworked::Rpc_UpdateSelectedGameModeIndex>(gameModeIndex)) {
-    SelectedGameModeIndex = gameModeIndex;
+  if (!RunsHere<&PlayerDataNetworked::Rpc_UpdateSelectedGameModeIndex>(gameModeIndex)) return;
+  if (!IsEnumMember<GameModeType>(gameModeIndex)) {
+    return LogInfo("Rpc_UpdateSelectedGameModeIndex - no such mode: {}", gameModeIndex);
   }
+  SelectedGameModeIndex = gameModeIndex;
 }
 
 void PlayerDataNetworked::Rpc_UpdateBackendId(const std::string& backendId) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/net/network_behaviour.h"
 
 namespace tovake {
@@ -27,11 +29,11 @@ class PlayerDataNetworked : public NetworkBehaviour, public NetworkRunnerCallbac
   void Rpc_UpdateReadyState(bool isReady);
 
   Networked<NetworkString<16>> PlayerName;
-  Networked<int16_t> ActiveSceneIndex;
-  Networked<int16_t> SelectedCharacterIndex;
-  Networked<int16_t> SelectedGameModeIndex;  // its vote
-  Networked<int16_t> TeamId;                 // from 1; 0 while it has no seat
-  Networked<int16_t> PlayerIndex;            // from 1
+  Networked<int16_t> ActiveSceneIndex;        // one of the host's scenes
+  Networked<int16_t> SelectedCharacterIndex;  // a hero the player has, and the one in play while it is spawned
+  Networked<int16_t> SelectedGameModeIndex;   // its vote, one of the modes
+  Networked<int16_t> TeamId;                  // from 1; 0 while it has no seat
+  Networked<int16_t> PlayerIndex;             // from 1
   Networked<bool> IsReady;
   Networked<bool> UserInteractConfirmed;
   Networked<NetworkString<32>> BackendId;  // empty unless the host could verify it
@@ -43,10 +45,26 @@ class PlayerDataNetworked : public NetworkBehaviour, public NetworkRunnerCallbac
   bool isDespawned = false;
 
  private:
+  // On the host: which heroes the owner may choose. A player whose account the service vouches for is asked about;
+  // one whose account nobody vouches for may choose any hero, as may the host's own player, who could set any anyway.
+  enum class HeroRule {
+    AnyHero,
+    Asking,      // the free heroes, and a choice of another waits for the answer
+    FreeHeroes,  // the answer did not come
+    Unlocked,    // the free heroes and those in `unlockedCharacterIds`
+  };
+
   void Spawned() override;
   void Despawned() override;
   void OnSceneLoadDone(NetworkRunner& runner) override;
   void SendOwnChoices();
+  void AskForUnlockedHeroes();
+  void ChooseHero(int16_t characterIndex);
+  bool IsHeroInPlay() const;
+
+  HeroRule heroRule = HeroRule::AnyHero;
+  std::string unlockedCharacterIds;
+  std::optional<int16_t> awaitedCharacterIndex;  // chosen while Asking
 
   void OnChanged_TeamId() { TeamIdChangedEvent.Raise(TeamId); }
   void OnChanged_PlayerIndex() { PlayerIndexChangedEvent.Raise(PlayerIndex); }

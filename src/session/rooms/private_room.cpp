@@ -4,6 +4,7 @@
 #include "platform/data/describe.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/text.h"
+#include "session/network_spawner.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 #include "session/rooms/private_room_menu.h"
@@ -37,6 +38,12 @@ void PrivateRoomManager::ShowStartGameButton() {
   selectGameModeButton->SetValueWithoutNotify(chosenOption);
   OnGameModeChosen(chosenOption);
   selectGameModeButton->GetGameObject().SetActive(true);
+}
+
+// Bots take the seats that nobody holds, so that a room started with few friends, or none, still meets a team.
+void PrivateRoomManager::OnClickStartGame() {
+  if (NetworkSpawner* spawner = NetworkingManager::instance()->networkSpawner) spawner->FillEmptySeatsWithBots();
+  Room::OnClickStartGame();
 }
 
 void PrivateRoomManager::OnGameModeChosen(int option) {

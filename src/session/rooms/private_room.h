@@ -26,6 +26,8 @@ class PrivateRoomManager : public Room {
   Ref<Dropdown> selectGameModeButton;
   Ref<Text> roomCodeText;
 
+  void OnClickStartGame() override;
+
  private:
   void OnStart() override;
   void ShowStartGameButton() override;

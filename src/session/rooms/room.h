@@ -88,7 +88,7 @@ class Room : public Component {
  public:
   static void Describe(Type<Room>& type);
 
-  void OnClickStartGame();
+  virtual void OnClickStartGame();
   void OnClickQuitRoom();
   void OnReadyStateUpdated(bool isReady);
   void OnCountdownByteUpdated(uint8_t countdown);

@@ -29,7 +29,7 @@ class HeroControl : public ArenaTest {
   }
   void WatchCorrections() {
     match.Client(0).Runner()->CorrectionEvent.Subscribe(
-        Owner::WholeRun(), [this](float distance) { worstCorrection = std::max(worstCorrection, distance); });
+        Owner::WholeRun(), [this](float distance, int) { worstCorrection = std::max(worstCorrection, distance); });
   }
   size_t CountShots(const RigPeer& peer) const {
     return std::ranges::count_if(peer.In(FindObjectsOfType<Projectile>), &Projectile::IsAlive);

@@ -81,7 +81,11 @@ TEST_F(Helpers, SortingIsStableBothWays) {
   const auto tens = [](int n) { return n / 10; };
   EXPECT_THAT(LinqExtensions::SortBy<int>({12, 21, 11, 22}, tens, -1), ElementsAre(21, 22, 12, 11));
   EXPECT_THROW(LinqExtensions::SortBy<int>({}, tens, 0), std::invalid_argument);
-  EXPECT_EQ(ListExtension::GetMinEntry<int>({21, 12, 11}, tens), 12);
+  int keysTaken = 0;
+  const auto countedTens = [&](int n) { return ++keysTaken, n / 10; };
+  EXPECT_EQ(ListExtension::GetMinEntry<int>({21, 12, 11}, countedTens), 12);
+  EXPECT_EQ(keysTaken, 3 + 2);  // every element for the minimum, then 21 and 12 while searching
+  EXPECT_EQ(ListExtension::GetMinEntry<int>({}, countedTens), 0);
   EXPECT_EQ(StringHelper::Implode({"a", std::nullopt, "b"}, ","), "a,,b");
 }
 

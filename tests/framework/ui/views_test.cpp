@@ -110,6 +110,24 @@ TEST_F(Views, BackRequestsUnwindTheStack) {
   }
 }
 
+TEST_F(Views, GoingBackToNoStartViewStillForgetsTheWayHere) {
+  const GameObject& root =
+      app.Spawn("{components: {UIViewManager: {}}, children: {A: {extends: instant}, B: {extends: instant}}}");
+  const auto views = root.GetComponentsInChildren<UIViewController>();
+  UIViewManager& manager = *UIViewManager::instance();
+  app.RunFrames(1);
+  manager.SwitchView(views[0]);
+  manager.SwitchView(views[1]);
+  manager.SwitchToStartupView(false);
+  EXPECT_EQ(manager.GetPreviousView(), views[0]);
+
+  manager.SwitchToStartupView(true);
+  EXPECT_EQ(manager.GetCurrentView(), nullptr);
+  views[1]->OnRequestNavigateBack();
+  EXPECT_EQ(views[0]->viewState, Closed) << "there is nothing to go back to";
+  EXPECT_EQ(views[1]->viewState, Ready);
+}
+
 TEST_F(Views, ANavigatorWrapsOnlyWhenAskedTo) {
   ViewNavigator& navigator = *app.Spawn(
                                      "{components: {ViewNavigator: {views: [A, B]}}, children: {A: {extends: instant}, "

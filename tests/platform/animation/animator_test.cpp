@@ -92,11 +92,12 @@ TEST_F(Animators, RefuseATransitionToNoState) {
   EXPECT_FALSE(LoadAsset<AnimatorController>("broken"));
 }
 
-// Where nothing is shown the clip moves nothing, yet ends when it would, since its end may end its object.
+// Where nothing is drawn the clip moves nothing, yet ends when it would, since its end may end its object.
 TEST(ClipPlayers, StopOnTheirLastKey) {
   for (const bool showsNothing : {false, true}) {
     TestApp app({.showsNothing = showsNothing});
     const Application::Scope scope(app);
+    if (!showsNothing) RecordingGraphics::Install();
     auto& player = *app.Spawn("components: {ClipPlayer: {clip: {tracks: {.: {scale: {0.5: 3, 0: 1}}}}}}")
                         .GetComponent<ClipPlayer>();
     app.RunFor(0.25);

@@ -23,6 +23,21 @@ TEST(Rotations, AreLeftHandedAndSurviveARoundTripThroughAngles) {
   EXPECT_LT(Distance(LookRotation(kUp) * kForward, kUp), 1e-5f);
 }
 
+TEST(Rotations, DifferByNoAngleWithinRounding) {
+  const Quat turned = Euler(10, 200, 30);
+  EXPECT_EQ(Angle(turned, turned), 0);
+  EXPECT_EQ(Angle(turned, turned * AngleAxis(0.1f, kUp)), 0) << "past a product of 0.999999";
+  EXPECT_NEAR(Angle(turned, turned * AngleAxis(0.2f, kUp)), 0.2f, 0.01f);
+  EXPECT_NEAR(Angle(turned, turned * AngleAxis(31, kRight)), 31, 0.01f);
+  EXPECT_NEAR(Angle(turned, -turned), 0, 1e-3f) << "the same rotation, written negated";
+}
+
+TEST(Rounding, HalfAwayFromZeroAsTheLibraryDoes) {
+  for (const double value : {0.0, 0.4999999, 0.5, 1.5, 2.5, -0.5, -1.5, -2.4999999, 1e9 + 0.5, -4095.5, 123456.75}) {
+    EXPECT_EQ(RoundHalfAway(value), std::llround(value)) << value;
+  }
+}
+
 TEST(Curves, HoldTheirEndsAndSmoothOnesDoNotOvershoot) {
   const std::vector<Curve::Key> keys{{0, 0}, {1, 9}, {2, 10}, {4, 0}};
   EXPECT_FLOAT_EQ(Curve::Linear(keys).Evaluate(2.5f), 7.5f);

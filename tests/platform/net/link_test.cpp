@@ -121,12 +121,6 @@ TEST(BitStream, ABadWriteThrowsAndABadReadFails) {
   }
 }
 
-TEST(BitStream, RoundsHalfAwayFromZeroAsTheLibraryDoes) {
-  for (const double value : {0.0, 0.4999999, 0.5, 1.5, 2.5, -0.5, -1.5, -2.4999999, 1e9 + 0.5, -4095.5, 123456.75}) {
-    EXPECT_EQ(RoundHalfAway(value), std::llround(value)) << value;
-  }
-}
-
 TEST(WordCodec, ThousandthsRoundSaturateAndKeepWholeNumbers) {
   // Halves go away from zero.
   const std::pair<float, int32_t> cases[] = {{0.0016f, 2},

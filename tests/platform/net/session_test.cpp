@@ -313,6 +313,28 @@ TEST_F(SessionTest, OnACleanLinkMovementIsSmoothAndNeedsNoCorrection) {
   EXPECT_NEAR(walker.runner->GetPlayerRtt(walker.runner->LocalPlayer()), 0.1, 0.035);
 }
 
+// An input like the one before rides on the confirmations of the states alone; a changed one leaves at once.
+TEST_F(SessionTest, AnInputThatStaysAsItWasNeedsFewerMessagesAndNoCorrection) {
+  network->conditions.roundTrip = 0.1;
+  Join(SessionMode::Server);
+  Peer& walker = Join();
+  const uint16_t hostPort = directory.hosts.at("match").port;
+  const auto messagesWhile = [&](auto steer) {
+    const uint64_t before = network->TrafficOf(hostPort).addressedDatagrams;
+    for (int frame = 0; frame < 2 * kTickRate; ++frame) {
+      walker.GetDiary().pad.stick = steer(frame);
+      RunFrame();
+    }
+    return network->TrafficOf(hostPort).addressedDatagrams - before;
+  };
+  const uint64_t steady = messagesWhile([](int) { return Vec2(0, 1); });
+  const uint64_t turning = messagesWhile([](int frame) { return Vec2(std::sin(frame * 0.1f), 1); });
+  EXPECT_NEAR(steady, 2 * 20, 2) << "one for each state";
+  EXPECT_NEAR(turning, 2 * kTickRate / kTicksPerInputMessage, 2);
+  ASSERT_THAT(walker.GetDiary().corrections, Not(IsEmpty()));
+  EXPECT_THAT(walker.GetDiary().corrections, Each(0.0f));
+}
+
 // A client draws others a little in the past; what its own prediction aims at must be where the host has them.
 TEST_F(SessionTest, APredictionFindsAProxyWhereItsHostHasIt) {
   network->conditions.roundTrip = 0.1;

@@ -296,8 +296,8 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   const size_t usualStart = writing.BitCount();
   usual.Serialize(writing, history);
   EXPECT_EQ(writing.BitCount() - usualStart, 1 + SnapshotHistory::kSlotBits + StateHeader::kEchoBits + 3);
-  EXPECT_THAT(bytes, testing::ElementsAre(0xb2, 0xce, 0xd2, 0x27, 0x2b, 0x7a, 0x0b, 0x74, 0x69, 0xa9, 0x30, 0x22, 0x00,
-                                          0x32, 0x9e, 0x02));
+  EXPECT_THAT(bytes, testing::ElementsAre(0xb2, 0xce, 0xd2, 0x27, 0x2b, 0x7a, 0x13, 0xe8, 0xd2, 0x52, 0x61, 0x44, 0x00,
+                                          0xc8, 0x78, 0x0a));
 
   StateHeader stateRead;
   InputHeader inputRead;
@@ -322,6 +322,29 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   EXPECT_EQ(inputRead.inputs[1], input.inputs[1]);
   EXPECT_EQ(firstRead.acknowledgedTick, 0);
   EXPECT_EQ(firstRead.firstTick, first.firstTick);
+
+  // The first input may be the difference from one that the host has; one that it does not have makes a bad packet.
+  const InputWords known = {1, 5, 0, 0, 0, -700};
+  InputHeader based{.firstTick = 500, .inputCount = 1, .baseTick = 490, .base = known};
+  based.inputs[0] = {1, 5, 0, 0, 0, -707};
+  Bytes basedBytes;
+  BitStream basedWriting = BitStream::Writing(basedBytes);
+  based.Serialize(basedWriting, 0);
+  for (const int hostHas : {490, 491}) {
+    const auto find = [&](int tick) { return tick == hostHas ? &known : nullptr; };
+    InputHeader basedRead;
+    BitStream basedReading = BitStream::Reading(basedBytes);
+    EXPECT_EQ(basedRead.Serialize(basedReading, 498, find), hostHas == based.baseTick);
+    if (hostHas == based.baseTick) {
+      EXPECT_EQ(basedRead.inputs[0], based.inputs[0]);
+    }
+  }
+  InputHeader unbased = based;
+  unbased.baseTick = 0;
+  Bytes unbasedBytes;
+  BitStream unbasedWriting = BitStream::Writing(unbasedBytes);
+  unbased.Serialize(unbasedWriting, 0);
+  EXPECT_LT(basedBytes.size(), unbasedBytes.size()) << "a small difference from the base";
 
   // A baseline that the reader does not have, or a confirmation of a snapshot yet to come, is a bad packet.
   for (const bool isState : {true, false}) {

@@ -120,7 +120,8 @@ NetworkRunner& StartPeer(StartGameArgs args) {
   args.objectPool = object.AddComponent<NetworkObjectPool>();
   args.sceneManager = object.AddComponent<NetworkSceneManager>();
   auto& runner = object.AddComponent<NetworkRunner>();
-  runner.CorrectionEvent.Subscribe(runner, [](float distance) { App().Get<Diary>().corrections.push_back(distance); });
+  runner.CorrectionEvent.Subscribe(runner,
+                                   [](float distance, int) { App().Get<Diary>().corrections.push_back(distance); });
   runner.StartGame(std::move(args), [](bool ok, ShutdownReason reason) {
     Note(ok ? "started" : fmt::format("failed {}", ToString(reason)));
   });

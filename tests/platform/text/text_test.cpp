@@ -23,6 +23,19 @@ TEST(Utf8, RejectsMalformedSequences) {
   }
 }
 
+TEST(Utf8, TellsWhatDrawsByItselfByItsProperties) {
+  for (const char32_t drawn :
+       {U'a', U'Z', U'0', U'!', U'\u00E9', U'\u4E2D', U'\u0663', U'\u2801', U'\u2605', U'\U0001F600'}) {
+    EXPECT_TRUE(DrawsByItself(drawn)) << static_cast<uint32_t>(drawn);
+  }
+  // Spaces, format characters, fillers, a blank pattern, marks alone, unassigned and private code points.
+  for (const char32_t blank :
+       {U' ', U'\u00A0', U'\u00AD', U'\u200B', U'\u2060', U'\uFEFF', U'\u3164', U'\u115F', U'\u2800', U'\u0300',
+        U'\u17B5', U'\u1CBB', U'\uE000', U'\U000E0041', char32_t{0x10FFFF}}) {
+    EXPECT_FALSE(DrawsByItself(blank)) << static_cast<uint32_t>(blank);
+  }
+}
+
 TEST(Strings, SplitKeepsEmptyPieces) {
   EXPECT_EQ(Split(",a,,b,", ','), (std::vector<std::string>{"", "a", "", "b", ""}));
   EXPECT_EQ(Join(Split(",a,,b,", ','), ";"), ";a;;b;");

@@ -16,6 +16,7 @@ Vec3 ScreenDirectionToWold::GetWorldDirection(Vec2 screenDirection, const Camera
 
 void AimableAbility::Describe(Type<AimableAbility>& type) {
   type.Extends<Component>().OPTIONAL(followTarget).FIELD(aimingIndicator).OPTIONAL(cam);
+  type.With(OnlyShows{FrameHook::LateUpdate});
 }
 REGISTER_TYPE(AimableAbility);
 
@@ -40,7 +41,6 @@ void AimableAbility::OnDestroy() {
 }
 
 void AimableAbility::OnLateUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
   if (!isShowing || !followTarget) return;
   const Camera* camera = cam ? cam.Get() : Camera::Main();
   if (!camera) return;
@@ -53,7 +53,7 @@ void AimableAbility::OnLateUpdate() {
 }
 
 void CrosshairController::Describe(Type<CrosshairController>& type) {
-  type.Extends<Component>().FIELD(crosshairTransform);
+  type.Extends<Component>().FIELD(crosshairTransform).With(OnlyShows{FrameHook::LateUpdate});
 }
 REGISTER_TYPE(CrosshairController);
 
@@ -64,9 +64,6 @@ void CrosshairController::SetTarget(Transform* target) {
   crosshairTransform->GetGameObject().SetActive(target != nullptr);
 }
 
-void CrosshairController::OnLateUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
-  SetTarget(currentTarget);
-}
+void CrosshairController::OnLateUpdate() { SetTarget(currentTarget); }
 
 }  // namespace tovake

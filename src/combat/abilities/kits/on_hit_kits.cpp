@@ -16,6 +16,8 @@ void DoomController::Describe(Type<DoomController>& type) {
 }
 REGISTER_TYPE(DoomController);
 
+// Both questions only read, so their order changes no result: whether the doom is on comes first, as the rules put it,
+// and as it seldom is, which spares most ticks the timer.
 void DoomController::OnTick() {
   if (!HasStateAuthority() || !damagingActivated.Value() || !damageTimer.ExpiredOrNotRunning(Runner())) return;
   damageTimer = TickTimer::CreateFromSeconds(Runner(), damageInterval);

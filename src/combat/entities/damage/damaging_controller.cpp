@@ -31,6 +31,7 @@ void EntityDamagingController::OnDamagingStarted(GameEntity& target, const std::
 
 void EntityDamagingController::OnTakingDamage(GameEntity* attacker, DamageProfileInfo damagingProfile) {
   if (!owner->CanTakeDamage()) return;
+  HitTakenEvent.Raise(damagingProfile);
   DamageStats& stats = damagingProfile.damageStats;
   stats.damage *= damageReceivedMultiplierProvider.Value();
   if (shieldController) stats.damage = shieldController->ConsumeShield(stats.damage);

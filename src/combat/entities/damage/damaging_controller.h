@@ -30,6 +30,8 @@ class EntityDamagingController : public NetworkBehaviour {
   EventList<const DamageProfileInfo&, Vec3> DamageForceReceivedHandler;
   EventList<const EntityAffectorInfo&> AffectorReceivedHandler;
   EventList<const EntityDamageVisualInfo&> DamageAmountReceivedVisualHandler;
+  // Every hit that reaches the entity, a shielded one too, where the host decides it; for those who watch a match.
+  Event<const DamageProfileInfo&> HitTakenEvent;
 
  private:
   void OnChanged_LastTakenDamageVisualInfo();

@@ -25,17 +25,22 @@ DamageNumberDisplay* SpawnDisplay(PrefabSpawner* spawner) {
 void EntityStatBarUI::Describe(Type<EntityStatBarUI>& type) {
   type.Extends<Component>().OPTIONAL(barFilled).OPTIONAL(statValueText).OPTIONAL(changedBarFilled);
   type.FIELD(changedBarTweenDelay).FIELD(changedBarTweenDuration).OPTIONAL(flashBar);
-  type.METHOD(OnValueUpdated).METHOD(OnRatioUpdated).METHOD(SetBarFillColor).METHOD(SetStatTextColor).METHOD(FlashBar);
+  type.METHOD(OnValueUpdated)
+      .OnlyShows()
+      .METHOD(OnRatioUpdated)
+      .OnlyShows()
+      .METHOD(SetBarFillColor)
+      .METHOD(SetStatTextColor)
+      .METHOD(FlashBar);
 }
 REGISTER_TYPE(EntityStatBarUI);
 
 void EntityStatBarUI::OnValueUpdated(float value) {
-  if (App().settings.showsNothing) return;
   if (statValueText) statValueText->text = ToText(value, "F0");
 }
 
 void EntityStatBarUI::OnRatioUpdated(float ratio) {
-  if (!barFilled || App().settings.showsNothing) return;
+  if (!barFilled) return;
   if (changedBarFilled) {
     KillTweens(*changedBarFilled);
     changedBarFilled->fillAmount = barFilled->fillAmount;
@@ -63,7 +68,7 @@ void EntityStatBarUI::FlashBar() {
 void EntityHeadUIController::Describe(Type<EntityHeadUIController>& type) {
   type.Extends<Component>().OPTIONAL(owner).OPTIONAL(nameText).OPTIONAL(hpBar).OPTIONAL(mpBar);
   type.OPTIONAL(damageNumberSpawner).OPTIONAL(criticalDamageNumberSpawner).OPTIONAL(healNumberSpawner);
-  type.METHOD(OnDamageReceived).METHOD(OnHealed);
+  type.METHOD(OnDamageReceived).OnlyShows().METHOD(OnHealed).OnlyShows();
 }
 REGISTER_TYPE(EntityHeadUIController);
 
@@ -72,13 +77,12 @@ void EntityHeadUIController::OnDamageReceived(const EntityDamageVisualInfo& dama
 }
 
 void EntityHeadUIController::ShowDamageNumber(int damage, bool isCritical) {
-  if (damage < 2 || App().settings.showsNothing) return;
+  if (damage < 2) return;
   if (auto* display = SpawnDisplay(isCritical ? criticalDamageNumberSpawner : damageNumberSpawner))
     display->Show(damage);
 }
 
 void EntityHeadUIController::ShowHealNumber(int heal) {
-  if (App().settings.showsNothing) return;
   if (auto* display = SpawnDisplay(healNumberSpawner)) display->Show(heal);
 }
 

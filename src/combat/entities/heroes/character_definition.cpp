@@ -17,6 +17,10 @@ void CharacterDefinition::Describe(Type<CharacterDefinition>& type) {
 }
 REGISTER_TYPE(CharacterDefinition);
 
+bool CharacterDefinition::IsUnlockedBy(std::string_view unlockedCharacterIds) const {
+  return !isLockedInitially || unlockedCharacterIds.find(EnumName(characterId)) != std::string_view::npos;
+}
+
 GameObject* CharacterDefinition::GetDefaultSkinDisplayPrefab() const {
   return Resources::Load<GameObject>(DisplayModelPath());
 }

@@ -46,6 +46,9 @@ class CharacterDefinition : public EntityDefinition {
   Sprite* GetInGameIcon() const;
   Sprite* GetRoundIcon() const;
   Sprite* GetBattleLogIcon() const;
+  // Whether a player may play this hero, by the stored text that names each hero the player has unlocked. A hero that
+  // is not locked at first is everyone's.
+  bool IsUnlockedBy(std::string_view unlockedCharacterIds) const;
 
   GameCharacterId characterId = GameCharacterId::GunBoy;
   CharacterDisplayInfo displayInfo;

@@ -22,14 +22,11 @@ void CameraViewportRatioController::OnCreate() {
 
 void CameraFacingBillboard::Describe(Type<CameraFacingBillboard>& type) {
   type.Extends<Component>().OPTIONAL(targetCamera).FIELD(lookDirectionSign);
-  type.FIELD(upwards).FIELD(followTargetCameraUpwards);
+  type.FIELD(upwards).FIELD(followTargetCameraUpwards).With(OnlyShows{FrameHook::LateUpdate});
 }
 REGISTER_TYPE(CameraFacingBillboard);
 
-// Where nothing is drawn, as on a dedicated server, which way a billboard faces makes no difference.
 void CameraFacingBillboard::OnLateUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
-  if (!App().Find<GraphicsDevice>()) return;
   if (!targetCamera) targetCamera = Camera::Main();
   if (!targetCamera) return LogInfo("targetCameraTransform is null");
   const Transform& view = targetCamera->GetTransform();
@@ -37,12 +34,12 @@ void CameraFacingBillboard::OnLateUpdate() {
   GetTransform().SetRotation(LookRotation(-view.Forward() * lookDirectionSign, lookUpwards));
 }
 
-void FacingCamera::Describe(Type<FacingCamera>& type) { type.Extends<Component>().OPTIONAL(cam).FIELD(planarOnly); }
+void FacingCamera::Describe(Type<FacingCamera>& type) {
+  type.Extends<Component>().OPTIONAL(cam).FIELD(planarOnly).With(OnlyShows{FrameHook::LateUpdate});
+}
 REGISTER_TYPE(FacingCamera);
 
 void FacingCamera::OnLateUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::LateUpdate);
-  if (!App().Find<GraphicsDevice>()) return;
   if (!cam) cam = Camera::Main();
   if (!cam) return;
   const Vec3 eye = cam->GetTransform().Position();

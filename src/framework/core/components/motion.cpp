@@ -54,11 +54,12 @@ void AutoResize::OnEnable() {
   resizeSequence.PlayForward();
 }
 
-void AutoRotate::Describe(Type<AutoRotate>& type) { type.Extends<Component>().FIELD(angles).FIELD(unscaledTimeUpdate); }
+void AutoRotate::Describe(Type<AutoRotate>& type) {
+  type.Extends<Component>().FIELD(angles).FIELD(unscaledTimeUpdate).With(OnlyShows{FrameHook::Update});
+}
 REGISTER_TYPE(AutoRotate);
 
 void AutoRotate::OnUpdate() {
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   const float seconds = App().clock.Delta(unscaledTimeUpdate ? TimeMode::Unscaled : TimeMode::Scaled);
   GetTransform().SetLocalRotation(glm::normalize(GetTransform().LocalRotation() * Euler(angles * seconds)));
 }

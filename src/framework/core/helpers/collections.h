@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,11 +79,16 @@ T GetClampedIndexElement(const std::vector<T>& list, int index) {
   return T();
 }
 
-// The first element with the smallest key; T's empty value for an empty list.
+// The first element with the smallest key; T's empty value for an empty list. The key is taken once per
+// element to find the smallest, then again per element up to the first that has it.
 template <class T, class Selector>
 T GetMinEntry(const std::vector<T>& list, Selector selector) {
-  const auto byKey = [&](const T& a, const T& b) { return selector(a) < selector(b); };
-  return list.empty() ? T() : *std::min_element(list.begin(), list.end(), byKey);
+  if (list.empty()) return T();
+  auto smallest = selector(list.front());
+  for (auto it = std::next(list.begin()); it != list.end(); ++it) smallest = std::min(smallest, selector(*it));
+  for (const T& entry : list)
+    if (selector(entry) == smallest) return entry;
+  return T();
 }
 
 // Elements at distinct places, in the order drawn; all of them, shuffled, when there are too few.

@@ -14,6 +14,8 @@ void ShadowTrailController::Describe(Type<ShadowTrailController>& type) {
   type.FIELD(tweenFresnelScale).FIELD(endFresnelScale).FIELD(tweenFresnelPower).FIELD(endFresnelPower);
   type.METHOD(Debug_Play).METHOD(Stop).Method("Play", [](ShadowTrailController& self) { self.Play(); });
   type.Method("PlayFor", [](ShadowTrailController& self, float seconds) { self.Play(seconds); });
+  // Nothing but its drawing reads what it keeps.
+  type.With(OnlyShows{FrameHook::Update});
 }
 REGISTER_TYPE(ShadowTrailController);
 
@@ -38,13 +40,11 @@ void ShadowTrailController::Stop() {
 }
 
 void ShadowTrailController::OnUpdate() {
-  // Nothing but its drawing reads what it keeps.
-  if (App().settings.showsNothing) return LeaveFrameHook(FrameHook::Update);
   const Clock& clock = App().clock;
   std::erase_if(meshInfoList, [&](const MeshInfo& info) { return clock.time - info.spawnTime >= shadowLifeTime; });
   if (createShadow && clock.time - previousTime > 1 / emissionRate) {
     previousTime = clock.time;
-    if (App().Find<GraphicsDevice>()) Capture();
+    Capture();
   }
   if (currentCloseShadowCountdown <= 0) return;
   currentCloseShadowCountdown -= clock.deltaTime;

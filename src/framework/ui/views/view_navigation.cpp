@@ -61,9 +61,11 @@ void UIViewManager::SwitchToPreviousView() {
 }
 
 void UIViewManager::SwitchToStartupView(bool shouldResetNavigationHistory) {
-  if (!startupViewController) return;
-  SwitchView(startupViewController);
-  if (shouldResetNavigationHistory) viewControllerStacks = {startupViewController};
+  if (startupViewController) SwitchView(startupViewController);
+  if (!shouldResetNavigationHistory) return;
+  // Without a start view the history goes all the same, and nothing takes its place.
+  viewControllerStacks.clear();
+  if (startupViewController) viewControllerStacks.push_back(startupViewController);
 }
 
 void ViewNavigator::Describe(Type<ViewNavigator>& type) {

@@ -217,4 +217,21 @@ void ButtonKeyBinding::OnUpdate() {
   button->onClick.Raise();
 }
 
+void TopmostCloseButton::Describe(Type<TopmostCloseButton>& type) { type.Extends<Component>().FIELD(closeButton); }
+REGISTER_TYPE(TopmostCloseButton);
+
+void TopmostCloseButton::OnEnable() {
+  std::erase_if(*shown, [](const Ref<TopmostCloseButton>& popup) { return !popup; });
+  if (!shown->empty()) shown->back()->closeButton->SetActive(false);
+  shown->push_back(Ref(this));
+  closeButton->SetActive(true);
+}
+
+void TopmostCloseButton::OnDisable() {
+  const bool wasTop = !shown->empty() && shown->back().Get() == this;
+  std::erase_if(*shown, [this](const Ref<TopmostCloseButton>& popup) { return !popup || popup.Get() == this; });
+  closeButton->SetActive(true);
+  if (wasTop && !shown->empty()) shown->back()->closeButton->SetActive(true);
+}
+
 }  // namespace tovake

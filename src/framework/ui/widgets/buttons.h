@@ -157,4 +157,20 @@ class ButtonKeyBinding : public Component {
   Ref<Canvas> canvas;
 };
 
+// On a pop-up, naming its close button. Where pop-ups stand one over another only the top one's close button shows, for
+// two side by side would read as two ways out of one window; each comes back when the pop-up over it goes.
+class TopmostCloseButton : public Component {
+ public:
+  static void Describe(Type<TopmostCloseButton>& type);
+
+  Ref<GameObject> closeButton;
+
+ private:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The pop-ups shown, from the lowest to the top one.
+  static inline const AppLocal<std::vector<Ref<TopmostCloseButton>>> shown;
+};
+
 }  // namespace tovake

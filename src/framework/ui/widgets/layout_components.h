@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "framework/ui/widgets/label_solver.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 
@@ -110,27 +111,19 @@ class ScreenLabelPlacement : public Component {
   float topMargin = 0;      // in units of a screen canvas
   float smallestScale = 0;  // of a unit of a screen canvas, for one of its own units; 0 lets it shrink with distance
   Vec2 footprint;           // the label's size in its own units; none lets labels overlap
-  // A label that yields, such as a number that pops up over a hero, makes way for every one that does not, and moves
-  // no such label. It keeps by the label of its own thing (the one that does not yield under its nearest parent that
-  // has one): it rises clear of the others, or steps aside by its width, or goes under that label, but only a few of
-  // its heights and never nearer another thing's labels. Where there is no such room it is not drawn for the while.
+  // A label that yields, such as a number that pops up over a hero, makes way for every one that does not, and keeps by
+  // the label of its own thing: the one that does not yield under its nearest parent that has one (LabelToPlace).
   bool yields = false;
   float rise = 0;  // in its own units: how far what it shows rises out of its footprint, kept clear of those that stay
 
  private:
-  struct Placed {
-    Ref<ScreenLabelPlacement> label;
-    Vec3 onScreen;   // x and y in pixels, and the depth
-    Vec3 resting;    // where it would be if nothing made way
-    Vec2 footprint;  // in pixels
-    float rise;      // in pixels
-    size_t shown;    // the order in which the labels came into view
-    bool isDrawn = true;
-  };
-  // The labels that are active, and a buffer reused each frame, so that a steady frame allocates nothing.
+  // The labels that are active, and buffers reused each frame, so that a steady frame allocates nothing.
   struct Registry {
-    std::vector<Ref<ScreenLabelPlacement>> labels;
-    std::vector<Placed> placed;
+    std::vector<Ref<ScreenLabelPlacement>> labels;  // in the order they came into view
+    std::vector<ScreenLabelPlacement*> inView;
+    std::vector<float> depths;
+    std::vector<LabelToPlace> toPlace;
+    LabelSolver solver;
     int64_t laidOutFrame = -1;
     int hiders = 0;  // that hide the labels until they stop
   };
@@ -143,8 +136,12 @@ class ScreenLabelPlacement : public Component {
   void SetDrawn(bool isDrawn);
   static void PlaceAll(const Camera& camera);
 
+  // The index among those in view of the label of its thing, if it yields.
+  int FindOwner(const std::vector<ScreenLabelPlacement*>& inView) const;
+
   Vec3 restingPosition;  // its own local position and scale, kept while nothing moves or enlarges it
   Vec3 restingScale;
+  std::optional<Vec2> lastOffset;  // where the solver put it in the frame before, if it was drawn
 };
 
 // Hides the labels that float over the world while its object is in view, for a screen over a fight, such as the one

@@ -1,7 +1,9 @@
 #include "framework/ui/widgets/text_components.h"
 
 #include "framework/core/helpers/collections.h"
+#include "framework/core/settings/localization.h"
 #include "platform/data/describe.h"
+#include "platform/input/input.h"
 
 namespace tovake {
 namespace {
@@ -60,6 +62,30 @@ REGISTER_TYPE(UIFormattedText);
 
 void UITextLabel::Describe(Type<UITextLabel>& type) { type.Extends<Component>().FIELD(label); }
 REGISTER_TYPE(UITextLabel);
+
+void InputWordingText::Describe(Type<InputWordingText>& type) {
+  type.Extends<Component>().FIELD(touchText).OPTIONAL(mouseText).OPTIONAL(targetText);
+}
+REGISTER_TYPE(InputWordingText);
+
+const std::string& InputWordingText::Pick(const std::string& touch, const std::string& mouse) {
+  return App().Get<Input>().IsMouseInUse() && !mouse.empty() ? mouse : touch;
+}
+
+void InputWordingText::OnCreate() {
+  if (!targetText) targetText = GetComponent<Text>();
+  LocalizationManager::instance().LanguageChangedEvent.Subscribe(this, &InputWordingText::Apply);
+}
+
+// Rewrites the label only when the pointer changes, so a steady frame allocates nothing.
+void InputWordingText::OnUpdate() {
+  if (App().Get<Input>().IsMouseInUse() != isShowingMouse) Apply();
+}
+
+void InputWordingText::Apply() {
+  isShowingMouse = App().Get<Input>().IsMouseInUse();
+  if (targetText) targetText->text = LocalizationManager::instance().Localize(Pick(touchText, mouseText));
+}
 
 void ChangeTextColor::Describe(Type<ChangeTextColor>& type) {
   type.Extends<Component>().OPTIONAL(targetText).FIELD(colors).METHOD(ChangeColor);

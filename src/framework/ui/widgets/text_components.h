@@ -53,6 +53,27 @@ class UITextLabel : public Component {
   Ref<UIFormattedText> label;
 };
 
+// Words that tell how to do something, which differ between a touch screen and a mouse with keys. They follow what the
+// player last pointed with, and the current language.
+class InputWordingText : public Component {
+ public:
+  static void Describe(Type<InputWordingText>& type);
+  // The mouse's wording when the mouse is in use and it has one, else the touch wording; not localized.
+  static const std::string& Pick(const std::string& touch, const std::string& mouse);
+
+  std::string touchText;
+  std::string mouseText;  // none: the touch wording serves both
+  Ref<Text> targetText;   // by default the one on this object
+
+ private:
+  void OnCreate() override;
+  void OnEnable() override { Apply(); }
+  void OnUpdate() override;
+  void Apply();
+
+  bool isShowingMouse = false;
+};
+
 class ChangeTextColor : public Component {
  public:
   static void Describe(Type<ChangeTextColor>& type);

@@ -18,8 +18,8 @@ constexpr int kGoodbyeCopies = 4;
 
 // Bounds on what others can make us spend.
 // A poll reads the socket until it is empty, but no further than this: at 60 polls a second that is 61,440 datagrams a
-// second, and no more than about 5 ms of a frame when all are hellos with valid cookies (4.6 µs each, answer included).
-// What is left waits in the socket's receive buffer for the next poll.
+// second, so that a flood of hellos with valid cookies can take only a bounded share of a frame; the flood figure of
+// scripts/bench shows what that share costs the players. What is left waits in the socket's receive buffer.
 constexpr int kMaxDatagramsPerPoll = 1024;
 constexpr int kMaxExchangesPerPoll = 8;
 constexpr size_t kMaxGreetings = 256;

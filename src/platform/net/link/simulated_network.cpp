@@ -35,6 +35,7 @@ std::optional<NetAddress> SimulatedNetwork::Resolve(const std::string&, uint16_t
 void SimulatedNetwork::Post(uint16_t from, uint16_t to, ByteView bytes) {
   traffic[from].sent += bytes.size();
   traffic[to].addressed += bytes.size();
+  ++traffic[to].addressedDatagrams;
   const auto inbox = inboxes.find(to);
   if (inbox == inboxes.end() || bytes.size() > kMaxDatagramSize || Draw() < conditions.loss) return;
   for (int copies = Draw() < conditions.duplicates ? 2 : 1; copies > 0; --copies) {

@@ -21,6 +21,7 @@ class SimulatedNetwork final : public Network {
   struct Traffic {
     uint64_t sent = 0;  // bytes, lost ones included
     uint64_t addressed = 0;
+    uint64_t addressedDatagrams = 0;
   };
 
   explicit SimulatedNetwork(uint64_t seed = 1) : random(seed) {}

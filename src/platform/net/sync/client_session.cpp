@@ -9,7 +9,9 @@ constexpr int kMaxPredictedTicks = 90;
 constexpr int kMaxTicksPerFrame = 30;
 constexpr size_t kMaxWaitingCalls = 1024;
 constexpr double kJitterMargin = 2.5;  // in mean deviations
-constexpr double kLongestSilence = 0.05;
+// Longer than the widest gap between two states, whose confirmations carry the inputs as well, and well short of the
+// ten ticks for which the host repeats an input that it lacks.
+constexpr double kLongestSilence = 0.1;
 
 uint32_t StampOf(double now) { return static_cast<uint32_t>(static_cast<int64_t>(now * 1000) & 0xFFFF); }
 
@@ -75,6 +77,8 @@ void ClientSession::ReadState(ByteView bytes, double now) {
 // client needs to know, and it does not depend on what the client's own clock has done since.
 void ClientSession::ReadEcho(const StateHeader& header, double now) {
   const double age = ((StampOf(now) - sentStamps[header.echoedCounter]) & 0xFFFF) / 1000.0;
+  const SentInputs& echoed = sentInputs[header.echoedCounter];
+  if (echoed.newest > heard.newest) heard = echoed;
   const double held = header.heldMilliseconds / 1000.0;
   const double sample = std::max(age - held, 0.0);
   roundTripTime = predictionClock.HasSample() ? std::lerp(roundTripTime, sample, 0.1) : sample;
@@ -105,7 +109,7 @@ void ClientSession::Apply(const Snapshot& snapshot) {
   for (const Guess& guess : guesses) {
     const Vec3 correction = guess.replica->Pose().position - guess.position;
     guess.replica->AbsorbCorrection(correction);
-    if (guess.replica->HasInputAuthority()) runner.CorrectionEvent.Raise(Length(correction));
+    if (guess.replica->HasInputAuthority()) runner.CorrectionEvent.Raise(Length(correction), snapshot.tick);
   }
 
   RunChangeHandlers();
@@ -217,7 +221,12 @@ void ClientSession::TickForward() {
   const auto target = static_cast<int>(std::clamp<double>(predictionClock.Time(), 0, appliedTick + kMaxPredictedTicks));
   for (int tick = std::max(runner.Tick(), target - kMaxTicksPerFrame) + 1; tick <= target && !IsStopping(); ++tick) {
     SetTick(tick);
-    inputs[tick % inputs.size()] = {tick, PollInput()};
+    TickInput& input = inputs[tick % inputs.size()] = {tick, PollInput()};
+    const TickInput& before = inputs[(tick - 1) % inputs.size()];
+    if (before.tick != tick - 1 || before.words != input.words) {
+      changedTick = tick;
+      changeCopies = 0;
+    }
     RunTick(tick, false);
     RunChangeHandlers();
     FinishDespawns();
@@ -235,24 +244,44 @@ void ClientSession::SendInput(double now) {
   // A state that has just arrived is confirmed at once, even a tick early; that puts the messages in step with the
   // states, and the next states then arrive as messages leave.
   const bool isConfirming = receivedTick > confirmedTick && unsent > 0;
-  if (!isConfirming && unsent < kTicksPerInputMessage && now - sentAt < kLongestSilence) return;
+  // An input like the one before needs no message of its own: the host repeats the last one that it has. A change
+  // goes at once, and rides on the next messages too, however few states come meanwhile, to cover a loss, until the
+  // host is heard to have it.
+  const bool isChangeHeard = heard.first <= changedTick && changedTick <= heard.newest;
+  const bool hasNews = changedTick > receivedTick && changeCopies < Copies() && !isChangeHeard;
+  const bool isDue = hasNews && unsent >= kTicksPerInputMessage;
+  if (!isConfirming && !isDue && now - sentAt < kLongestSilence) return;
   confirmedTick = receivedTick;
   sentTick = newest;
   sentAt = now;
 
   InputHeader header{receivedTick};
-  const int wanted = std::min(unsent + kTicksPerInputMessage * (Copies() - 1), InputHeader::kMaxInputs);
+  // The inputs of the last few ticks, which a copy can still bring in time; after a longer silence, all that it missed.
+  const int news = hasNews ? newest - changedTick + 1 : 0;
+  const int wanted = std::min({std::max({unsent, kTicksPerInputMessage * Copies(), news}), InputHeader::kMaxInputs});
   const auto isWorthSending = [&](int tick) {
-    return tick > receivedTick && inputs[tick % inputs.size()].tick == tick;
+    const bool isHeard = heard.first <= tick && tick <= heard.newest;
+    return tick > receivedTick && !isHeard && inputs[tick % inputs.size()].tick == tick;
   };
   while (header.inputCount < wanted && isWorthSending(newest - header.inputCount)) ++header.inputCount;
   header.firstTick = newest - header.inputCount + 1;
+  if (hasNews && changedTick >= header.firstTick) ++changeCopies;
   for (int i = 0; i < header.inputCount; ++i) header.inputs[i] = inputs[(header.firstTick + i) % inputs.size()].words;
+  // The newest input that the host is known to have is the base of the first, which is then a small difference.
+  const TickInput& base = inputs[heard.newest % inputs.size()];
+  if (header.inputCount > 0 && base.tick == heard.newest && heard.newest > 0 && heard.newest < header.firstTick &&
+      header.firstTick - heard.newest <= InputHeader::kMaxBaseAge) {
+    header.baseTick = base.tick;
+    header.base = base.words;
+  }
 
   BitStream stream = BitStream::Writing(message);
   header.Serialize(stream, newest);
   calls.Serialize(stream);
-  if (const auto counter = link->Send(message)) sentStamps[*counter % sentStamps.size()] = StampOf(now);
+  if (const auto counter = link->Send(message)) {
+    sentStamps[*counter % sentStamps.size()] = StampOf(now);
+    sentInputs[*counter % sentInputs.size()] = {header.firstTick, header.inputCount > 0 ? newest : 0};
+  }
 }
 
 }  // namespace tovake

@@ -27,6 +27,12 @@ class ClientSession final : public Session {
     InputWords words{};
   };
 
+  // The inputs that a message carried, from one tick to another.
+  struct SentInputs {
+    int first = 0;
+    int newest = 0;
+  };
+
   struct Guess {
     Replica* replica;
     Vec3 position;
@@ -75,8 +81,12 @@ class ClientSession final : public Session {
   int confirmedTick = 0;              // by the last message sent
   int sentTick = 0;
   double sentAt = 0;
+  int changedTick = 0;   // the newest tick whose input differs from the one before
+  int changeCopies = 0;  // how many messages have carried it
   // When each of the last messages left, by its number, in the milliseconds of StampOf.
-  std::array<uint32_t, 1 << StateHeader::kEchoBits> sentStamps{};  // by the lowest bits of a datagram's counter
+  std::array<uint32_t, 1 << StateHeader::kEchoBits> sentStamps{};    // by the lowest bits of a datagram's counter
+  std::array<SentInputs, 1 << StateHeader::kEchoBits> sentInputs{};  // likewise
+  SentInputs heard;  // those of the newest message that the host has echoed: it has them all
 
   // Kept between uses for their memory.
   std::vector<Guess> guesses;

@@ -110,7 +110,11 @@ void HostSession::OnMessage(ConnectionId connection, ByteView bytes, uint32_t co
   Client& client = *std::ranges::find(clients, connection, &Client::connection);
   BitStream stream = BitStream::Reading(bytes);
   InputHeader header;
-  if (!header.Serialize(stream, runner.Tick())) return;
+  const auto findInput = [&client](int tick) -> const InputWords* {
+    const TickInput& input = client.inputs[tick % client.inputs.size()];
+    return input.tick == tick ? &input.words : nullptr;
+  };
+  if (!header.Serialize(stream, runner.Tick(), findInput)) return;
   client.isListening = true;
   if (header.acknowledgedTick > client.acknowledgedTick) {
     client.olderAcknowledgedTick = std::exchange(client.acknowledgedTick, header.acknowledgedTick);
@@ -131,10 +135,9 @@ void HostSession::OnMessage(ConnectionId connection, ByteView bytes, uint32_t co
 void HostSession::TakeInputs(Client& client, const InputHeader& header) {
   for (int i = 0; i < header.inputCount; ++i) {
     const TickInput input{header.firstTick + i, header.inputs[i]};
-    if (input.tick > runner.Tick()) {
-      if (input.tick - runner.Tick() < std::ssize(client.inputs))
-        client.inputs[input.tick % client.inputs.size()] = input;
-    } else if (input.tick > client.latestInput.tick) {
+    TickInput& slot = client.inputs[input.tick % client.inputs.size()];
+    if (input.tick - runner.Tick() < std::ssize(client.inputs) && input.tick > slot.tick) slot = input;
+    if (input.tick <= runner.Tick() && input.tick > client.latestInput.tick) {
       // Too late for its own tick, but still the best guess for the next.
       client.latestInput = input;
       client.ticksWithoutInput = 0;

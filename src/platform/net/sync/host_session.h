@@ -43,7 +43,7 @@ class HostSession final : public Session, HostLink::Listener {
     std::string playerId;
     CallChannel calls;
 
-    std::array<TickInput, 128> inputs;  // by tick
+    std::array<TickInput, 128> inputs;  // by tick: those to come, and the last that came, as bases for the next
   };
 
   struct Applicant {

@@ -114,7 +114,7 @@ bool StateHeader::Serialize(BitStream& stream, const SnapshotHistory& history) {
   return stream.Ok();
 }
 
-bool InputHeader::Serialize(BitStream& stream, int presentTick) {
+bool InputHeader::Serialize(BitStream& stream, int presentTick, const InputFinder& findInput) {
   // A confirmed snapshot lies in the past of the host's, within the history.
   bool hasAcknowledged = acknowledgedTick != 0;
   if (stream.Flag(hasAcknowledged)) {
@@ -144,7 +144,18 @@ bool InputHeader::Serialize(BitStream& stream, int presentTick) {
       firstTick = presentTick + (offset < kInputTickSpan / 2 ? offset : offset - kInputTickSpan);
     }
   }
-  InputWords previous{};
+  bool hasBase = baseTick != 0;
+  if (stream.Flag(hasBase)) {
+    int age = firstTick - baseTick - 1;
+    stream.Count(age, kMaxBaseAge - 1);
+    baseTick = firstTick - 1 - age;
+    if (stream.IsReading()) {
+      const InputWords* found = findInput && baseTick > 0 ? findInput(baseTick) : nullptr;
+      if (!stream.Require(found != nullptr)) return false;
+      base = *found;
+    }
+  }
+  InputWords previous = hasBase ? base : InputWords{};
   for (InputWords& input : std::span(inputs).first(inputCount)) {
     if (stream.IsReading()) input = previous;
     SerializeChanges(stream, input, previous);

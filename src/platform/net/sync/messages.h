@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include "platform/net/sync/snapshot.h"
 
@@ -57,13 +58,23 @@ struct StateHeader {
 // Starts a message from a client, which goes on with the calls.
 struct InputHeader {
   static constexpr int kMaxInputs = 12;
+  // How far before the first input its base may lie; the host keeps the inputs of more ticks than that.
+  static constexpr int kMaxBaseAge = 48;
+  // Finds the input of a tick that the reader has received, or null.
+  using InputFinder = std::function<const InputWords*(int tick)>;
+
   int acknowledgedTick = 0;
   int firstTick = 0;
   int inputCount = 0;
   std::array<InputWords, kMaxInputs> inputs{};
+  // 0, or an earlier tick whose input the host is known to have: the first input is the difference from that one,
+  // where it would otherwise be the difference from zeros.
+  int baseTick = 0;
+  InputWords base{};
 
-  // Ticks travel as their lowest bits, which the reader completes to the nearest of its `presentTick`.
-  bool Serialize(BitStream& stream, int presentTick);
+  // Ticks travel as their lowest bits, which the reader completes to the nearest of its `presentTick`. A base that
+  // `findInput` does not know makes the packet bad.
+  bool Serialize(BitStream& stream, int presentTick, const InputFinder& findInput = {});
 };
 
 }  // namespace tovake

@@ -38,7 +38,7 @@ void Replica::AddTree(const Transform& root) {
 void Replica::Add(NetworkBehaviour& behaviour) {
   behaviour.networkObject = object;
   behaviours.emplace_back(behaviour);
-  renderers.push_back({&behaviour, behaviour.IsActiveAndEnabled()});
+  renderers.Add({&behaviour, behaviour.IsActiveAndEnabled()});
   tickers[static_cast<size_t>(behaviour.GetTickPhase())].emplace_back(behaviour);
   if (behaviour.TicksOnProxies()) proxyTickers.emplace_back(behaviour);
   if (auto* mirror = dynamic_cast<NetworkMirror*>(&behaviour)) mirrors.emplace_back(mirror);
@@ -174,30 +174,23 @@ bool Replica::CanRun(const NetworkBehaviour* behaviour) const {
 
 // Most behaviours do not override it, and leave the list the first time that shows. One that is switched off stays on
 // it, in its place, for when it is switched on again.
-void Replica::RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden) {
+void Replica::RunRepeatedHook(HookList<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden) {
   // The behaviours lie apart in memory: asking for all of them at once costs about what waiting for the first does.
-  for (const Listed& listed : list) {
-    if (listed.isRunning) __builtin_prefetch(listed.behaviour);
+  for (size_t place = 0; place < list.Size(); ++place) {
+    if (list[place].isRunning) __builtin_prefetch(list[place].behaviour);
   }
-  for (size_t i = 0; i < list.size() && !isLeaving;) {
-    if (!list[i].isRunning) {
-      ++i;
-      continue;
-    }
-    NetworkBehaviour* behaviour = list[i].behaviour;
+  list.Walk([&](const Listed& listed, size_t place) {
+    if (!listed.isRunning || isLeaving) return;
+    NetworkBehaviour* behaviour = listed.behaviour;
     RunHook(behaviour, hook);
-    if (behaviour->*isOverridden) {
-      ++i;
-    } else {
-      list.erase(list.begin() + static_cast<ptrdiff_t>(i));
-    }
-  }
+    if (!(behaviour->*isOverridden)) list.Remove(place);
+  });
 }
 
 void Replica::OnRunningChanged(const NetworkBehaviour& behaviour) {
   const bool isRunning = behaviour.IsActiveAndEnabled();
-  for (Listed& listed : renderers) {
-    if (listed.behaviour == &behaviour) listed.isRunning = isRunning;
+  for (size_t place = 0; place < renderers.Size(); ++place) {
+    if (renderers[place].behaviour == &behaviour) renderers[place].isRunning = isRunning;
   }
   if (!isSpawned || !runner || !runner->session) return;
   for (size_t phase = 0; phase < kTickPhaseCount; ++phase) {
@@ -288,73 +281,73 @@ void Replica::Deliver(const RemoteCall& call, PlayerRef sender) {
   deliveredTag = nullptr;
 }
 
-void TickLists::Append(std::vector<Entry>& list, Replica& replica, TickPhase phase) const {
+void TickLists::Append(std::vector<Entry>& entries, Replica& replica, TickPhase phase) {
   if (replica.IsUnconfirmed()) {
-    list.push_back({nullptr, &replica, true});
+    entries.push_back({nullptr, &replica, true});
     return;
   }
   for (NetworkBehaviour* behaviour : replica.tickers[static_cast<size_t>(phase)]) {
-    if (behaviour && behaviour->hasTick) list.push_back({behaviour, &replica, behaviour->IsActiveAndEnabled()});
+    if (behaviour && behaviour->hasTick) entries.push_back({behaviour, &replica, behaviour->IsActiveAndEnabled()});
   }
 }
 
 // Nothing else ticks in RunTick, so an object that is not simulated here has no place.
 void TickLists::Enlist(Replica& replica) {
   if (!replica.isSimulated) return;
-  for (size_t phase = 0; phase < kTickPhaseCount; ++phase) Append(lists[phase], replica, static_cast<TickPhase>(phase));
+  for (size_t phase = 0; phase < kTickPhaseCount; ++phase) {
+    appended.clear();
+    Append(appended, replica, static_cast<TickPhase>(phase));
+    for (const Entry& entry : appended) lists[phase].Add(entry);
+  }
 }
 
 void TickLists::Delist(const Replica& replica) {
-  for (std::vector<Entry>& list : lists)
-    std::erase_if(list, [&](const Entry& entry) { return entry.replica == &replica; });
+  for (HookList<Entry>& list : lists) {
+    list.RemoveIf([&](const Entry& entry) { return entry.replica == &replica; });
+    list.CloseGaps([](const Entry&, size_t) {});
+  }
 }
 
+// Only between ticks, when a state from the host arrives.
 void TickLists::Confirm(Replica& replica) {
   for (size_t phase = 0; phase < kTickPhaseCount; ++phase) {
-    std::vector<Entry>& list = lists[phase];
-    const auto place = std::ranges::find_if(list, [&](const Entry& entry) { return entry.replica == &replica; });
-    if (place == list.end() || place->behaviour) continue;
-    std::vector<Entry> confirmed;
-    Append(confirmed, replica, static_cast<TickPhase>(phase));
-    list.insert(list.erase(place), confirmed.begin(), confirmed.end());
+    HookList<Entry>& list = lists[phase];
+    size_t place = 0;
+    while (place < list.Size() && list[place].replica != &replica) ++place;
+    if (place == list.Size() || list[place].behaviour) continue;
+    appended.clear();
+    Append(appended, replica, static_cast<TickPhase>(phase));
+    list.Replace(place, appended.begin(), appended.end(), [](const Entry&, size_t) {});
   }
 }
 
 void TickLists::OnRunningChanged(const NetworkBehaviour& behaviour, TickPhase phase, bool isRunning) {
-  for (Entry& entry : lists[static_cast<size_t>(phase)]) {
-    if (entry.behaviour == &behaviour) entry.isRunning = isRunning;
+  HookList<Entry>& list = lists[static_cast<size_t>(phase)];
+  for (size_t place = 0; place < list.Size(); ++place) {
+    if (list[place].behaviour == &behaviour) list[place].isRunning = isRunning;
   }
 }
 
-// A hook may spawn, which adds to the list and may move it; what it adds is not due until the next tick, so the list is
-// only read up to where it ended when the phase began. Each place is read again after a hook, and not kept across one.
+// A hook may spawn, which adds to the list; what it adds is not due until the next tick, which the walk sees to. A hook
+// may also despawn, which leaves gaps. An entry is copied out before its hook runs, since an addition may move the
+// list.
 void TickLists::Run(TickPhase phase, int tick) {
-  std::vector<Entry>& list = lists[static_cast<size_t>(phase)];
+  HookList<Entry>& list = lists[static_cast<size_t>(phase)];
   // The behaviours lie apart in memory, and a server that sleeps between ticks finds none of them in the cache: asking
   // for the next few while one runs hides most of the wait for them.
   constexpr size_t kAhead = 4;
-  size_t count = list.size();
-  for (size_t i = 0; i < std::min(kAhead, count); ++i) __builtin_prefetch(list[i].behaviour);
-  for (size_t i = 0; i < count;) {
-    if (i + kAhead < count) __builtin_prefetch(list[i + kAhead].behaviour);
-    NetworkBehaviour* behaviour = list[i].behaviour;
-    Replica& replica = *list[i].replica;
+  const size_t count = list.Size();
+  for (size_t place = 0; place < std::min(kAhead, count); ++place) __builtin_prefetch(list[place].behaviour);
+  list.Walk([&](const Entry& entry, size_t place) {
+    if (place + kAhead < count) __builtin_prefetch(list[place + kAhead].behaviour);
+    NetworkBehaviour* behaviour = entry.behaviour;
+    Replica& replica = *entry.replica;
     // Only what is simulated here is listed.
-    if (!list[i].isRunning || replica.isLeaving || replica.tickedThrough >= tick) {
-      ++i;
-    } else if (!behaviour) {
-      replica.RunPredictedUpdate(phase);
-      ++i;
-    } else {
-      Guarded(behaviour, [&] { behaviour->OnTick(); });
-      if (behaviour->hasTick) {
-        ++i;
-      } else {
-        list.erase(list.begin() + static_cast<ptrdiff_t>(i));
-        --count;
-      }
-    }
-  }
+    if (!entry.isRunning || replica.isLeaving || replica.tickedThrough >= tick) return;
+    if (!behaviour) return replica.RunPredictedUpdate(phase);
+    Guarded(behaviour, [&] { behaviour->OnTick(); });
+    if (!behaviour->hasTick) list.Remove(place);
+  });
 }
 
 }  // namespace tovake

@@ -3,6 +3,7 @@
 #include "platform/net/network_behaviour.h"
 #include "platform/net/sync/messages.h"
 #include "platform/net/sync/network_members.h"
+#include "platform/scene/hook_list.h"
 
 namespace tovake {
 
@@ -87,12 +88,12 @@ class Replica {
 
   // A behaviour on the list of a hook that runs every frame, with whether it is active and enabled. That is kept up to
   // date as it changes, so that a frame need not visit a behaviour, let alone its object, to pass over one that is
-  // switched off.
-  // A behaviour stops running before it is destroyed, so the pointer is only followed while it is sound, as in the
-  // world's own hook lists.
+  // switched off. A behaviour stops running before it is destroyed, so the pointer is only followed while it is sound.
   struct Listed {
-    NetworkBehaviour* behaviour;
-    bool isRunning;
+    explicit operator bool() const { return behaviour != nullptr; }
+
+    NetworkBehaviour* behaviour = nullptr;
+    bool isRunning = false;
   };
 
   void AddTree(const Transform& root);
@@ -101,12 +102,12 @@ class Replica {
   void ForEachBehaviour(Hook hook);
   bool CanRun(const NetworkBehaviour* behaviour) const;
   void RunPredictedUpdate(TickPhase phase);
-  void RunRepeatedHook(std::vector<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden);
+  void RunRepeatedHook(HookList<Listed>& list, Hook hook, bool NetworkBehaviour::* isOverridden);
 
   std::vector<Ref<Component>> components;
   std::vector<Ref<NetworkBehaviour>> behaviours;
   std::array<std::vector<Ref<NetworkBehaviour>>, kTickPhaseCount> tickers;  // by phase; TickLists runs them
-  std::vector<Listed> renderers;
+  HookList<Listed> renderers;
   std::vector<Ref<NetworkBehaviour>> proxyTickers;
   std::vector<Ref<NetworkMirror>> mirrors;
   Ref<NetworkTransform> networkTransform;
@@ -129,8 +130,9 @@ class Replica {
 //
 // An object is listed from its spawn until it is forgotten. A behaviour is listed with whether it is active and
 // enabled, which is kept up to date as it changes; one that is switched off keeps its place for when it is switched on
-// again, and one that turns out not to override OnTick leaves for good. As in the world's own hook lists, a behaviour
-// stops running before it is destroyed, so its pointer is only followed while it is running. An unconfirmed predicted
+// again, and one that turns out not to override OnTick leaves for good. A behaviour stops running before it is
+// destroyed, so its pointer is only followed while it is running, and an object that is forgotten while a phase runs
+// only leaves gaps (see HookList), so that the walk never follows its pointer again. An unconfirmed predicted
 // copy runs PredictedSpawnUpdate on all of its behaviours of the phase instead, and holds one place in each list,
 // which its behaviours take over once it is confirmed.
 class TickLists {
@@ -143,14 +145,18 @@ class TickLists {
 
  private:
   struct Entry {
-    NetworkBehaviour* behaviour;  // none for an unconfirmed copy's place
-    Replica* replica;
-    bool isRunning;
+    explicit operator bool() const { return replica != nullptr; }
+
+    NetworkBehaviour* behaviour = nullptr;  // none for an unconfirmed copy's place
+    Replica* replica = nullptr;
+    bool isRunning = false;
   };
 
-  void Append(std::vector<Entry>& list, Replica& replica, TickPhase phase) const;
+  // The entries of the replica's behaviours of that phase, or its one place while it is unconfirmed.
+  static void Append(std::vector<Entry>& entries, Replica& replica, TickPhase phase);
 
-  std::array<std::vector<Entry>, kTickPhaseCount> lists;
+  std::array<HookList<Entry>, kTickPhaseCount> lists;
+  std::vector<Entry> appended;  // reused, so that a steady tick allocates nothing
 };
 
 }  // namespace tovake

@@ -45,7 +45,8 @@ struct UpdatePlayerData {
   void Map(JsonMapper& json) { json.Required("data", data)("isPublic", isPublic); }
 };
 
-// The server interface: a session's host may read and write the battle log of those who joined it.
+// The server interface: a session's host may read and write the battle log of those who joined it, and read which
+// heroes they have unlocked.
 struct HostGetPlayerData {
   static constexpr const char* kOperation = "HostGetPlayerData";
   using Result = PlayerData;
