@@ -76,12 +76,15 @@ void Store::Transact(const std::function<void(Database&)>& work) { RunTransactio
 void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work) { RunTransaction(work, true); }
 
 void Store::RunTransaction(const std::function<void(Database&)>& work, bool onlyReading) {
+  // On PostgreSQL a transaction reads without a writer's turn, which it takes only once it has come to a write, to be
+  // run again. So what takes long before it writes, such as hashing a password, keeps no writer waiting.
   WriterTurns* writers = postgresWriters && !onlyReading ? &*postgresWriters : nullptr;
-  std::optional<Turn> turn(std::in_place, writers, false);
+  std::optional<Turn> turn;
+  int conflictsWhileWriting = 0;
   std::unique_ptr<Database> connection = Borrow();
   for (int attempt = 0;; ++attempt) {
     try {
-      connection->Begin(attempt > 0, onlyReading);
+      connection->Begin(attempt > 0, onlyReading || (writers && !turn));
       work(*connection);
       connection->Commit();
       GiveBack(std::move(connection));
@@ -93,9 +96,10 @@ void Store::RunTransaction(const std::function<void(Database&)>& work, bool only
         throw;
       }
       if (!usable) throw;
+      if (writers && !turn) turn.emplace(writers, false);
     } catch (const TransactionConflict&) {
       if (!connection->Rollback() || attempt == kMaxAttempts) throw;
-      if (attempt + 1 == kConflictsBeforeRunningAlone) {
+      if (turn && ++conflictsWhileWriting == kConflictsBeforeRunningAlone) {
         turn.reset();
         turn.emplace(writers, true);
       }

@@ -89,7 +89,8 @@ class Database {
  protected:
   friend class Store;
   virtual std::vector<Row> Execute(Sql sql, std::span<const SqlValue> values) = 0;
-  // `onlyReading` asks that a write throw WriteNeeded, having changed nothing.
+  // `onlyReading` asks that a write throw WriteNeeded, having changed nothing. SQLite's readers always do, and only
+  // a transaction begun after a conflict may write.
   virtual void Begin(bool afterConflict, bool onlyReading) = 0;
   virtual void Commit() = 0;
   // False when the connection is of no further use.
