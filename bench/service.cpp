@@ -79,9 +79,10 @@ class Load {
  public:
   using MakeRequest = std::function<std::string(int number)>;
 
-  Load(uint16_t port, int count) : connections(count) {
+  // The connections take turns among the instances.
+  Load(const std::vector<uint16_t>& ports, int count) : connections(count) {
     for (uint32_t index = 0; Connection & connection : connections) {
-      connection.socket = ConnectFrom(AddressOf(1, static_cast<int>(index)), port);
+      connection.socket = ConnectFrom(AddressOf(1, static_cast<int>(index)), ports[index % ports.size()]);
       epoll_event event{.events = EPOLLIN, .data = {.u32 = index++}};
       if (epoll_ctl(poller, EPOLL_CTL_ADD, connection.socket, &event) != 0) throw std::runtime_error("Cannot connect");
     }
@@ -186,9 +187,96 @@ void AddAMillionRankedAccounts(service::Database& db) {
       SELECT 'RankScore', level, (value + 2147483648) >> (8 * level), SUM(n) FROM counts, levels GROUP BY 2, 3;)");
 }
 
-void Print(const char* what, double figure, const char* unit, const char* target) {
-  fmt::print("{} | {:.1f}{} | {}\n", what, figure, unit, target);
+// The same accounts in PostgreSQL's words, which has no row numbers of its own and plans by what ANALYZE found.
+void AddAMillionRankedAccountsToPostgres(service::Database& db) {
+  db.RunScript(R"(
+    INSERT INTO scores SELECT id, 'RankScore', n % 2 * (n % 5000), 2000000
+      FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY signed_in_at, id) AS n FROM accounts) AS numbered;
+    INSERT INTO accounts (id, entity, custom_id_hash, signed_in_at)
+      SELECT 'p' || n, 'e' || n, 'c' || n, 0 FROM generate_series(1, 1000000) AS n;
+    INSERT INTO scores SELECT 'p' || n, 'RankScore', n % 2 * (n % 5000), n FROM generate_series(1, 1000000) AS n;
+    INSERT INTO score_counts
+      WITH levels (level) AS (VALUES (0), (1), (2), (3)), counts AS (SELECT value, COUNT(*) AS n FROM scores GROUP BY 1)
+      SELECT 'RankScore', level, (value + 2147483648) >> (8 * level), SUM(n) FROM counts, levels GROUP BY 2, 3;
+    ANALYZE;)");
 }
+
+// Each figure as measured on SQLite and on PostgreSQL, printed side by side once both have run.
+class Figures {
+ public:
+  explicit Figures(bool withPostgres) : withPostgres(withPostgres) {}
+
+  void Add(bool onPostgres, const std::string& what, std::string measured, const std::string& target) {
+    auto figure = std::ranges::find(figures, what, &Figure::what);
+    if (figure == figures.end()) figure = figures.insert(figures.end(), Figure{.what = what, .target = target});
+    (onPostgres ? figure->postgres : figure->sqlite) = std::move(measured);
+  }
+  void Add(bool onPostgres, const std::string& what, double figure, const char* unit, const std::string& target) {
+    Add(onPostgres, what, fmt::format("{:.1f}{}", figure, unit), target);
+  }
+
+  void Print() const {
+    const auto orDash = [](const std::string& measured) { return measured.empty() ? "-" : measured; };
+    for (const Figure& figure : figures) {
+      if (withPostgres) {
+        fmt::print("{} | SQLite {}; PostgreSQL {} | {}\n", figure.what, orDash(figure.sqlite), orDash(figure.postgres),
+                   figure.target);
+      } else {
+        fmt::print("{} | {} | {}\n", figure.what, orDash(figure.sqlite), figure.target);
+      }
+    }
+  }
+
+ private:
+  struct Figure {
+    std::string what;
+    std::string target;
+    std::string sqlite;
+    std::string postgres;
+  };
+
+  bool withPostgres;
+  std::vector<Figure> figures;
+};
+
+// The settings of a service on a schema of its own on `postgres`, which nothing else uses; none for SQLite, whose file
+// each service keeps in its own folder.
+std::map<std::string, std::string> DatabaseSettings(const std::optional<std::string>& postgres) {
+  if (!postgres) return {};
+  const std::string database =
+      *postgres + ("&options=-csearch_path%3Dbench_" + service::RandomText(service::SystemRandom, 12));
+  service::OpenPostgres(database)->RunScript(
+      "DO $$ BEGIN EXECUTE 'CREATE SCHEMA ' || current_setting('search_path'); END $$");
+  return {{"TOVAKE_DATABASE", database}};
+}
+
+// Instances of the real service that share one database.
+class Instances {
+ public:
+  Instances(const std::map<std::string, std::string>& settings, int count) {
+    for (int index = 0; index < count; ++index) all.push_back(std::make_unique<BackendProcess>(settings));
+    // The first instance's SQLite file is everyone's.
+    for (auto& instance : all) instance->settings["TOVAKE_DATABASE"] = Database();
+    Start();
+  }
+
+  void Start() {
+    for (auto& instance : all) instance->Start();
+  }
+  void Stop() {
+    for (auto& instance : all) instance->process.reset();
+  }
+
+  std::vector<uint16_t> Ports() const {
+    std::vector<uint16_t> ports;
+    for (const auto& instance : all) ports.push_back(instance->port);
+    return ports;
+  }
+  const std::string& Database() const { return all.front()->settings.at("TOVAKE_DATABASE"); }
+
+ private:
+  std::vector<std::unique_ptr<BackendProcess>> all;
+};
 
 off_t SizeOf(const std::string& path) {
   struct stat status{};
@@ -198,7 +286,7 @@ off_t SizeOf(const std::string& path) {
 // For a minute, bots on ever new addresses make accounts, one address tries passwords on unknown e-mail addresses, and
 // sixty hold all the connections they can, dribbling a header line on each now and then. Meanwhile an honest player
 // signs in with a password twice a second.
-void MeasureAbuse() {
+void MeasureAbuse(Figures& figures, const std::optional<std::string>& postgres) {
   constexpr double kFloodSeconds = 60;
   constexpr double kHonestFrom = 5;
   constexpr int kAccountBots = 64;
@@ -209,7 +297,7 @@ void MeasureAbuse() {
   constexpr int kIdleAddresses = 60;
   constexpr double kDribbleInterval = 3;
 
-  BackendProcess backend;
+  BackendProcess backend(DatabaseSettings(postgres));
   backend.Start();
   const std::string honestAddress = "127.0.0.3";
   const int honest = ConnectFrom(honestAddress, backend.port);
@@ -261,8 +349,8 @@ void MeasureAbuse() {
     for (double nextDribble = Now(); Now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
       if (Now() < nextDribble) continue;
       nextDribble += kDribbleInterval;
-      // What the service has closed reads as its end.
       std::erase_if(held, [](int socket) {
+        // What the service has closed reads as its end.
         char ignored;
         const bool isOpen = write(socket, "X-Slow: 1\r\n", 11) == 11 && recv(socket, &ignored, 1, MSG_DONTWAIT) != 0;
         if (!isOpen) close(socket);
@@ -293,21 +381,24 @@ void MeasureAbuse() {
   floods.clear();
   close(honest);
   std::ranges::sort(latencies);
-  Print("largest SQLite log during a minute of account floods", static_cast<double>(largestLog) / (1 << 20), " MB",
-        "tens of MB at most");
-  fmt::print("accounts made by bots on {} addresses in that minute | {} | -\n", nextAddress.load(), accounts.load());
-  Print("honest password sign-in during floods of accounts, passwords and idle connections, p99",
-        1000 * latencies[latencies.size() * 99 / 100], " ms", "under 1,000 ms");
-  fmt::print("honest sign-ins refused during the floods | {} of {} | 0\n", refused, latencies.size());
-  fmt::print(
-      "connections that the idle flood from {} addresses held at once | {} | under three quarters of the "
-      "service's descriptors\n",
-      kIdleAddresses, heldAtOnce.load());
+  const bool onPostgres = postgres.has_value();
+  if (!onPostgres) {
+    figures.Add(false, "largest SQLite log during a minute of account floods",
+                static_cast<double>(largestLog) / (1 << 20), " MB", "tens of MB at most");
+  }
+  figures.Add(onPostgres, "accounts made by bots in that minute",
+              fmt::format("{} on {} addresses", accounts.load(), nextAddress.load()), "-");
+  figures.Add(onPostgres, "honest password sign-in during floods of accounts, passwords and idle connections, p99",
+              1000 * latencies[latencies.size() * 99 / 100], " ms", "under 1,000 ms");
+  figures.Add(onPostgres, "honest sign-ins refused during the floods",
+              fmt::format("{} of {}", refused, latencies.size()), "0");
+  figures.Add(onPostgres, fmt::format("connections that the idle flood from {} addresses held at once", kIdleAddresses),
+              std::to_string(heldAtOnce.load()), "under three quarters of the service's descriptors");
 }
 
 // On the service's own clock: for an hour, one address makes every account that it may, and has each save all that
 // it may.
-void MeasureStorage() {
+void MeasureStorage(Figures& figures) {
   const TemporaryFolder folder;
   LocalService local(folder.path + "/service.db");
   const std::string value(30 * 1024, 'x');
@@ -327,13 +418,13 @@ void MeasureStorage() {
       }
     }
   }
-  Print("saved data that one address adds in its first hour with fresh accounts",
-        static_cast<double>(saved) / (1 << 20), " MiB", "a few tens of MiB");
+  figures.Add(false, "saved data that one address adds in its first hour with fresh accounts",
+              static_cast<double>(saved) / (1 << 20), " MiB", "a few tens of MiB");
 }
 
 // On the service's own clock: thirty addresses guess an e-mail's password four times a second each, for a minute, and
 // its owner tries from an address that it never used, every three seconds.
-void MeasureGuessers() {
+void MeasureGuessers(Figures& figures) {
   const TemporaryFolder folder;
   LocalService local(folder.path + "/service.db");
   const Caller owner = local.SignIn("the owner");
@@ -350,47 +441,36 @@ void MeasureGuessers() {
       ownerInAfter = (quarter - 40) / 4.0;
     }
   }
-  Print("an owner's wait to sign in from a new address while 30 addresses guess", ownerInAfter, " s",
-        "within a minute");
-  fmt::print(
-      "wrong passwords that those addresses could try in that minute | {} | 20, then one each 5 s, and one for "
-      "each address\n",
-      guessed);
+  figures.Add(false, "an owner's wait to sign in from a new address while 30 addresses guess", ownerInAfter, " s",
+              "within a minute");
+  figures.Add(false, "wrong passwords that those addresses could try in that minute", std::to_string(guessed),
+              "20, then one each 5 s, and one for each address");
 }
 
-void MeasureNoShows() {
+void MeasureNoShows(Figures& figures, const std::optional<std::string>& postgres) {
   const TemporaryFolder folder;
-  LocalService local(folder.path + "/service.db");
+  const auto settings = DatabaseSettings(postgres);
+  LocalService local(postgres ? settings.at("TOVAKE_DATABASE") : folder.path + "/service.db");
   const NoShowDrill::Outcome outcome = NoShowDrill::Run(local, local.SignIn("an honest player"));
-  Print("honest time to a match while 4 addresses queue fresh accounts that never come, longest of 8",
-        std::ranges::max(outcome.honestWaits), " s", "under 15 s");
-  fmt::print("accounts that those addresses made, and searches of theirs refused | {} and {} | -\n", outcome.accounts,
-             outcome.refusals);
+  figures.Add(postgres.has_value(),
+              "honest time to a match while 4 addresses queue fresh accounts that never come, longest of 8",
+              std::ranges::max(outcome.honestWaits), " s", "under 15 s");
+  figures.Add(postgres.has_value(), "accounts that those addresses made, and searches of theirs refused",
+              fmt::format("{} and {}", outcome.accounts, outcome.refusals), "-");
 }
 
-// All figures, or with "abuse" only those of the service under abuse.
-void Run(bool onlyAbuse) {
-  std::signal(SIGPIPE, SIG_IGN);  // the service closes the connections that it refuses
-  rlimit files{};
-  getrlimit(RLIMIT_NOFILE, &files);
-  files.rlim_cur = files.rlim_max;
-  setrlimit(RLIMIT_NOFILE, &files);
-  if (onlyAbuse) {
-    MeasureAbuse();
-    MeasureNoShows();
-    MeasureStorage();
-    MeasureGuessers();
-    return;
-  }
-  BackendProcess backend;
-  backend.Start();
+// SQLite serves one machine, and PostgreSQL a fleet, here of two instances.
+void MeasureCalls(Figures& figures, const std::optional<std::string>& postgres) {
+  const bool onPostgres = postgres.has_value();
+  Instances instances(DatabaseSettings(postgres), onPostgres ? 2 : 1);
+  const std::vector<uint16_t> ports = instances.Ports();
 
   std::vector<wire::SignInResult> players;
   {
-    Load load(backend.port, kSigningInConnections);
+    Load load(ports, kSigningInConnections);
     load.onAnswer = [&](std::string_view body) { players.push_back(FromJsonText<wire::SignInResult>(body).value()); };
     const auto signIn = [](int number) { return Post(wire::SignInWithCustomId{std::to_string(number), true}); };
-    Print("New-account sign-ins", load.Flood(kPlayers, signIn), "/s", "at least 2,000/s");
+    figures.Add(onPostgres, "New-account sign-ins", load.Flood(kPlayers, signIn), "/s", "at least 2,000/s");
   }
 
   std::vector<std::string> polls;
@@ -399,29 +479,52 @@ void Run(bool onlyAbuse) {
     polls.push_back(Post(wire::RunFunction{"GetMessages", arguments, player.entity}, player.sessionTicket));
   }
   const auto poll = [&](int number) { return polls[number % kPlayers]; };
-  Print("Empty mailbox polls", Load(backend.port, kBusyConnections).Flood(100'000, poll), "/s", "at least 20,000/s");
+  figures.Add(onPostgres, "Empty mailbox polls", Load(ports, kBusyConnections).Flood(100'000, poll), "/s",
+              "at least 20,000/s");
   {
-    Load load(backend.port, kPlayers);
+    Load load(ports, kPlayers);
     load.Pace(3, poll);
-    Print("10,000 players polling every 2 s, p99", load.P99Milliseconds(), " ms", "under 20 ms");
+    figures.Add(onPostgres, "10,000 players polling every 2 s, p99", load.P99Milliseconds(), " ms", "under 20 ms");
   }
 
-  backend.process.reset();
-  service::Store(backend.settings.at("TOVAKE_DATABASE")).Transact(AddAMillionRankedAccounts);
-  backend.Start();
-  Load load(backend.port, 1);
+  instances.Stop();
+  service::Store(instances.Database())
+      .Transact(onPostgres ? AddAMillionRankedAccountsToPostgres : AddAMillionRankedAccounts);
+  instances.Start();
+  Load load(ports, 1);
   load.Flood(
       2000, [&](int number) { return Post(wire::GetOwnLeaderboardEntry{"RankScore"}, players[number].sessionTicket); });
-  Print("Own leaderboard entry among a million accounts, p99", load.P99Milliseconds(), " ms", "under 5 ms");
-  backend.process.reset();
+  figures.Add(onPostgres, "Own leaderboard entry among a million accounts, p99", load.P99Milliseconds(), " ms",
+              "under 5 ms");
+}
 
-  MeasureAbuse();
-  MeasureNoShows();
-  MeasureStorage();
-  MeasureGuessers();
+// All figures, or with "abuse" only those of the service under abuse, or with "calls" only those of honest calls. Each
+// is measured on SQLite, and also on the PostgreSQL that scripts/with-postgres starts when there is one.
+void Run(std::string_view only) {
+  std::signal(SIGPIPE, SIG_IGN);  // the service closes the connections that it refuses
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+
+  std::vector<std::optional<std::string>> databases{std::nullopt};
+  if (const char* postgres = std::getenv("TOVAKE_TEST_POSTGRES")) databases.emplace_back(postgres);
+  Figures figures(databases.size() > 1);
+  for (const std::optional<std::string>& database : databases) {
+    if (only != "abuse") MeasureCalls(figures, database);
+    if (only == "calls") continue;
+    MeasureAbuse(figures, database);
+    MeasureNoShows(figures, database);
+  }
+  // The allowances run on the service's own clock, the same on either database.
+  if (only != "calls") {
+    MeasureStorage(figures);
+    MeasureGuessers(figures);
+  }
+  figures.Print();
 }
 
 }  // namespace
 }  // namespace tovake
 
-int main(int count, char** arguments) { tovake::Run(count == 2 && arguments[1] == std::string_view("abuse")); }
+int main(int count, char** arguments) { tovake::Run(count == 2 ? arguments[1] : ""); }

@@ -25,7 +25,6 @@ using wire::ErrorCode;
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kEventThreads = 8;
 constexpr auto kWatchInterval = std::chrono::milliseconds(250);
 
 // One request, from its first line to its answer.
@@ -331,7 +330,7 @@ class HttpServer::Daemon {
         {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&OnConnection), this},
         {MHD_OPTION_URI_LOG_CALLBACK, reinterpret_cast<intptr_t>(&OnFirstLine), this},
     };
-    if (const unsigned events = std::min(options.threads, kEventThreads); events > 1) {
+    if (const unsigned events = std::min(options.threads, options.eventThreads); events > 1) {
       items.push_back({MHD_OPTION_THREAD_POOL_SIZE, events, nullptr});
     }
     if (!options.tlsCertificate.empty()) {

@@ -11,8 +11,10 @@ namespace tovake::service {
 class Service;
 
 struct HttpOptions {
-  std::string address;         // host:port; port 0 takes any that is free
-  unsigned threads = 64;       // that run operations
+  std::string address;    // host:port; port 0 takes any that is free
+  unsigned threads = 64;  // that run operations
+  // That read requests, and answer at once those that only read, each waiting while its call runs. At most `threads`.
+  unsigned eventThreads = 8;
   std::string tlsCertificate;  // PEM; with the key, turns TLS on
   std::string tlsKey;
   // Tests make these smaller. The connections are also bounded by the descriptors that the process may open.

@@ -49,8 +49,13 @@ std::string DatabaseLocation() {
   return folder + "/service.db";
 }
 
-HttpOptions ReadHttpOptions() {
+HttpOptions ReadHttpOptions(const std::string& database) {
+  // A thread that answers a call at once spends most of it waiting on the round trips to a database over the network,
+  // so it takes more of them to keep the cores busy than with a file.
+  constexpr unsigned kEventThreadsForFile = 8;
+  constexpr unsigned kEventThreadsForNetwork = 32;
   HttpOptions options{.address = Setting("TOVAKE_LISTEN", wire::kDefaultAddress),
+                      .eventThreads = IsPostgresUrl(database) ? kEventThreadsForNetwork : kEventThreadsForFile,
                       .tlsCertificate = FileSetting("TOVAKE_TLS_CERTIFICATE"),
                       .tlsKey = FileSetting("TOVAKE_TLS_KEY")};
   if (options.tlsCertificate.empty() != options.tlsKey.empty()) {
@@ -129,9 +134,9 @@ sigset_t BlockStopSignals() {
 
 void Serve() {
   const sigset_t stopSignals = BlockStopSignals();
-  const HttpOptions httpOptions = ReadHttpOptions();
-  ServerPoolOptions poolOptions = ReadPoolOptions();
   const std::string database = DatabaseLocation();
+  const HttpOptions httpOptions = ReadHttpOptions(database);
+  ServerPoolOptions poolOptions = ReadPoolOptions();
   const std::string doorFile = DoorFile(database);
   ChildrenDoor door = RememberedDoor(doorFile);
   Service service({.database = database,

@@ -26,9 +26,14 @@ void Authenticate(Call& call, Access access, std::string_view ticket) {
   if (access == Access::Anyone) return;
   const std::string hash = HashSecret(ticket);
   if (access != Access::Server) {
-    const auto player =
-        call.db.First("SELECT player FROM session_tickets WHERE hash = $1 AND expires_at > $2", hash, call.now);
-    if (player) call.caller = player->Text(0);
+    const auto player = call.db.First(
+        "SELECT player, entity FROM session_tickets LEFT JOIN accounts ON accounts.id = player "
+        "WHERE hash = $1 AND expires_at > $2",
+        hash, call.now);
+    if (player) {
+      call.caller = player->Text(0);
+      call.callerEntity = player->Text(1);
+    }
   }
   if (call.caller.empty() && access != Access::Player) {
     const auto server = call.db.First("SELECT id FROM servers WHERE ticket_hash = $1", hash);
@@ -166,7 +171,14 @@ void Service::ForgetIdleChildren() { Transact(service::ForgetIdleChildren); }
 
 void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {
   Passwords passwords(settings.cheapPasswords);
+  // What the last attempt took. Its commit may yet fail, and PostgreSQL tells a conflict only then.
+  std::vector<std::pair<const Allowance*, std::string>> spent;
+  const auto giveBack = [&] {
+    for (const auto& [allowance, who] : spent) allowances.GiveBack(*allowance, who);
+    spent.clear();
+  };
   const auto transaction = [&](Database& db) {
+    giveBack();  // the attempt before this one was undone
     Call call{db, settings, passwords, allowances, settings.clock()};
     call.isDeveloper = settings.developmentMode;
     try {
@@ -175,8 +187,14 @@ void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading)
       call.GiveBackSpent();  // the attempt is undone, and perhaps run again
       throw;
     }
+    spent = std::move(call.spent);
   };
-  onlyReading ? store.TransactIfItOnlyReads(transaction) : store.Transact(transaction);
+  try {
+    onlyReading ? store.TransactIfItOnlyReads(transaction) : store.Transact(transaction);
+  } catch (const DatabaseError&) {
+    giveBack();
+    throw;
+  }
 }
 
 }  // namespace tovake::service

@@ -71,10 +71,9 @@ TEST_P(Access, WhatIsAnsweredAtOnceChangesNothingOrAllOfIt) {
   EXPECT_THAT(read->body, HasSubstr(R"("CO":5)"));
   EXPECT_EQ(answer(wire::AddCurrency{{"CO", -1}})->status, 400);
 
-  const std::optional<service::Response> write = answer(wire::AddCurrency{{"CO", 1}});
-  // Only SQLite tells a write in advance; PostgreSQL runs it at once.
-  EXPECT_EQ(write.has_value(), GetParam() == "Postgres");
-  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], write ? 6 : 5);
+  // A write is handed back, having changed nothing, for the caller to run where it may wait.
+  EXPECT_FALSE(answer(wire::AddCurrency{{"CO", 1}}));
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 5);
 }
 
 TEST_P(Access, BadInputIsRefusedClearlyAndChangesNothing) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/files/files.h"
+#include "service/guard/limits.h"
 #include "service_test.h"
 
 namespace tovake {
@@ -81,6 +82,21 @@ TEST_P(Races, NobodyIsMatchedTwice) {
   }
   EXPECT_EQ(matchSizes, std::vector<size_t>(6, 6));
   EXPECT_EQ(players.size(), 36u);
+}
+
+// Each instance counts an address's new accounts in its own memory. An attempt that a conflict undid, even as it
+// committed, gives back what it took, so that exactly the allowance gets through.
+TEST_P(Races, AnAttemptThatAConflictUndidSpendsNothing) {
+  const int each = (service::limits::kNewAccountsPerAddress.burst - 3) / 2;  // the set-up made three on the first
+  std::atomic<int> refused = 0;
+  Race([&](LocalService& instance, int thread) {
+    for (int number = 0; number < each; ++number) {
+      together.arrive_and_wait();
+      const wire::SignInWithCustomId signIn{std::to_string(thread) + " " + std::to_string(number), true};
+      refused += instance.Status({}, signIn) != 200;
+    }
+  });
+  EXPECT_EQ(refused, 0);
 }
 
 TEST_P(Races, OneNameGetsOneHostAndOneCustomIdOneAccount) {

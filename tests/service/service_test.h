@@ -11,16 +11,23 @@ namespace tovake {
 
 inline constexpr const char* kQueue = "ProductionQueue";
 
+// A schema of its own on the PostgreSQL that scripts/with-postgres starts, as a URL; empty without that PostgreSQL.
+inline std::string NewPostgresSchema() {
+  const char* url = std::getenv("TOVAKE_TEST_POSTGRES");
+  if (!url) return "";
+  std::string database = url + ("&options=-csearch_path%3Dtest_" + service::RandomText(service::SystemRandom, 12));
+  service::OpenPostgres(database)->RunScript(
+      "DO $$ BEGIN EXECUTE 'CREATE SCHEMA ' || current_setting('search_path'); END $$");
+  return database;
+}
+
 // Runs each test on SQLite, and on the PostgreSQL that scripts/with-postgres starts.
 class ServiceTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     if (GetParam() == "Postgres") {
-      const char* url = std::getenv("TOVAKE_TEST_POSTGRES");
-      if (!url) GTEST_SKIP() << "Run through scripts/with-postgres";
-      database = url + ("&options=-csearch_path%3Dtest_" + service::RandomText(service::SystemRandom, 12));
-      service::OpenPostgres(database)->RunScript(
-          "DO $$ BEGIN EXECUTE 'CREATE SCHEMA ' || current_setting('search_path'); END $$");
+      database = NewPostgresSchema();
+      if (database.empty()) GTEST_SKIP() << "Run through scripts/with-postgres";
     }
     local.emplace(database, 1, trust);
     ann = local->SignIn("ann");

@@ -1,4 +1,4 @@
-// The SQLite file under load and under damage.
+// The SQLite file under load and under damage, and how PostgreSQL runs a transaction.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -202,6 +202,34 @@ TEST(Store, AFullDiskIsSaidPlainlyAndLosesNothing) {
   local.Advance(61);
   EXPECT_EQ(local.service.Problem(), "");
   EXPECT_EQ(local.Status(player, wire::UpdatePlayerData{{{"SelectedCharacterIndex", "4"}}, true}), 200);
+}
+
+// A PostgreSQL transaction begins in the same round trip as its first statement. However that statement ends, the
+// connection is left ready for the next, and a transaction that only may read refuses any write and changes nothing.
+TEST(Store, PostgresBeginsWithTheFirstStatementAndLeavesTheConnectionReady) {
+  const std::string database = NewPostgresSchema();
+  if (database.empty()) GTEST_SKIP() << "Run through scripts/with-postgres";
+  service::Store store(database);  // one thread, so every transaction runs on the same connection
+  const auto count = [&] {
+    int64_t rows = -1;
+    store.Transact(
+        [&](service::Database& db) { rows = db.Integer("SELECT COUNT(*) FROM published WHERE kind = 'k'"); });
+    return rows;
+  };
+  const auto write = [](service::Database& db) { db.Run("INSERT INTO published VALUES ('k', 'n', 'v', 0)"); };
+
+  EXPECT_THROW(store.Transact([](service::Database& db) { db.Run("SELECT no_such_column FROM published"); }),
+               service::DatabaseError);
+  store.Transact([](service::Database&) {});
+  EXPECT_THROW(store.TransactIfItOnlyReads(write), service::WriteNeeded);
+  EXPECT_THROW(store.TransactIfItOnlyReads([&](service::Database& db) {
+    db.Run("SELECT 1");
+    write(db);
+  }),
+               service::WriteNeeded);
+  EXPECT_EQ(count(), 0);
+  store.Transact(write);
+  EXPECT_EQ(count(), 1);
 }
 
 }  // namespace

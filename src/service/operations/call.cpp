@@ -19,6 +19,9 @@ std::string Call::FindPlayer(const wire::EntityKey& entity) const {
 }
 
 void Call::RequireOwn(const wire::EntityKey& entity) const {
+  if (!callerEntity.empty()) {
+    return Require(entity.id == callerEntity, ErrorCode::Forbidden, "You can act only for your own account.");
+  }
   Require(db.First("SELECT 1 FROM accounts WHERE id = $1 AND entity = $2", caller, entity.id), ErrorCode::Forbidden,
           "You can act only for your own account.");
 }

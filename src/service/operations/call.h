@@ -25,7 +25,8 @@ struct Call {
   Passwords& passwords;
   Allowances& allowances;
   int64_t now;
-  std::string caller;  // the id of the player or the server whose ticket came with the request
+  std::string caller;        // the id of the player or the server whose ticket came with the request
+  std::string callerEntity;  // a player's, read with the ticket, so that checking it costs no further statement
   std::string_view peerAddress;
   bool isDeveloper = false;  // the service is in development mode, or the request came from a developer's code
   std::optional<wire::Error> refusalAfterCommit;  // for a refusal that must leave a trace

@@ -10,6 +10,9 @@ namespace tovake::service {
 namespace {
 
 constexpr int kMaxAttempts = 40;
+// Enough to keep a few cores busy, and few enough that most of them seldom conflict.
+constexpr int kPostgresWritersAtOnce = 8;
+constexpr int kConflictsBeforeRunningAlone = 3;
 
 // Rivals that retried at once would collide again.
 void BackOff(int attempt) {
@@ -17,26 +20,71 @@ void BackOff(int attempt) {
   std::this_thread::sleep_for(std::chrono::microseconds(std::random_device()() % (attempt * 1000)));
 }
 
+// A writer's turn, for as long as it lasts. Only PostgreSQL's writers take one.
+class Turn {
+ public:
+  Turn(WriterTurns* turns, bool alone) : turns(turns), alone(alone) {
+    if (turns) turns->Enter(alone);
+  }
+  Turn(const Turn&) = delete;
+  ~Turn() {
+    if (turns) turns->Leave(alone);
+  }
+
+ private:
+  WriterTurns* turns;
+  bool alone;
+};
+
 }  // namespace
 
 int64_t Row::Integer(size_t column) const { return ParseInt64(Text(column)).value_or(0); }
 
+void WriterTurns::Enter(bool alone) {
+  std::unique_lock guard(lock);
+  if (alone) {
+    ++waitingToRunAlone;
+    changed.wait(guard, [&] { return !runningAlone && running == 0; });
+    --waitingToRunAlone;
+    runningAlone = true;
+  } else {
+    changed.wait(guard, [&] { return !runningAlone && waitingToRunAlone == 0 && running < atOnce; });
+    ++running;
+  }
+}
+
+void WriterTurns::Leave(bool alone) {
+  {
+    const std::lock_guard guard(lock);
+    alone ? runningAlone = false : --running;
+  }
+  changed.notify_all();
+}
+
 Store::Store(std::string location) : location(std::move(location)) {
-  if (!IsUrl() && this->location != ":memory:") CheckSqliteFile(this->location);
+  if (!IsPostgresUrl(this->location) && this->location != ":memory:") CheckSqliteFile(this->location);
+  if (IsPostgresUrl(this->location)) postgresWriters.emplace(kPostgresWritersAtOnce);
   Transact(MigrateSchema);
 }
 
-bool Store::IsUrl() const { return location.starts_with("postgresql://") || location.starts_with("postgres://"); }
+bool IsPostgresUrl(std::string_view location) {
+  return location.starts_with("postgresql://") || location.starts_with("postgres://");
+}
 
 void Store::Transact(const std::function<void(Database&)>& work) { RunTransaction(work, false); }
 
 void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work) { RunTransaction(work, true); }
 
 void Store::RunTransaction(const std::function<void(Database&)>& work, bool onlyReading) {
+  // On PostgreSQL a transaction reads without a writer's turn, which it takes only once it has come to a write, to be
+  // run again. So what takes long before it writes, such as hashing a password, keeps no writer waiting.
+  WriterTurns* writers = postgresWriters && !onlyReading ? &*postgresWriters : nullptr;
+  std::optional<Turn> turn;
+  int conflictsWhileWriting = 0;
   std::unique_ptr<Database> connection = Borrow();
   for (int attempt = 0;; ++attempt) {
     try {
-      connection->Begin(attempt > 0);
+      connection->Begin(attempt > 0, onlyReading || (writers && !turn));
       work(*connection);
       connection->Commit();
       GiveBack(std::move(connection));
@@ -48,8 +96,13 @@ void Store::RunTransaction(const std::function<void(Database&)>& work, bool only
         throw;
       }
       if (!usable) throw;
+      if (writers && !turn) turn.emplace(writers, false);
     } catch (const TransactionConflict&) {
       if (!connection->Rollback() || attempt == kMaxAttempts) throw;
+      if (turn && ++conflictsWhileWriting == kConflictsBeforeRunningAlone) {
+        turn.reset();
+        turn.emplace(writers, true);
+      }
       BackOff(attempt);
     } catch (...) {
       if (connection->Rollback()) {
@@ -70,7 +123,7 @@ std::unique_ptr<Database> Store::Borrow() {
     idle.pop_back();
     return connection;
   }
-  return IsUrl() ? OpenPostgres(location) : OpenSqlite(location, sqliteTurns);
+  return IsPostgresUrl(location) ? OpenPostgres(location) : OpenSqlite(location, sqliteTurns);
 }
 
 void Store::GiveBack(std::unique_ptr<Database> connection) {

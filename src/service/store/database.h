@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,7 +89,9 @@ class Database {
  protected:
   friend class Store;
   virtual std::vector<Row> Execute(Sql sql, std::span<const SqlValue> values) = 0;
-  virtual void Begin(bool afterConflict) = 0;
+  // `onlyReading` asks that a write throw WriteNeeded, having changed nothing. SQLite's readers always do, and only
+  // a transaction begun after a conflict may write.
+  virtual void Begin(bool afterConflict, bool onlyReading) = 0;
   virtual void Commit() = 0;
   // False when the connection is of no further use.
   virtual bool Rollback() = 0;
@@ -121,6 +124,26 @@ std::unique_ptr<Database> OpenSqlite(const std::string& path, SqliteTurns& turns
 // the whole file once, so it is for the start.
 void CheckSqliteFile(const std::string& path);
 std::unique_ptr<Database> OpenPostgres(const std::string& url);
+bool IsPostgresUrl(std::string_view location);
+
+// PostgreSQL's serialisable writers get in each other's way the more of them run at once, because what one has read is
+// locked by whole index pages. So an instance's writers take turns, a few at a time, and one that keeps meeting
+// conflicts runs alone, so that newcomers cannot starve it.
+class WriterTurns {
+ public:
+  explicit WriterTurns(int atOnce) : atOnce(atOnce) {}
+
+  void Enter(bool alone);
+  void Leave(bool alone);
+
+ private:
+  const int atOnce;
+  std::mutex lock;
+  std::condition_variable changed;
+  int running = 0;
+  int waitingToRunAlone = 0;
+  bool runningAlone = false;
+};
 
 // Hands out transactions to any number of threads, opening connections as they are needed.
 class Store {
@@ -131,18 +154,18 @@ class Store {
   // Commits when `work` returns and rolls back when it throws. After a conflict it is run again, so it must have no
   // effect outside the database.
   void Transact(const std::function<void(Database&)>& work);
-  // The same, but throws WriteNeeded, having changed nothing, where `work` would have to wait for its turn to write.
-  // Only SQLite tells that in advance: elsewhere it is Transact.
+  // The same, but throws WriteNeeded, having changed nothing, where `work` would have to wait for its turn to write:
+  // on SQLite at its first write, and on PostgreSQL at any write.
   void TransactIfItOnlyReads(const std::function<void(Database&)>& work);
 
  private:
-  bool IsUrl() const;
   void RunTransaction(const std::function<void(Database&)>& work, bool onlyReading);
   std::unique_ptr<Database> Borrow();
   void GiveBack(std::unique_ptr<Database> connection);
 
   std::string location;
   SqliteTurns sqliteTurns;
+  std::optional<WriterTurns> postgresWriters;
   std::mutex idleLock;
   std::vector<std::unique_ptr<Database>> idle;
 };

@@ -1,6 +1,7 @@
 #include <libpq-fe.h>
 
 #include <unordered_map>
+#include <utility>
 
 #include "service/store/database.h"
 
@@ -15,6 +16,9 @@ bool IsConflict(std::string_view state) {
   return state == "40001" || state == "40P01" || state == "23505" || state == "42P07" || state == "42710";
 }
 
+// What a transaction that was begun as read only gets at its first write.
+constexpr std::string_view kWriteInReadOnly = "25006";
+
 class Postgres final : public Database {
  public:
   explicit Postgres(const std::string& url) {
@@ -28,9 +32,14 @@ class Postgres final : public Database {
     connection.reset(PQconnectdbParams(keys, values, 1));
     if (PQstatus(connection.get()) != CONNECTION_OK) throw DatabaseError(PQerrorMessage(connection.get()));
     PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
+    // Said once here, the level costs nothing to parse and to undo in each transaction.
+    Check(PQexec(connection.get(), "SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"));
   }
 
-  void RunScript(Sql script) override { Check(PQexec(connection.get(), script.text)); }
+  void RunScript(Sql script) override {
+    if (const char* begin = std::exchange(beginning, nullptr)) Check(PQexec(connection.get(), begin));
+    Check(PQexec(connection.get(), script.text));
+  }
 
  private:
   using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
@@ -44,8 +53,12 @@ class Postgres final : public Database {
     std::vector<const char*> pointers;
     for (const std::string& text : texts) pointers.push_back(text.c_str());
 
-    const Result result = Check(PQexecPrepared(connection.get(), Prepare(sql, values).c_str(),
-                                               static_cast<int>(values.size()), pointers.data(), nullptr, nullptr, 0));
+    const std::string& name = Prepare(sql, values);
+    const int count = static_cast<int>(values.size());
+    const char* begin = std::exchange(beginning, nullptr);
+    const Result result =
+        begin ? BeginWith(begin, name, count, pointers.data())
+              : Check(PQexecPrepared(connection.get(), name.c_str(), count, pointers.data(), nullptr, nullptr, 0));
     std::vector<Row> rows(PQntuples(result.get()));
     for (int index = 0; Row & row : rows) {
       for (int column = 0; column < PQnfields(result.get()); ++column) {
@@ -56,12 +69,47 @@ class Postgres final : public Database {
     return rows;
   }
 
-  void Begin(bool) override { RunScript("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
-  void Commit() override { RunScript("COMMIT"); }
+  // The transaction begins with its first statement, in the same round trip, for most calls run only a few. One that
+  // only may read is told so, and so made to refuse any write.
+  void Begin(bool, bool onlyReading) override { beginning = onlyReading ? "BEGIN READ ONLY" : "BEGIN"; }
+
+  void Commit() override {
+    if (std::exchange(beginning, nullptr)) return;  // nothing ran, so nothing began
+    Check(PQexec(connection.get(), "COMMIT"));
+  }
 
   bool Rollback() override {
+    if (std::exchange(beginning, nullptr)) return PQstatus(connection.get()) == CONNECTION_OK;
+    // A pipeline left open was cut short, and the connection with it.
+    if (PQpipelineStatus(connection.get()) != PQ_PIPELINE_OFF) return false;
     PQclear(PQexec(connection.get(), "ROLLBACK"));
     return PQtransactionStatus(connection.get()) == PQTRANS_IDLE;
+  }
+
+  // Sends `begin` and the prepared statement at once, and reads every result up to the sync point before judging any,
+  // so that the connection is left ready for the next.
+  Result BeginWith(const char* begin, const std::string& name, int count, const char* const* values) {
+    PGconn* raw = connection.get();
+    if (!PQenterPipelineMode(raw) || !PQsendQueryParams(raw, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) ||
+        !PQsendQueryPrepared(raw, name.c_str(), count, values, nullptr, nullptr, 0) || !PQpipelineSync(raw)) {
+      throw DatabaseError(PQerrorMessage(raw));
+    }
+    // Each statement's result is followed by nothing, and the sync point has a result of its own. A lost connection
+    // gives nothing where a result was due.
+    const auto next = [raw](bool isLast) {
+      Result result(PQgetResult(raw), PQclear);
+      const Result more(isLast ? nullptr : PQgetResult(raw), PQclear);
+      if (!result || more) throw DatabaseError(PQerrorMessage(raw));
+      return result;
+    };
+    Result begun = next(false);
+    Result ran = next(false);
+    const Result synced = next(true);
+    if (PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(raw)) {
+      throw DatabaseError(PQerrorMessage(raw));
+    }
+    Check(begun.release());
+    return Check(ran.release());
   }
 
   const std::string& Prepare(Sql sql, std::span<const SqlValue> values) {
@@ -80,12 +128,14 @@ class Postgres final : public Database {
     // Only the primary message: the detail would quote the row's values.
     const char* message = PQresultErrorField(raw, PG_DIAG_MESSAGE_PRIMARY);
     const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
+    if (message && state && state == kWriteInReadOnly) throw WriteNeeded(message);
     if (message && state && IsConflict(state)) throw TransactionConflict(message);
     throw DatabaseError(message ? message : PQerrorMessage(connection.get()));
   }
 
   std::unique_ptr<PGconn, decltype(&PQfinish)> connection{nullptr, PQfinish};
   std::unordered_map<const char*, std::string> statementNames;
+  const char* beginning = nullptr;  // the BEGIN that the next statement is to send first
 };
 
 }  // namespace

@@ -115,7 +115,7 @@ class Sqlite final : public Database {
     return rows;
   }
 
-  void Begin(bool afterConflict) override {
+  void Begin(bool afterConflict, bool) override {
     active = nullptr;
     if (own && !afterConflict) {
       active = own.get();
