@@ -213,17 +213,17 @@ void Measure() {
         "half minute\n",
         (BytesWritten(*peer) - peerWritten) / kClients / kFightSeconds);
     fmt::print(
-        "a real server with six clients | {:.2f}% of a core | at most {:.2f}%, 0.7 of Teeworlds' | Teeworlds {:.2f}% "
+        "a real server with six clients | {:.2f}% of a core | at most {:.2f}%, 0.65 of Teeworlds' | Teeworlds {:.2f}% "
         "with six of its clients fighting, in the same half minute\n",
-        shares[0], 0.7 * shares[1], shares[1]);
-    fmt::print("its peak resident memory | {:.1f} MiB | at most 20 MiB | Teeworlds {:.1f} MiB\n",
+        shares[0], 0.65 * shares[1], shares[1]);
+    fmt::print("its peak resident memory | {:.1f} MiB | at most 16.5 MiB | Teeworlds {:.1f} MiB\n",
                PeakResidentMebibytes(server.Id()), PeakResidentMebibytes(*peer));
   } else {
     fmt::print(
-        "a real server with six clients | {:.2f}% of a core | at most 0.7 of Teeworlds' | Teeworlds not run: "
+        "a real server with six clients | {:.2f}% of a core | at most 0.65 of Teeworlds' | Teeworlds not run: "
         "see the log\n",
         shares[0]);
-    fmt::print("its peak resident memory | {:.1f} MiB | at most 20 MiB\n", PeakResidentMebibytes(server.Id()));
+    fmt::print("its peak resident memory | {:.1f} MiB | at most 16.5 MiB\n", PeakResidentMebibytes(server.Id()));
   }
 }
 
