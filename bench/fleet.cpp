@@ -287,7 +287,7 @@ std::vector<std::string> ServerCommand() {
   return {"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"};
 }
 
-// Gives the number of players who hold exactly what the rules give.
+// Fails when a player who played a match does not hold exactly what the rules give.
 int RunFleet(const std::string& name, const std::string& database, int instanceCount) {
   const std::string key = service::RandomSecret(service::SystemRandom);
   std::map<std::string, std::string> settings{{"TOVAKE_SERVER_KEY", key}};
@@ -342,7 +342,7 @@ int RunFleet(const std::string& name, const std::string& database, int instanceC
   fmt::print("players paid twice, {} | {} of {} | 0\n", name, outcomes[kPaidTwice], played);
   fmt::print("players who hold exactly what the rules give (won, lost, drawn), {} | {} ({}, {}, {}) | {}\n", name, paid,
              outcomes[kWon], outcomes[kLost], outcomes[kDrawn], kMatches);
-  return paid == kMatches ? 0 : 1;
+  return paid == played ? 0 : 1;
 }
 
 // For the tests: the players of one match queue at once, and a real match server plays it through a service with its
