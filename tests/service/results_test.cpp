@@ -218,7 +218,8 @@ TEST_P(Results, CountersComeFromTheMatchesWhateverTheClientWrites) {
 }
 
 // A match server that dies mid-round never reports its end: the round is void, and gives its stakes back but nothing
-// else. If the end is reported after all, by the next server started on its folder, the round counts.
+// else. If the end is reported after all, by the next server started on its folder, the round counts, and one who left
+// loses the stake again.
 TEST_P(Results, ARoundThatNeverEndsGivesItsStakesBack) {
   Seed(ann, 100);
   Seed(bob, 10);
@@ -237,10 +238,13 @@ TEST_P(Results, ARoundThatNeverEndsGivesItsStakesBack) {
   local->Advance(3600);
   EXPECT_EQ(Score(ann), 100) << "a stake was given back twice";
 
-  ReportEnd({{ann.id, annTeam}, {bob.id, bobTeam}}, annTeam);
+  // Bob left before the end.
+  ReportEnd({{ann.id, annTeam}}, annTeam);
   EXPECT_EQ(Score(ann), 125);
   EXPECT_EQ(Score(bob), 0);
-  EXPECT_EQ(local->Call(bob, wire::GetInventory{}).currencies["CO"], 50);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 250);
+  EXPECT_EQ(local->Call(bob, wire::GetInventory{}).currencies["CO"], 0);
+  EXPECT_EQ(Counters(bob), wire::MatchCounters());
 }
 
 // A report that meets a full disk is refused as for a while, and so sent again, and settled once there is room.

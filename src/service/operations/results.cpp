@@ -21,7 +21,7 @@ using wire::MatchResult;
 
 // A report that comes late must still find the match's players.
 constexpr int64_t kRememberedFor = kReportsKeptFor + 24 * kHour;
-// The most recent matches that a player's write may be about: more than one account plays at once on two devices.
+// How many of a player's latest matches a write of theirs may be about: one account may play on two devices at once.
 constexpr int64_t kSeatsConsidered = 4;
 
 // A seat's result is a `MatchResult` once the end is reported, and else one of these.
@@ -211,7 +211,14 @@ void ReportMatchEnd(Call& call, const wire::ReportMatchEnd& request) {
   for (const wire::MatchSeat& seat : request.players) {
     Settle(call, match, seat.playerId, wire::ResultOfTeam(seat.teamId, request.winnerTeamId));
   }
-  call.db.Run("UPDATE match_players SET result = $2 WHERE match_id = $1 AND result = $3", match, kLeft, kNotEnded);
+  // Those who left lose their stake, also where a void round had given it back before this report came.
+  for (const Row& left : call.db.Run("UPDATE match_players SET result = $2 WHERE match_id = $1 AND result = $3 "
+                                     "RETURNING player, is_void, score_at_start",
+                                     match, kLeft, kNotEnded)) {
+    if (left.Int(1) == 0) continue;
+    const int score = StoredScore(call, left.Text(0), RankStatistic(call));
+    StoreScore(call, left.Text(0), {RankStatistic(call), std::max(0, score - RulesOf(call).Stake(left.Int(2)))});
+  }
 }
 
 void ClaimRankScore(Call& call, const wire::Statistic& score) {
