@@ -51,6 +51,17 @@ constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
 // A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss.
 enum Outcome { kDrawn, kWon, kLost, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged, kPaidTwice };
 
+std::string NameOf(int outcome) {
+  switch (outcome) {
+    case kNoMatch: return "no match, or no end of it";
+    case kRecordLost: return "a result or a battle log missing";
+    case kWrongAmounts: return "amounts of no result";
+    case kErrorLogged: return "an error logged";
+    case kPaidTwice: return "paid twice";
+    default: return fmt::format("exit code {}", outcome);
+  }
+}
+
 // What one player process is to do. Its command line: QUEUE MARK [test] [still].
 struct Orders {
   int queue = 0;
@@ -164,13 +175,15 @@ class Player {
     // The service may be away, and its answers, or its report from the match server, still on their way.
     const double patience = orders.mayMeetFaults ? 600 : 400;
     const double deadline = app.clock.preciseUnscaledTime + patience;
+    // The host writes one battle log every few seconds.
+    const auto isStored = [&] { return orders.mayMeetFaults || HasBattleLogOf(*shown); };
     Holding holding = Holding::Short;
-    while ((holding = Holds(*shown)) == Holding::Short && app.clock.preciseUnscaledTime < deadline) {
+    while (((holding = Holds(*shown)) == Holding::Short || !isStored()) && app.clock.preciseUnscaledTime < deadline) {
+      if (holding == Holding::TooMuch) return kPaidTwice;
       RunUntil([] { return false; }, 4);
     }
     if (holding == Holding::TooMuch) return kPaidTwice;
-    if (holding == Holding::Short) return kRecordLost;
-    if (!orders.mayMeetFaults && !HasBattleLogOf(*shown)) return kRecordLost;
+    if (holding == Holding::Short || !isStored()) return kRecordLost;
     // As in every test, an error line fails it, even where the amounts come out right.
     return orders.isTest && !orders.mayMeetFaults && errorsLogged > 0 ? kErrorLogged : static_cast<Outcome>(*shown);
   }
@@ -274,7 +287,7 @@ std::vector<std::string> ServerCommand() {
   return {"sh", "-c", "exec \"$0\" 2>/dev/null", ProgramFolder() + "/tovake-server"};
 }
 
-// Gives the number of players who hold exactly what the rules give.
+// Fails when a player who played a match does not hold exactly what the rules give.
 int RunFleet(const std::string& name, const std::string& database, int instanceCount) {
   const std::string key = service::RandomSecret(service::SystemRandom);
   std::map<std::string, std::string> settings{{"TOVAKE_SERVER_KEY", key}};
@@ -329,7 +342,7 @@ int RunFleet(const std::string& name, const std::string& database, int instanceC
   fmt::print("players paid twice, {} | {} of {} | 0\n", name, outcomes[kPaidTwice], played);
   fmt::print("players who hold exactly what the rules give (won, lost, drawn), {} | {} ({}, {}, {}) | {}\n", name, paid,
              outcomes[kWon], outcomes[kLost], outcomes[kDrawn], kMatches);
-  return paid == kMatches ? 0 : 1;
+  return paid == played ? 0 : 1;
 }
 
 // For the tests: the players of one match queue at once, and a real match server plays it through a service with its
@@ -394,6 +407,9 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
 
   std::multiset<int> outcomes;
   for (ChildProcess& player : players) outcomes.insert(player.Wait());
+  for (const int outcome : outcomes) {
+    if (outcome >= kNoMatch) fmt::print(stderr, "A player ended with: {}\n", NameOf(outcome));
+  }
   const std::string log = ReadFile(backend.logPath).value_or("");
   if (log.find("Gave back the stake") != std::string::npos) {
     std::fputs(log.c_str(), stderr);

@@ -169,6 +169,11 @@ void Serve() {
     }
   } while (sigtimedwait(&stopSignals, nullptr, &kMaintenanceInterval) < 0);
   Log("Stopping");
+  try {
+    pool.LetPlayOn(service.PlayingChildren());
+  } catch (const std::exception& error) {
+    Log("Leaving every busy match server to end by itself: {}", error.what());
+  }
 }
 
 void Load(const std::string& path) {

@@ -29,6 +29,8 @@ class ServerPool {
 
   // Replaces the servers that have exited or have been given a match.
   void Refill(const std::set<int>& busyProcesses, int64_t now);
+  // Those that the pool leaves running when it goes; by default those last told busy.
+  void LetPlayOn(const std::set<int>& playingProcesses) { busy = playingProcesses; }
 
  private:
   struct Server {

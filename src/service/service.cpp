@@ -167,6 +167,12 @@ std::set<int> Service::BusyChildren() {
   return processes;
 }
 
+std::set<int> Service::PlayingChildren() {
+  std::set<int> processes;
+  Transact([&](Call& call) { processes = FindBusyChildren(call, true); });
+  return processes;
+}
+
 void Service::ForgetIdleChildren() { Transact(service::ForgetIdleChildren); }
 
 void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {

@@ -77,6 +77,8 @@ class Service {
 
   // The process ids of this instance's own match servers that have been given a match.
   std::set<int> BusyChildren();
+  // Those of them whose match has not ended.
+  std::set<int> PlayingChildren();
   void ForgetIdleChildren();
 
  private:

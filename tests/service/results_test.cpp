@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/online/wire/match_rules.h"
 #include "service_test.h"
+#include "small_disk.h"
 
 namespace tovake {
 namespace {
@@ -236,7 +237,8 @@ TEST_P(Results, APlayerWithFullDataHoldsUpNoSettlement) {
 }
 
 // A match server that dies mid-round never reports its end: the round is void, and gives its stakes back but nothing
-// else. If the end is reported after all, by the next server started on its folder, the round counts.
+// else. If the end is reported after all, by the next server started on its folder, the round counts, and one who left
+// loses the stake again.
 TEST_P(Results, ARoundThatNeverEndsGivesItsStakesBack) {
   Seed(ann, 100);
   Seed(bob, 10);
@@ -255,9 +257,41 @@ TEST_P(Results, ARoundThatNeverEndsGivesItsStakesBack) {
   local->Advance(3600);
   EXPECT_EQ(Score(ann), 100) << "a stake was given back twice";
 
-  ReportEnd({{ann.id, annTeam}, {bob.id, bobTeam}}, annTeam);
+  // Bob left before the end.
+  ReportEnd({{ann.id, annTeam}}, annTeam);
   EXPECT_EQ(Score(ann), 125);
   EXPECT_EQ(Score(bob), 0);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 250);
+  EXPECT_EQ(local->Call(bob, wire::GetInventory{}).currencies["CO"], 0);
+  EXPECT_EQ(Counters(bob), wire::MatchCounters());
+}
+
+// A report that meets a full disk is refused as for a while, and so sent again, and settled once there is room.
+TEST_P(Results, AReportThatMeetsAFullDiskIsSettledOnceThereIsRoom) {
+  if (GetParam() != "Sqlite") GTEST_SKIP() << "The disk is a SQLite file's";
+  SmallDisk disk;
+  if (!disk.isMounted) GTEST_SKIP() << "Mounting a small disk needs root";
+  local.emplace(disk.folder.path + "/service.db", 1, trust);
+  const Caller ann = local->SignIn("ann");
+  const Caller bob = local->SignIn("bob");
+  const Caller writer = local->SignIn("writer");
+  const auto [annTeam, bobTeam] = Matchmake(ann, bob);
+  ReportStart({{ann.id, annTeam}, {bob.id, bobTeam}});
+
+  disk.Fill();
+  for (int note = 0; note < 64; ++note) {
+    const wire::DataChanges changes{{"Note" + std::to_string(note), std::string(8000, 'x')}};
+    if (local->Status(writer, wire::UpdatePlayerData{changes, true}) == 503) break;
+  }
+  const wire::ReportMatchEnd end{{{ann.id, annTeam}, {bob.id, bobTeam}}, annTeam};
+  EXPECT_EQ(local->Status(server, end), 503);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 0);
+
+  disk.Empty();
+  local->Advance(61);
+  EXPECT_EQ(local->Status(server, end), 200);
+  EXPECT_EQ(Score(ann), 25);
+  EXPECT_EQ(local->Call(ann, wire::GetInventory{}).currencies["CO"], 250);
   EXPECT_EQ(local->Call(bob, wire::GetInventory{}).currencies["CO"], 50);
 }
 

@@ -76,7 +76,12 @@ void HostingAgent::Obey(const wire::ServerOrders& orders) {
 
 void HostingAgent::OnFailure(const ServiceError& error) {
   if (error.RefusedCredentials()) {
-    LogError("The service refused this server: set TOVAKE_SERVER_KEY to the service's key");
+    // A service that starts again forgets the servers that its last run left standing by, and their key.
+    if (wasForgotten) {
+      LogInfo("The service has started again without this server");
+    } else {
+      LogError("The service refused this server: set TOVAKE_SERVER_KEY to the service's key");
+    }
     QuitWhenReported();
     return;
   }
@@ -89,7 +94,10 @@ void HostingAgent::OnFailure(const ServiceError& error) {
     return QuitWhenReported();
   }
   // A server that the service has forgotten starts afresh, unless it is playing a match.
-  if (error.code == wire::ErrorCode::NotSignedIn && !isActive) isRegistered = false;
+  if (error.code == wire::ErrorCode::NotSignedIn && !isActive) {
+    isRegistered = false;
+    wasForgotten = true;
+  }
   ReportAgainIn(kSlowInterval);
 }
 

@@ -69,6 +69,7 @@ class HostingAgent : public Object {
   bool isReady = false;
   bool isActive = false;
   bool isQuitting = false;
+  bool wasForgotten = false;
 };
 
 }  // namespace tovake

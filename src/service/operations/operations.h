@@ -126,7 +126,8 @@ wire::ServerOrders ServerHeartbeat(Call& call, const wire::ServerHeartbeat& requ
 // Gives a new match to a server that is standing by. None when there is no such server.
 std::optional<std::string> AllocateMatch(Call& call);
 void ForgetIdleChildren(Call& call);
-std::set<int> FindBusyChildren(Call& call);
+// Those given a match, or only those whose match has not ended.
+std::set<int> FindBusyChildren(Call& call, bool onlyPlaying = false);
 
 // sessions.cpp
 wire::SessionEntry EnterSession(Call& call, const wire::EnterSession& request);

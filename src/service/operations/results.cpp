@@ -21,7 +21,7 @@ using wire::MatchResult;
 
 // A report that comes late must still find the match's players.
 constexpr int64_t kRememberedFor = kReportsKeptFor + 24 * kHour;
-// The most recent matches that a player's write may be about: more than one account plays at once on two devices.
+// How many of a player's latest matches a write of theirs may be about: one account may play on two devices at once.
 constexpr int64_t kSeatsConsidered = 4;
 
 // A seat's result is a `MatchResult` once the end is reported, and else one of these.
@@ -92,15 +92,16 @@ bool Note(Call& call, const Seat& seat, Claim claim, const std::string& value) {
 }
 
 // Notes the claim against the first of the caller's matches that it agrees with and that has none of its kind yet,
-// and gives that match. Refuses it, having changed nothing, when there is no such match.
-Seat Answer(Call& call, const std::string& value, const std::function<std::optional<Claim>(const Seat&)>& claimOf,
+// and gives that match. Refuses it, having changed nothing, when there is no such match. A write may stand for more
+// than one kind of claim, tried in order.
+Seat Answer(Call& call, const std::string& value, const std::function<std::vector<Claim>(const Seat&)>& claimsOf,
             const char* disagreement) {
   bool repeats = false;
   for (const Seat& seat : RecentSeats(call)) {
-    const std::optional<Claim> claim = claimOf(seat);
-    if (!claim) continue;
-    if (Note(call, seat, *claim, value)) return seat;
-    repeats = true;
+    for (const Claim claim : claimsOf(seat)) {
+      if (Note(call, seat, claim, value)) return seat;
+      repeats = true;
+    }
   }
   Require(!repeats, ErrorCode::Conflict, kSettled);
   throw Refusal({ErrorCode::Forbidden, disagreement});
@@ -121,21 +122,18 @@ void AnswerRankScore(Call& call, int score) {
   const wire::MatchRules& rules = RulesOf(call);
   // The service takes the stake from the stored score once the match is reported.
   const int stored = StoredScore(call, call.caller, RankStatistic(call));
-  const auto atStart = [&](const Seat& seat) { return seat.isReported ? seat.scoreAtStart : stored; };
-  const auto isStake = [&](const Seat& seat) { return score == atStart(seat) - rules.Stake(atStart(seat)); };
-  const auto isOutcome = [&](const Seat& seat) {
-    return IsPossible(seat, score, [&](MatchResult result) { return rules.RankScoreAfter(atStart(seat), result); });
-  };
-  // Tried as a stake first, then as the outcome of the same matches.
-  const auto firstTry = [&](const Seat& seat) { return isStake(seat) ? std::optional(Claim::Stake) : std::nullopt; };
-  const auto secondTry = [&](const Seat& seat) {
-    return isOutcome(seat) ? std::optional(Claim::RankScore) : std::nullopt;
-  };
-  try {
-    Answer(call, std::to_string(score), firstTry, "");
-  } catch (const Refusal&) {
-    Answer(call, std::to_string(score), secondTry, "That is not what this match gives.");
-  }
+  Answer(
+      call, std::to_string(score),
+      [&](const Seat& seat) {
+        const int atStart = seat.isReported ? seat.scoreAtStart : stored;
+        std::vector<Claim> claims;
+        if (score == atStart - rules.Stake(atStart)) claims.push_back(Claim::Stake);
+        if (IsPossible(seat, score, [&](MatchResult result) { return rules.RankScoreAfter(atStart, result); })) {
+          claims.push_back(Claim::RankScore);
+        }
+        return claims;
+      },
+      "That is not what this match gives.");
 }
 
 std::string MatchOfServer(Call& call) {
@@ -213,7 +211,14 @@ void ReportMatchEnd(Call& call, const wire::ReportMatchEnd& request) {
   for (const wire::MatchSeat& seat : request.players) {
     Settle(call, match, seat.playerId, wire::ResultOfTeam(seat.teamId, request.winnerTeamId));
   }
-  call.db.Run("UPDATE match_players SET result = $2 WHERE match_id = $1 AND result = $3", match, kLeft, kNotEnded);
+  // Those who left lose their stake, also where a void round had given it back before this report came.
+  for (const Row& left : call.db.Run("UPDATE match_players SET result = $2 WHERE match_id = $1 AND result = $3 "
+                                     "RETURNING player, is_void, score_at_start",
+                                     match, kLeft, kNotEnded)) {
+    if (left.Int(1) == 0) continue;
+    const int score = StoredScore(call, left.Text(0), RankStatistic(call));
+    StoreScore(call, left.Text(0), {RankStatistic(call), std::max(0, score - RulesOf(call).Stake(left.Int(2)))});
+  }
 }
 
 void ClaimRankScore(Call& call, const wire::Statistic& score) {
@@ -228,7 +233,7 @@ wire::CurrencyBalance ClaimCoins(Call& call, const wire::CurrencyChange& change)
       [&](const Seat& seat) {
         const bool agrees =
             IsPossible(seat, change.amount, [&](MatchResult result) { return RulesOf(call).For(result).coins; });
-        return agrees ? std::optional(Claim::Coins) : std::nullopt;
+        return agrees ? std::vector{Claim::Coins} : std::vector<Claim>();
       },
       "That is not what this match pays.");
   const int64_t balance =
@@ -273,7 +278,7 @@ wire::DataChanges ClaimDerivedData(Call& call, wire::DataChanges changes) {
                                              : IsPossible(seat, claimed, [&](MatchResult result) {
                                                  return RulesOf(call).CountersAfter(now, result);
                                                });
-        return agrees ? std::optional(Claim::Counters) : std::nullopt;
+        return agrees ? std::vector{Claim::Counters} : std::vector<Claim>();
       },
       "Those are not the counters that this match gives.");
   for (const char* key : MatchCounters::kKeys) changes.erase(key);

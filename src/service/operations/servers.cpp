@@ -66,10 +66,12 @@ void ForgetIdleChildren(Call& call) {
   call.db.Run("DELETE FROM servers WHERE instance = $1 AND match_id = ''", InstanceName(call));
 }
 
-std::set<int> FindBusyChildren(Call& call) {
+std::set<int> FindBusyChildren(Call& call, bool onlyPlaying) {
   std::set<int> processes;
   for (const Row& row :
-       call.db.Run("SELECT process FROM servers WHERE instance = $1 AND match_id <> ''", InstanceName(call))) {
+       call.db.Run("SELECT process FROM servers WHERE instance = $1 AND match_id <> '' AND ($2 = 0 OR NOT EXISTS "
+                   "(SELECT 1 FROM match_players WHERE match_players.match_id = servers.match_id AND result <> -1))",
+                   InstanceName(call), int64_t{onlyPlaying})) {
     processes.insert(row.Int(0));
   }
   return processes;
