@@ -84,10 +84,10 @@ TEST_P(Races, NobodyIsMatchedTwice) {
   EXPECT_EQ(players.size(), 36u);
 }
 
-// Each instance counts an address's new accounts in its own memory. An attempt that a conflict undid, even as it
-// committed, gives back what it took, so that exactly the allowance gets through.
+// The instances count an address's new accounts in the database they share. An attempt that a conflict undid, even as
+// it committed, gives back what it took, so that the whole allowance gets through.
 TEST_P(Races, AnAttemptThatAConflictUndidSpendsNothing) {
-  const int each = (service::limits::kNewAccountsPerAddress.burst - 3) / 2;  // the set-up made three on the first
+  const int each = (service::limits::kNewAccountsPerAddress.burst - 3) / kThreads;  // the set-up made three
   std::atomic<int> refused = 0;
   Race([&](LocalService& instance, int thread) {
     for (int number = 0; number < each; ++number) {
