@@ -3,6 +3,7 @@
 #include "combat/entities/heroes/player_controller.h"
 #include "journeys/journey.h"
 #include "match/battle_log.h"
+#include "match/modes/game_mode.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 #include "session/players/network_players_data.h"
