@@ -56,8 +56,10 @@ class HookList {
     }
   }
 
-  // Calls `visit(entry, place)` for each entry that was listed when the walk began and is still listed, in order. A
-  // `visit` that passes over a gap itself, such as one that skips what is switched off, may be given the gaps too.
+  // Calls `visit(entry, place)` for each entry that was listed when the walk began and is still listed, in order. An
+  // entry that joins may move the others in memory, so `visit` copies what it needs of its entry before it runs a
+  // hook. A `visit` that passes over a gap itself, such as one that skips what is switched off, may be given the gaps
+  // too.
   template <bool kVisitsGaps = false, class Visit, class Moved>
   void Walk(Visit visit, Moved moved) {
     ++walks;
