@@ -21,19 +21,18 @@ endif()
 # An optimised build keeps each object's intermediate code beside its machine code. The programs that players and hosts
 # run are optimised across files when they are linked (`optimise_across_files`), which spares a server's tick about a
 # twentieth of its instructions; the tests and tools link the machine code as it is, in a few seconds. That takes
-# -fno-lto: the linker's plugin would otherwise find the intermediate code and optimise across files all the same.
+# -fno-lto: the linker's plugin would otherwise find the intermediate code and optimise across files all the same. A
+# link is given one of the two, never both, since -fno-lto anywhere on the line wins over -flto.
 # Floats come out the same either way: contraction stays off, and no option here touches the arithmetic.
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TOVAKE_SANITIZE)
   set(TOVAKE_ACROSS_FILES ON)
   add_compile_options(-flto=auto -ffat-lto-objects)
-  add_link_options(-fno-lto)
+  add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:OPTIMISED_ACROSS_FILES>>,-flto=auto,-fno-lto>)
 endif()
 
 function(optimise_across_files)
   if(TOVAKE_ACROSS_FILES)
-    foreach(program ${ARGN})
-      target_link_options(${program} PRIVATE -flto=auto)
-    endforeach()
+    set_target_properties(${ARGN} PROPERTIES OPTIMISED_ACROSS_FILES ON)
   endif()
 endfunction()
 
