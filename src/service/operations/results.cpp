@@ -8,6 +8,7 @@
 // taken when it agrees with what one of the player's recent matches gives, and changes nothing; a write that agrees
 // with none, or says a second time what a match gave, is refused.
 #include <algorithm>
+#include <iterator>
 
 #include "platform/text/strings.h"
 #include "service/log.h"
@@ -79,8 +80,12 @@ std::vector<Seat> RecentSeats(Call& call) {
     seats.insert(seats.begin(), Seat{.match = given->Text(0)});
   }
   Require(!seats.empty(), ErrorCode::Forbidden, kNoMatch);
-  std::ranges::stable_partition(seats, &Seat::IsSettled);
-  return seats;
+  // Those that have ended first, each group in its order. A stable partition would do, but it asks the library for a
+  // temporary buffer by a call that some compilers flag as deprecated.
+  std::vector<Seat> ordered;
+  std::ranges::copy_if(seats, std::back_inserter(ordered), &Seat::IsSettled);
+  std::ranges::remove_copy_if(seats, std::back_inserter(ordered), &Seat::IsSettled);
+  return ordered;
 }
 
 // Notes that the caller has written this of the match, unless they already have.
