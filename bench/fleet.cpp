@@ -3,8 +3,8 @@
 // what the match rules give for the result that its game showed: nothing lost, nothing paid twice. Run it with
 // bench/fleet.
 //
-// With --pair, --draw, --restart, --database-restart, --service-away or --server-dies it is a test instead, of one
-// match through a service with its default settings.
+// With --pair, --draw, --restart, --database-restart, --service-away, --service-killed-at-end or --server-dies it is a
+// test instead, of one match through a service with its default settings.
 #include <netinet/in.h>
 #include <poll.h>
 #include <unistd.h>
@@ -409,6 +409,9 @@ enum class Fault {
   // The service is stopped mid-round, and started again two minutes after every player has seen the round's end.
   kServiceAway,
   kServerDies,  // the match server is SIGKILLed mid-round
+  // The service is SIGKILLed as the first player sees the round's end, when the server's report and the players' own
+  // writes pass, and started again 45 seconds later.
+  kServiceKilledAtEnd,
 };
 
 // Where a fault takes the service or its database away, its players hold kStakedRank before the match, so that a
@@ -537,6 +540,13 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
       server->Signal(SIGKILL);
       server->Wait();
       break;
+    case Fault::kServiceKilledAtEnd:
+      while (count(false) == playerCount + 1 && allRunning()) usleep(20'000);
+      backend.process->Signal(SIGKILL);
+      backend.process->Wait();
+      sleep(45 / kClockRate);
+      backend.Start();
+      break;
   }
 
   std::multiset<int> outcomes;
@@ -589,6 +599,10 @@ int RunDatabaseRestart() {
 // Longer than the server waits after the round before it ends, so the battle logs too must wait for the service.
 int RunServiceAway() { return RunPair(", with the service away at the round's end", {}, Fault::kServiceAway); }
 
+int RunServiceKilledAtEnd() {
+  return RunPair(", with the service killed as the round ends", {}, Fault::kServiceKilledAtEnd);
+}
+
 // Nobody finishes the round: each player's stake comes back once the round is void, and nothing else changes.
 int RunServerDies() {
   const std::multiset<int> outcomes = PlayOneMatch(2, false, {}, Fault::kServerDies);
@@ -619,6 +633,7 @@ int main(int count, char** arguments) {
   if (count == 2 && words[0] == "--database-restart") return tovake::RunDatabaseRestart();
   if (count == 2 && words[0] == "--service-away") return tovake::RunServiceAway();
   if (count == 2 && words[0] == "--server-dies") return tovake::RunServerDies();
+  if (count == 2 && words[0] == "--service-killed-at-end") return tovake::RunServiceKilledAtEnd();
   const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
   if (!database) {
     std::fputs("Run it with bench/fleet\n", stderr);
