@@ -29,7 +29,7 @@ enum class Delivery {
   UntilAnswered,
 };
 
-// Whether the service may take the same request if it is sent again a little later.
+// Whether the call failed for want of the service, rather than by its refusal: the same call may go through later.
 bool IsServiceAway(const ServiceError& error);
 
 // The connection to the backend service, reached as App().Get<ServiceClient>(). wire/ lists the requests.
@@ -73,7 +73,7 @@ class ServiceClient : public Object {
   }
 
   bool IsSignedIn() const { return !sessionTicket.empty(); }
-  // Whether a call that is sent until answered is waiting to be sent again, and since when its first failure was.
+  // Whether a call that is sent until answered waits to be sent again, and how long the oldest of them has failed.
   bool IsRetrying() const { return !retryingSince.empty(); }
   double SecondsRetrying() const;
   // Of the signed-in player.
