@@ -1,7 +1,7 @@
 // Fifty matches at once, with real server processes, while the service is SIGKILLed every 6 to 20 seconds and started
 // again: through one instance on SQLite, and through two on one PostgreSQL. Every player must end holding exactly
-// what the match rules give for the result that its game showed: nothing lost, nothing paid twice. Run it with
-// bench/fleet.
+// what the match rules give for the result that its game showed, and the match in its battle log: nothing lost,
+// nothing paid twice. Run it with bench/fleet.
 //
 // With --pair, --draw, --restart, --database-restart, --service-away, --service-killed-at-end or --server-dies it is a
 // test instead, of one match through a service with its default settings.
