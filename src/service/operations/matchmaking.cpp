@@ -50,7 +50,7 @@ void Enter(Call& call, const std::string& ticket, const wire::MatchPlayer& membe
   // Else a burst of fresh accounts from a few networks would fill the queue and every server, which would then wait
   // for players who never come until they are blamed for it.
   Require(call.db.Integer(
-              "SELECT COUNT(*) FROM ticket_members JOIN tickets ON tickets.id = ticket "
+              "SELECT COUNT(DISTINCT ticket_members.player) FROM ticket_members JOIN tickets ON tickets.id = ticket "
               "LEFT JOIN servers ON servers.match_id = tickets.match_id AND tickets.status = $3 "
               "WHERE ticket_members.address = $1 AND ticket_members.player <> $2 AND (tickets.status IN ($4, $5) "
               "OR (servers.match_id IS NOT NULL AND tickets.judged = 0 AND ticket_members.reached = 0 "
