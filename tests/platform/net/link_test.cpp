@@ -427,7 +427,7 @@ struct Crowd : Socket {
     if (to.host == 0 && to.port > 1024 + kForgedPorts) return real->Send(to, bytes);
     answered += bytes.size();
     if (bytes[0] == static_cast<uint8_t>(PacketKind::Challenge)) ++challenged;
-    if (kind >= Kind::OneAddress && bytes[0] == static_cast<uint8_t>(PacketKind::Cookie)) {
+    if (addressesReceive() && bytes[0] == static_cast<uint8_t>(PacketKind::Cookie)) {
       // A cookie comes back with the key that it is for: said again as a hello, it is the proof.
       Bytes& again = helloWithCookie[to.port];
       again.assign(bytes.begin(), bytes.end());
@@ -440,7 +440,7 @@ struct Crowd : Socket {
       return real->Receive();
     }
     ++said;
-    if (kind == Kind::Forgers || kind == Kind::ForgingTheJoiners) {
+    if (!addressesReceive()) {
       sender = sender % kForgedPorts + 1;
       const uint32_t host = kind == Kind::Forgers ? 0x0A000000 + sender : 0;
       return Datagram{{host, static_cast<uint16_t>(1024 + sender)}, hello};
@@ -452,6 +452,8 @@ struct Crowd : Socket {
     saying = cookie == helloWithCookie.end() ? hello : cookie->second;
     return Datagram{from, saying};
   }
+
+  bool addressesReceive() const { return kind == Kind::OneAddress || kind == Kind::ManyAddresses; }
 
   static constexpr int kAhead = 300;
   static constexpr int kAddresses = 200;
