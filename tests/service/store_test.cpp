@@ -1,5 +1,6 @@
 // The SQLite file under load and under damage, and how PostgreSQL runs a transaction.
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -123,7 +124,8 @@ TEST(Store, ADamagedFileIsRefusedAtStartWithWhereItIsDamaged) {
     {
       LocalService local(database);
       for (int number = 0; number < 50; ++number) {
-        const Caller player = local.SignIn(std::to_string(number));
+        Caller player = local.SignIn(std::to_string(number));
+        player.address = fmt::format("127.0.1.{}", number / 10 + 1);  // ten households
         local.Call(player, wire::AddCurrency{{"CO", 5}});
         local.Call(player, wire::CreateTicket{kQueue, {player.entity}, {}, 60});
       }
