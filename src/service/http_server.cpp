@@ -440,7 +440,7 @@ class HttpServer::Daemon {
     // Most calls only read, and are quicker answered at once than handed on.
     exchange.response = service.HandleIfItOnlyReads(request);
     if (exchange.response) return true;
-    Defer(connection, exchange, lane, [this, &request] { return service.Handle(request); });
+    Defer(connection, exchange, lane, [this, &request] { return service.HandleWrite(request); });
     return false;
   }
 
@@ -467,7 +467,7 @@ class HttpServer::Daemon {
     const auto run = [this, connection, &exchange, answer, job = std::move(job)] {
       if (std::optional<Response> response = job()) return answer(std::move(*response));
       const Request& request = exchange.request;
-      HandOn(connection, exchange, lane, [this, &request] { return service.Handle(request); });
+      HandOn(connection, exchange, lane, [this, &request] { return service.HandleWrite(request); });
     };
     switch (chosen.TryAdd(&chosen == &slowLane ? exchange.request.peerAddress : std::string(), run)) {
       case Lane::Outcome::Added: return;
