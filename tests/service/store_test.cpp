@@ -186,7 +186,8 @@ TEST(Store, AFullDiskIsSaidPlainlyAndLosesNothing) {
 }
 
 // A PostgreSQL transaction begins in the same round trip as its first statement. However that statement ends, the
-// connection is left ready for the next, and a transaction that only may read refuses any write and changes nothing.
+// connection is left ready for the next, a transaction that only may read refuses any write and changes nothing, and
+// one that is known to write may do so from its start.
 TEST(Store, PostgresBeginsWithTheFirstStatementAndLeavesTheConnectionReady) {
   const std::string database = NewPostgresSchema();
   if (database.empty()) GTEST_SKIP() << "Run through scripts/with-postgres";
@@ -211,6 +212,14 @@ TEST(Store, PostgresBeginsWithTheFirstStatementAndLeavesTheConnectionReady) {
   EXPECT_EQ(count(), 0);
   store.Transact(write);
   EXPECT_EQ(count(), 1);
+  int attempts = 0;
+  store.TransactAsWriter([&](service::Database& db) {
+    ++attempts;
+    db.Run("SELECT 1");
+    db.Run("DELETE FROM published WHERE kind = 'k'");
+  });
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(count(), 0);
 }
 
 }  // namespace
