@@ -199,22 +199,28 @@ void Measure() {
   const std::optional<int> peerPort = PeerSetting("PEER_SERVER_PORT");
   std::vector<int> servers{server.Id()};
   if (peer) servers.push_back(*peer);
+  // What each server sends to its clients, counted alike for both. Opening the counts needs the right to capture.
+  std::optional<PortTraffic> sent;
   std::optional<PortTraffic> peerSent;
   try {
+    sent.emplace(port);
     if (peer && peerPort) peerSent.emplace(static_cast<uint16_t>(*peerPort));
   } catch (const std::runtime_error& error) {
     fmt::print(stderr, "{}\n", error.what());
   }
   const double fightStart = Now();
   const std::vector<double> shares = PercentsOfCore(servers, [&] { players.RunFor(kFightSeconds); });
-  if (peerSent) {
-    const double seconds = Now() - fightStart;
-    const uint64_t bytes = peerSent->PayloadBytes();
-    fmt::print(stderr, "The peer's server sent {} datagrams of {} bytes in all\n", peerSent->Datagrams(), bytes);
+  const double fightSeconds = Now() - fightStart;
+  const auto perClient = [&](const PortTraffic& traffic) {
+    return static_cast<double>(traffic.PayloadBytes()) / kClients / fightSeconds;
+  };
+  if (sent) {
     fmt::print(
-        "to each of Teeworlds' six clients fighting, bytes a second | {:.0f} | none | payloads only, in the same "
-        "half minute\n",
-        static_cast<double>(bytes) / kClients / seconds);
+        "to each of six clients in a real fight on loopback, payloads only | {:.0f} bytes a second | none | {}\n",
+        perClient(*sent),
+        peerSent ? fmt::format("Teeworlds {:.0f}, to six of its clients fighting, in the same half minute",
+                               perClient(*peerSent))
+                 : std::string("Teeworlds not counted: see the log"));
   }
   if (peer) {
     fmt::print(

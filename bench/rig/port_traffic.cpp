@@ -86,7 +86,6 @@ void PortTraffic::Count(const std::stop_token& stop) {
     const size_t udpLength = static_cast<size_t>(headers[ipLength + 4]) << 8 | headers[ipLength + 5];
     if (udpLength < 8) continue;
     payloadBytes.fetch_add(udpLength - 8, std::memory_order_relaxed);
-    datagrams.fetch_add(1, std::memory_order_relaxed);
   }
 }
 

@@ -19,14 +19,12 @@ class PortTraffic {
 
   // Payload bytes, without the UDP and IP headers, since the start.
   uint64_t PayloadBytes() const { return payloadBytes.load(std::memory_order_relaxed); }
-  uint64_t Datagrams() const { return datagrams.load(std::memory_order_relaxed); }
 
  private:
   void Count(const std::stop_token& stop);
 
   int socket = -1;
   std::atomic<uint64_t> payloadBytes{0};
-  std::atomic<uint64_t> datagrams{0};
   std::jthread counting;
 };
 
