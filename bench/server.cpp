@@ -17,6 +17,7 @@
 #include "platform/text/strings.h"
 #include "rig/hello_flood.h"
 #include "rig/match_rig.h"
+#include "rig/port_traffic.h"
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 #include "support/service/backend_process.h"
@@ -49,14 +50,6 @@ double CpuSeconds(int process) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
-// What the process has handed to the kernel to write, sockets included: for the peer's server, whose log is short,
-// that is nearly all datagrams.
-double BytesWritten(int process) {
-  const std::string io = ReadProcessFile(process, "io");
-  const size_t at = io.find("wchar:");
-  return at == std::string::npos ? 0 : std::stod(io.substr(at + 6));
-}
-
 double PeakResidentMebibytes(int process) {
   const std::string status = ReadProcessFile(process, "status");
   return std::stod(status.substr(status.find("VmHWM:") + 6)) / 1024;
@@ -75,9 +68,9 @@ std::vector<double> PercentsOfCore(const std::vector<int>& processes, const std:
 
 double PercentOfCore(int process, const std::function<void()>& during) { return PercentsOfCore({process}, during)[0]; }
 
-// The peer's server that bench/with-peer runs beside this one, if it could.
-std::optional<int> PeerServer() {
-  const char* text = std::getenv("PEER_SERVER_PID");
+// The process and the port of the peer's server that bench/with-peer runs beside this one, if it could.
+std::optional<int> PeerSetting(const char* name) {
+  const char* text = std::getenv(name);
   if (!text || !*text) return std::nullopt;
   return std::stoi(text);
 }
@@ -202,16 +195,34 @@ void Measure() {
                flood.Sent().challenges);
   }
   // Both over the same half minute, the peer's six clients fighting on their own server all the while.
-  const std::optional<int> peer = PeerServer();
+  const std::optional<int> peer = PeerSetting("PEER_SERVER_PID");
+  const std::optional<int> peerPort = PeerSetting("PEER_SERVER_PORT");
   std::vector<int> servers{server.Id()};
   if (peer) servers.push_back(*peer);
-  const double peerWritten = peer ? BytesWritten(*peer) : 0;
+  // What each server sends to its clients, counted alike for both. Opening the counts needs the right to capture.
+  std::optional<PortTraffic> sent;
+  std::optional<PortTraffic> peerSent;
+  try {
+    sent.emplace(port);
+    if (peer && peerPort) peerSent.emplace(static_cast<uint16_t>(*peerPort));
+  } catch (const std::runtime_error& error) {
+    fmt::print(stderr, "{}\n", error.what());
+  }
+  const double fightStart = Now();
   const std::vector<double> shares = PercentsOfCore(servers, [&] { players.RunFor(kFightSeconds); });
-  if (peer) {
+  const double fightSeconds = Now() - fightStart;
+  const auto perClient = [&](const PortTraffic& traffic) {
+    return static_cast<double>(traffic.PayloadBytes()) / kClients / fightSeconds;
+  };
+  if (sent) {
     fmt::print(
-        "to each of Teeworlds' six clients fighting, bytes a second | {:.0f} | none | payloads only, in the same "
-        "half minute\n",
-        (BytesWritten(*peer) - peerWritten) / kClients / kFightSeconds);
+        "to each of six clients in a real fight on loopback, payloads only | {:.0f} bytes a second | none | {}\n",
+        perClient(*sent),
+        peerSent ? fmt::format("Teeworlds {:.0f}, to six of its clients fighting, in the same half minute",
+                               perClient(*peerSent))
+                 : std::string("Teeworlds not counted: see the log"));
+  }
+  if (peer) {
     fmt::print(
         "a real server with six clients | {:.2f}% of a core | at most {:.2f}%, 0.65 of Teeworlds' | Teeworlds {:.2f}% "
         "with six of its clients fighting, in the same half minute\n",

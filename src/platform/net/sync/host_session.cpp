@@ -205,6 +205,11 @@ void HostSession::SendState() {
   snapshot.players = players;
   snapshot.objects.clear();
   snapshot.words.clear();
+  // The ring keeps many slots, each reused from state to state: one that is short of room grows by an eighth more than
+  // this state needs, where a vector left to itself would double.
+  size_t wordCount = 0;
+  for (const Replica* replica : replicas) wordCount += replica->Words().size();
+  if (snapshot.words.capacity() < wordCount) snapshot.words.reserve(wordCount + wordCount / 8);
   for (const Replica* replica : replicas) snapshot.Add(replica->identity, replica->Words());
   // An object's OnCreate may spawn another, which is then listed first.
   std::ranges::sort(snapshot.objects, {}, &ObjectState::id);
