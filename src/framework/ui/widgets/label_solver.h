@@ -44,7 +44,7 @@ class LabelSolver {
   // and the places above are full. Where heroes pile up under the top bar their names stack, and the few places by
   // one hero's name go to another's as the stack reorders: blinking out would tell the player less than a number a
   // little further off.
-  static constexpr Vec2 kFarthestSeenMove{3, 7};
+  static constexpr Vec2 kFarthestSeenMove{4, 7};
 
   // Places the labels within `view`, each at the same index as given. Of the labels that do not yield, the lowest on
   // the screen, which stand for the nearest things, keep their places and the others rise clear of them. Then the
@@ -56,7 +56,7 @@ class LabelSolver {
   // Each label is moved only one way while it makes way, so it passes each label placed before it once at most: with
   // n labels, the worst case is about n³ / 3 tests of two rectangles, and a fight has a few dozen labels. A number
   // that has to leave its room tests besides a grid of (2 kFarthestSeenMove.x + 1) by about (2 kFarthestSeenMove.y +
-  // 3) places against the n labels, which adds at most about 112 n² tests.
+  // 3) places against the n labels, which adds at most about 150 n² tests.
   std::span<const PlacedLabel> Place(Rect view, std::span<const LabelToPlace> labels);
 
  private:
