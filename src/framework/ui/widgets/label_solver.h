@@ -44,7 +44,7 @@ class LabelSolver {
   // and the places above are full. Where heroes pile up under the top bar their names stack, and the few places by
   // one hero's name go to another's as the stack reorders: blinking out would tell the player less than a number a
   // little further off.
-  static constexpr Vec2 kFarthestSeenMove{4, 7};
+  static constexpr Vec2 kFarthestSeenMove{3, 9};
 
   // Places the labels within `view`, each at the same index as given. Of the labels that do not yield, the lowest on
   // the screen, which stand for the nearest things, keep their places and the others rise clear of them. Then the
