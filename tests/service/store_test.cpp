@@ -10,7 +10,7 @@
 
 #include "platform/files/files.h"
 #include "service_test.h"
-#include "small_disk.h"
+#include "support/service/small_disk.h"
 
 namespace tovake {
 namespace {
