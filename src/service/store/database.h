@@ -160,6 +160,7 @@ class Store {
   // The same as Transact, for work that has been found to write: it waits for its turn to write before it begins.
   void TransactAsWriter(const std::function<void(Database&)>& work);
 
+  // Whether the work of a transaction may write: never, as it turns out, or surely, as an attempt before found.
   enum class Writes { Never, Perhaps, Surely };
 
  private:
