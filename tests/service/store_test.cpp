@@ -246,7 +246,7 @@ TEST(Store, PostgresEndsAReadOnlyTransactionWithTheStatementThatEndedItLastTime)
   const struct {
     int count;
     int attempts;
-  } cases[] = {{2, 1}, {2, 1}, {3, 2}, {3, 1}, {1, 1}, {0, 1}, {1, 1}};
+  } cases[] = {{2, 1}, {2, 1}, {3, 2}, {3, 1}, {1, 1}, {0, 1}, {1, 1}, {2, 2}, {1, 1}};
   for (const auto& [count, expectedAttempts] : cases) {
     attempts = 0;
     EXPECT_EQ(read(count), std::vector<std::string>(count, "v")) << count;
@@ -257,6 +257,15 @@ TEST(Store, PostgresEndsAReadOnlyTransactionWithTheStatementThatEndedItLastTime)
       store.TransactIfItOnlyReads(
           [](service::Database& db) { db.Run("UPDATE published SET value = 'w' WHERE kind = 'k'"); }, &statements),
       service::WriteNeeded);
+  EXPECT_EQ(read(1), std::vector<std::string>{"v"});
+  EXPECT_THROW(store.TransactIfItOnlyReads(
+                   [](service::Database& db) {
+                     db.Run("SELECT 1");
+                     db.Run("UPDATE published SET value = 'w' WHERE kind = 'k'");
+                   },
+                   &statements),
+               service::WriteNeeded);
+  EXPECT_EQ(statements, 0);  // so that the next read runs to its end before it is counted
   EXPECT_EQ(read(1), std::vector<std::string>{"v"});
 }
 

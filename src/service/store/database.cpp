@@ -107,6 +107,8 @@ void Store::RunTransaction(const std::function<void(Database&)>& work, Writes wr
       if (!usable) throw;
       if (writers && !turn) turn.emplace(writers, false);
     } catch (const TransactionConflict&) {
+      // Perhaps it ended too early, and work of this kind runs longer now, or only sometimes: it is counted afresh.
+      if (statements) statements->store(0, std::memory_order_relaxed);
       if (!connection->Rollback() || attempt == kMaxAttempts) throw;
       if (turn && ++conflictsWhileWriting == kConflictsBeforeRunningAlone) {
         turn.reset();
