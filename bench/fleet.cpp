@@ -1,15 +1,17 @@
 // Fifty matches at once, with real server processes, while the service is SIGKILLed every 6 to 20 seconds and started
 // again: through one instance on SQLite, and through two on one PostgreSQL. Every player must end holding exactly
-// what the match rules give for the result that its game showed: nothing lost, nothing paid twice. Run it with
-// bench/fleet.
+// what the match rules give for the result that its game showed, and the match in its battle log: nothing lost,
+// nothing paid twice. Run it with bench/fleet.
 //
-// With --pair, --draw or --restart it is a test instead, of one match through a service with its default settings.
+// With --pair, --draw, --restart, --database-restart, --service-away, --service-killed-at-end or --server-dies it is a
+// test instead, of one match through a service with its default settings.
 #include <netinet/in.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <random>
 #include <set>
@@ -25,6 +27,7 @@
 #include "match/modes/game_mode.h"
 #include "match/tutorial.h"
 #include "menus/startup/game_scenes.h"
+#include "platform/device/device.h"
 #include "platform/device/preferences.h"
 #include "platform/files/files.h"
 #include "platform/online/wire/progress.h"
@@ -48,8 +51,12 @@ constexpr int kQueues = 4;
 // Players of one queue arrive further apart than its patience, so that each gets a match of their own.
 constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
 
-// A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss.
-enum Outcome { kDrawn, kWon, kLost, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged, kPaidTwice };
+// A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss, or a round
+// that its match server never ended.
+enum Outcome { kDrawn, kWon, kLost, kVoided, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged, kPaidTwice };
+
+// What a staked player's account holds before its match, so that the stake is worth something.
+constexpr int kStakedRank = 100;
 
 std::string NameOf(int outcome) {
   switch (outcome) {
@@ -58,11 +65,13 @@ std::string NameOf(int outcome) {
     case kWrongAmounts: return "amounts of no result";
     case kErrorLogged: return "an error logged";
     case kPaidTwice: return "paid twice";
+    case kVoided: return "a void round";
     default: return fmt::format("exit code {}", outcome);
   }
 }
 
-// What one player process is to do. Its command line: QUEUE MARK [test] [still].
+// What one player process is to do. Its command line: QUEUE MARK [test] [still] [faults] [profile=FOLDER [prepare]]
+// [void].
 struct Orders {
   int queue = 0;
   std::string markWhilePlaying;  // a file that exists while the player is in its match
@@ -72,14 +81,25 @@ struct Orders {
   bool standsStill = false;  // else its hero plays on autoplay
   // The service may be away: what fails meanwhile is logged, and only the amounts count.
   bool mayMeetFaults = false;
+  // Where a staked player keeps its device id, and so its account, which holds kStakedRank before the match. Empty
+  // for a new account, whose rank score of 0 puts nothing at stake.
+  std::string profile;
+  bool prepares = false;     // only gives the account kStakedRank, through a developer's service
+  bool expectsVoid = false;  // its match server dies mid-round
 
   static Orders Read(const std::vector<std::string>& words) {
     const auto has = [&](const char* word) { return std::ranges::count(words, word) > 0; };
+    constexpr std::string_view kProfile = "profile=";
+    const auto profile =
+        std::ranges::find_if(words, [&](const std::string& word) { return word.starts_with(kProfile); });
     return {.queue = std::stoi(words.at(0)),
             .markWhilePlaying = words.at(1),
             .isTest = has("test"),
             .standsStill = has("still"),
-            .mayMeetFaults = has("faults")};
+            .mayMeetFaults = has("faults"),
+            .profile = profile == words.end() ? "" : profile->substr(kProfile.size()),
+            .prepares = has("prepare"),
+            .expectsVoid = has("void")};
   }
 };
 
@@ -139,6 +159,11 @@ class Player {
       Log::WriteToStandardError(level, line);
       ++errorsLogged;
     };
+    if (!orders.profile.empty()) {
+      std::filesystem::create_directories(orders.profile);
+      app.Get<Device>().OpenProfile(orders.profile);
+      startingRank = kStakedRank;
+    }
     app.Get<Preferences>().SetInt(TutorialManager::kFinishedKey, 1);
     // Like a person, it tries again when a call falls on the instance as that is killed.
     for (int attempt = 0; attempt < 3 && !RunUntil(BackendMatchmakingManager::instance, attempt ? 10 : 0); ++attempt) {
@@ -146,6 +171,7 @@ class Player {
     }
     const Ref matchmaking = BackendMatchmakingManager::instance();
     if (!matchmaking) return kNoMatch;
+    if (orders.prepares) return TakeStartingRank() ? kDrawn : kNoMatch;
     matchmaking->queueType = static_cast<BackendMatchmakingManager::MatchmakingQueueType>(orders.queue);
     // A vote for team deathmatch, in which a hero that stands still scores nothing.
     if (orders.standsStill) {
@@ -166,24 +192,31 @@ class Player {
     if (!orders.standsStill) {
       GameCore::instance()->gameplayManager->localPlayer->aiController->SetLocalAiActivation(true);
     }
+    // The service takes the stake once its match server reports the round's start.
+    const auto isStaked = [&] { return RankScore() == MatchRewards::Rules().RankScoreAfter(startingRank, kLose); };
+    if (startingRank > 0 && !RunUntil([&] { return isStaked() || RunUntil([] { return false; }, 1); }, 120)) {
+      return kNoMatch;
+    }
     const std::string& mark = orders.markWhilePlaying;
     if (!WriteFileAtomically(mark, "")) throw std::runtime_error("Cannot write " + mark);
-    if (!RunUntil([&] { return shownCoins.has_value(); }, 400)) return kNoMatch;
-    unlink(mark.c_str());
-    const std::optional<wire::MatchResult> shown = ShownResult();
-    if (!shown) return kWrongAmounts;
     // The service may be away, and its answers, or its report from the match server, still on their way.
     const double patience = orders.mayMeetFaults ? 600 : 400;
+    std::optional<wire::MatchResult> shown;
+    if (!orders.expectsVoid) {
+      if (!RunUntil([&] { return shownCoins.has_value(); }, 400)) return kNoMatch;
+      unlink(mark.c_str());
+      shown = ShownResult();
+      if (!shown) return kWrongAmounts;
+    }
     const double deadline = app.clock.preciseUnscaledTime + patience;
-    // The host writes one battle log every few seconds.
-    const auto isStored = [&] { return orders.mayMeetFaults || HasBattleLogOf(*shown); };
     Holding holding = Holding::Short;
-    while (((holding = Holds(*shown)) == Holding::Short || !isStored()) && app.clock.preciseUnscaledTime < deadline) {
-      if (holding == Holding::TooMuch) return kPaidTwice;
+    while ((holding = Holds(shown)) == Holding::Short && app.clock.preciseUnscaledTime < deadline) {
       RunUntil([] { return false; }, 4);
     }
+    unlink(mark.c_str());
     if (holding == Holding::TooMuch) return kPaidTwice;
-    if (holding == Holding::Short || !isStored()) return kRecordLost;
+    if (holding == Holding::Short) return kRecordLost;
+    if (!shown) return shownCoins ? kWrongAmounts : kVoided;
     // As in every test, an error line fails it, even where the amounts come out right.
     return orders.isTest && !orders.mayMeetFaults && errorsLogged > 0 ? kErrorLogged : static_cast<Outcome>(*shown);
   }
@@ -204,6 +237,24 @@ class Player {
   }
 
   static constexpr const char* kCoinsLine = "addCoins: ";
+  static constexpr wire::MatchResult kLose = wire::MatchResult::Lose;
+
+  // As a developer's service lets it.
+  bool TakeStartingRank() {
+    wire::UpdateStatistics request;
+    request.statistics.push_back({"RankScore", kStakedRank});
+    const BackendModule::PendingCall<wire::Empty> call;
+    BackendModule::Send(request, call.MakeReply().onSuccessCallback, call.MakeReply().onErrorCallback);
+    RunUntil([&] { return call.GetResult() || call.GetFailure(); }, 30);
+    return call.GetResult().has_value();
+  }
+
+  int RankScore() {
+    for (const wire::Statistic& score : Ask(wire::GetStatistics{}).statistics) {
+      if (score.name == "RankScore") return score.value;
+    }
+    return 0;
+  }
 
   std::optional<wire::MatchResult> ShownResult() const {
     const wire::MatchRules& rules = MatchRewards::Rules();
@@ -215,32 +266,33 @@ class Player {
 
   enum class Holding { Short, Exactly, TooMuch };
 
-  // From a fresh account, whose rank score of 0 puts nothing at stake.
-  Holding Holds(wire::MatchResult result) {
+  // What the rules give for the match's result, or for a void round, in the account's rank score, coins, counters and
+  // battle log. The host writes the battle logs a few seconds apart, each until the service takes it.
+  Holding Holds(std::optional<wire::MatchResult> result) {
     const wire::MatchRules& rules = MatchRewards::Rules();
     const wire::PlayerData data = Ask(wire::GetPlayerData{});
     if (data.playerId.empty()) return Holding::Short;  // the service did not answer
-    int rankScore = 0;
-    for (const wire::Statistic& score : Ask(wire::GetStatistics{}).statistics) {
-      if (score.name == "RankScore") rankScore = score.value;
-    }
+    const int rankScore = RankScore();
     const int coins = Ask(wire::GetInventory{}).currencies[rules.currency];
     const wire::MatchCounters counters = wire::MatchCounters::From(data.data);
-    if (coins > rules.For(result).coins || counters.gamesPlayed > 1) return Holding::TooMuch;
-    const bool isPaid = rankScore == rules.RankScoreAfter(0, result) && coins == rules.For(result).coins &&
-                        counters == rules.CountersAfter({}, result);
+    const int coinsDue = result ? rules.For(*result).coins : 0;
+    const int rankDue = result ? rules.RankScoreAfter(startingRank, *result) : startingRank;
+    if (coins > coinsDue || counters.gamesPlayed > (result ? 1 : 0) || rankScore > rankDue) return Holding::TooMuch;
+    const bool isPaid = rankScore == rankDue && coins == coinsDue &&
+                        counters == (result ? rules.CountersAfter({}, *result) : wire::MatchCounters()) &&
+                        HasBattleLogOf(data.data, result);
     return isPaid ? Holding::Exactly : Holding::Short;
   }
 
-  // The host writes it once, and does not try again.
-  bool HasBattleLogOf(wire::MatchResult result) {
-    wire::TextTable data = Ask(wire::GetPlayerData{}).data;
+  // A void round has none.
+  bool HasBattleLogOf(wire::TextTable data, std::optional<wire::MatchResult> result) {
     const std::optional<BattleLogList> log = BattleLogList::FromStoredText(data[BattleLogList::LogKey]);
+    if (!result) return !log || log->logEntries.empty();
     if (!log || log->logEntries.size() != 1) return false;
     const BattleLogEntry& match = log->logEntries.front();
     const std::string self = *BackendModule::BackendAccountManager::UserBackendId;
     const auto line = std::ranges::find(match.playerDatas, std::optional(self), &BattleLogPlayerEntry::backendId);
-    return line != match.playerDatas.end() && wire::ResultOfTeam(line->teamId, match.winnerTeamId) == result;
+    return line != match.playerDatas.end() && wire::ResultOfTeam(line->teamId, match.winnerTeamId) == *result;
   }
 
   Application app{ApplicationSettings::ForThisMachine(GameScenes())};
@@ -248,6 +300,7 @@ class Player {
   FramePacer pacer;
   int errorsLogged = 0;
   std::optional<int> shownCoins;
+  int startingRank = 0;
 };
 
 // SIGKILLs one instance after another, every 6 to 20 seconds, and starts it again 0.2 to 1.5 seconds later, until it
@@ -345,31 +398,82 @@ int RunFleet(const std::string& name, const std::string& database, int instanceC
   return paid == played ? 0 : 1;
 }
 
+// What befalls one match of a test.
+enum class Fault {
+  kNone,
+  // The service that the players play through, and that started their match server, is SIGKILLed once the match is
+  // under way and stopped with SIGTERM later, each time back 2 seconds later.
+  kServiceRestarts,
+  // PostgreSQL is stopped mid-round, and started again once every player has seen the round's end.
+  kDatabaseRestarts,
+  // The service is stopped mid-round, and started again two minutes after every player has seen the round's end.
+  kServiceAway,
+  kServerDies,  // the match server is SIGKILLed mid-round
+  // The service is SIGKILLed as the first player sees the round's end, when the server's report and the players' own
+  // writes pass, and started again 45 seconds later.
+  kServiceKilledAtEnd,
+};
+
+// Where a fault takes the service or its database away, its players hold kStakedRank before the match, so that a
+// stake lost or given back shows.
+bool IsStaked(Fault fault) { return fault != Fault::kNone && fault != Fault::kServiceRestarts; }
+
+// A void round's stakes come back this long after its start, in the service's own time, which is the real one: long
+// after the server is killed, and before the players' patience ends.
+constexpr const char* kVoidAfterSeconds = "30";
+
+// Through scripts/with-postgres, which starts a PostgreSQL of the test's own for it.
+void ControlPostgres(const char* action) {
+  const char* control = std::getenv("TOVAKE_TEST_POSTGRES_CONTROL");
+  if (!control) throw std::runtime_error("Run it under scripts/with-postgres");
+  if (ChildProcess({control, action}, {}).Wait() != 0) throw std::runtime_error(fmt::format("Cannot {} it", action));
+}
+
+// Gives each player's account kStakedRank through a developer's service on the same database, and stops that.
+void GiveStakes(BackendProcess& backend, const std::string& profiles, int playerCount) {
+  backend.settings["TOVAKE_DEVELOPMENT"] = "1";
+  backend.Start();
+  std::list<ChildProcess> players;
+  for (int number = 0; number < playerCount; ++number) {
+    players.emplace_back(std::vector<std::string>{ProgramFolder() + "/tovake-fleet-bench", "0", "-", "prepare",
+                                                  fmt::format("profile={}/{}", profiles, number)},
+                         std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url}});
+  }
+  for (ChildProcess& player : players) {
+    if (player.Wait() != 0) throw std::runtime_error("A player could not be given its rank score");
+  }
+  backend.process->Signal(SIGTERM);
+  backend.process->Wait();
+  backend.settings.erase("TOVAKE_DEVELOPMENT");
+}
+
 // For the tests: the players of one match queue at once, and a real match server plays it through a service with its
 // default settings, which believes only what that server reports. Every player must end holding what the rules give,
-// with no error on its side, and no stake given back on the service's. Gives the players' outcomes, and one more
-// kWrongAmounts if the service gave a stake back.
-//
-// A service that restarts is its default self, with match servers of its own, and is SIGKILLed once the players are in
-// their match and stopped with SIGTERM later, each time back 2 seconds later: its server plays on.
+// with no error on its side unless a fault may cause one, and no stake given back on the service's unless the round is
+// void. Gives the players' outcomes, and one more kWrongAmounts if the service gave back stakes that it should not.
 std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::string, std::string> settings = {},
-                                bool restartsService = false) {
+                                Fault fault = Fault::kNone) {
   const std::string key = service::RandomSecret(service::SystemRandom);
   const TemporaryFolder serversFolder;
   // The match and its players run on a clock four times as fast as the real one, as the rules hold in the programs'
   // own time: a round of three minutes takes under one. A service's own match servers take it from the service.
-  const std::string clockRate = "4";
+  constexpr int kClockRate = 4;
+  const std::string clockRate = std::to_string(kClockRate);
   settings["TOVAKE_SERVER_KEY"] = key;
   settings["TOVAKE_CLOCK_RATE"] = clockRate;
-  if (restartsService) {
+  const bool hasOwnServers = fault == Fault::kServiceRestarts;
+  if (hasOwnServers) {
     settings["TOVAKE_STANDBY_SERVERS"] = "1";
     settings["TOVAKE_PROFILE"] = serversFolder.path;  // for its servers
   }
+  if (fault == Fault::kServerDies) settings["TOVAKE_VOID_AFTER"] = kVoidAfterSeconds;
   BackendProcess backend(settings);
   backend.logPath = backend.folder.path + "/service.log";
+  const TemporaryFolder profiles;
+  if (IsStaked(fault)) GiveStakes(backend, profiles.path, playerCount);
   backend.Start();
   std::optional<ChildProcess> server;
-  if (!restartsService) {
+  if (!hasOwnServers) {
     server.emplace(ServerCommand(), std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url},
                                                                        {"TOVAKE_SERVER_KEY", key},
                                                                        {"TOVAKE_PORT", "0"},
@@ -382,7 +486,9 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
     std::vector<std::string> command{ProgramFolder() + "/tovake-fleet-bench", "0",
                                      fmt::format("{}/{}", playing.path, number), "test"};
     if (standStill) command.emplace_back("still");
-    if (restartsService) command.emplace_back("faults");
+    if (fault != Fault::kNone) command.emplace_back("faults");
+    if (IsStaked(fault)) command.push_back(fmt::format("profile={}/{}", profiles.path, number));
+    if (fault == Fault::kServerDies) command.emplace_back("void");
     players.emplace_back(command, std::map<std::string, std::string>{{"TOVAKE_BACKEND_URL", backend.url},
                                                                      {"TOVAKE_CLOCK_RATE", clockRate}});
   }
@@ -393,16 +499,54 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
   const auto allRunning = [&] { return std::ranges::all_of(players, &ChildProcess::IsRunning); };
   while (count(true) < playerCount && allRunning()) usleep(100'000);
   if (!WriteFileAtomically(playing.path + "/start", "")) throw std::runtime_error("Cannot write the start");
+  // Each one's mark, and the start, once every player is in the round, and staked if it is to be.
+  const auto awaitMarks = [&](int marks) {
+    while (count(false) != marks + 1 && allRunning()) usleep(100'000);
+  };
 
-  if (restartsService) {
-    while (count(false) < playerCount + 1 && allRunning()) usleep(100'000);  // each one's mark, and the start
-    for (const int signal : {SIGKILL, SIGTERM}) {
-      sleep(5);
-      backend.process->Signal(signal);
-      backend.process->Wait();
+  if (fault != Fault::kNone) awaitMarks(playerCount);
+  switch (fault) {
+    case Fault::kNone: break;
+    case Fault::kServiceRestarts:
+      for (const int signal : {SIGKILL, SIGTERM}) {
+        sleep(5);
+        backend.process->Signal(signal);
+        backend.process->Wait();
+        sleep(2);
+        backend.Start();
+      }
+      break;
+    case Fault::kDatabaseRestarts:
+    case Fault::kServiceAway: {
       sleep(2);
-      backend.Start();
+      const bool isDatabase = fault == Fault::kDatabaseRestarts;
+      if (isDatabase) {
+        ControlPostgres("stop");
+      } else {
+        backend.process->Signal(SIGTERM);
+        backend.process->Wait();
+      }
+      awaitMarks(0);  // each player's round has ended
+      sleep(isDatabase ? 5 : 120 / kClockRate);
+      if (isDatabase) {
+        ControlPostgres("start");
+      } else {
+        backend.Start();
+      }
+      break;
     }
+    case Fault::kServerDies:
+      sleep(2);
+      server->Signal(SIGKILL);
+      server->Wait();
+      break;
+    case Fault::kServiceKilledAtEnd:
+      while (count(false) == playerCount + 1 && allRunning()) usleep(20'000);
+      backend.process->Signal(SIGKILL);
+      backend.process->Wait();
+      sleep(45 / kClockRate);
+      backend.Start();
+      break;
   }
 
   std::multiset<int> outcomes;
@@ -411,7 +555,9 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
     if (outcome >= kNoMatch) fmt::print(stderr, "A player ended with: {}\n", NameOf(outcome));
   }
   const std::string log = ReadFile(backend.logPath).value_or("");
-  if (log.find("Gave back the stake") != std::string::npos) {
+  size_t stakesGivenBack = 0;
+  for (size_t at = 0; (at = log.find("Gave back the stake", at)) != std::string::npos; ++at) ++stakesGivenBack;
+  if (stakesGivenBack != (fault == Fault::kServerDies ? static_cast<size_t>(playerCount) : 0)) {
     std::fputs(log.c_str(), stderr);
     outcomes.insert(kWrongAmounts);
   }
@@ -431,22 +577,37 @@ std::map<std::string, std::string> TestDatabase() {
 }
 
 // Two players, each with two bots beside them and three against, end one the winner and one the loser, or both level.
-int RunPair() {
-  const std::multiset<int> outcomes = PlayOneMatch(2, false);
-  fmt::print("players who hold exactly what the rules give (won, lost, drawn) | {}, {}, {} | 1, 1, 0 or 0, 0, 2\n",
-             outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
+int RunPair(const char* fault, std::map<std::string, std::string> settings = {}, Fault kind = Fault::kNone) {
+  const std::multiset<int> outcomes = PlayOneMatch(2, false, std::move(settings), kind);
+  fmt::print("players who hold exactly what the rules give (won, lost, drawn){} | {}, {}, {} | 1, 1, 0 or 0, 0, 2\n",
+             fault, outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
   return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
 }
 
 // The service that the players play through, and that started their match server, is killed once the match is under
 // way and stopped later, and comes back each time: the match plays on, and its end is settled after the restarts.
-int RunRestart() {
-  const std::multiset<int> outcomes = PlayOneMatch(2, false, {}, true);
-  fmt::print(
-      "players who hold exactly what the rules give, across two restarts of the service | {}, {}, {} | 1, 1, 0 or 0, "
-      "0, 2\n",
-      outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
-  return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
+int RunRestart() { return RunPair(", across two restarts of the service", {}, Fault::kServiceRestarts); }
+
+// The players' own writes at the round's end, the server's report and its battle logs all meet a database that is
+// away, and are answered 503 until it is back.
+int RunDatabaseRestart() {
+  const std::map<std::string, std::string> database = TestDatabase();
+  if (database.empty()) throw std::runtime_error("Run it under scripts/with-postgres");
+  return RunPair(", across a restart of PostgreSQL", database, Fault::kDatabaseRestarts);
+}
+
+// Longer than the server waits after the round before it ends, so the battle logs too must wait for the service.
+int RunServiceAway() { return RunPair(", with the service away at the round's end", {}, Fault::kServiceAway); }
+
+int RunServiceKilledAtEnd() {
+  return RunPair(", with the service killed as the round ends", {}, Fault::kServiceKilledAtEnd);
+}
+
+// Nobody finishes the round: each player's stake comes back once the round is void, and nothing else changes.
+int RunServerDies() {
+  const std::multiset<int> outcomes = PlayOneMatch(2, false, {}, Fault::kServerDies);
+  fmt::print("players who hold what they had before a round whose server died | {} | 2\n", outcomes.count(kVoided));
+  return outcomes == std::multiset<int>{kVoided, kVoided} ? 0 : 1;
 }
 
 // Six players fill the match, so that the server adds no bots, and stand still: nobody scores, and the round ends level
@@ -466,9 +627,13 @@ int RunDraw() {
 int main(int count, char** arguments) {
   const std::vector<std::string> words(arguments + 1, arguments + count);
   if (count >= 3) return tovake::Player().Play(tovake::Orders::Read(words));
-  if (count == 2 && words[0] == "--pair") return tovake::RunPair();
+  if (count == 2 && words[0] == "--pair") return tovake::RunPair("");
   if (count == 2 && words[0] == "--draw") return tovake::RunDraw();
   if (count == 2 && words[0] == "--restart") return tovake::RunRestart();
+  if (count == 2 && words[0] == "--database-restart") return tovake::RunDatabaseRestart();
+  if (count == 2 && words[0] == "--service-away") return tovake::RunServiceAway();
+  if (count == 2 && words[0] == "--server-dies") return tovake::RunServerDies();
+  if (count == 2 && words[0] == "--service-killed-at-end") return tovake::RunServiceKilledAtEnd();
   const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
   if (!database) {
     std::fputs("Run it with bench/fleet\n", stderr);

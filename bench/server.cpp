@@ -184,8 +184,8 @@ void Measure() {
       }
     });
     fmt::print(
-        "a server waiting for its players under 20,000 hellos/s from 200 addresses | {:.2f}% of a core | a few "
-        "percent\n",
+        "a server waiting for its players under 20,000 hellos/s from 200 addresses | {:.2f}% of a core | at most "
+        "5%\n",
         PercentOfCore(server.Id(), [] { sleep(kFloodSeconds); }));
     fmt::print("six clients' join time under 20,000 hellos/s from 200 addresses | {:.0f} ms | at most 300 ms\n",
                players.Join() * 1000);

@@ -452,9 +452,10 @@ void MeasureNoShows(Figures& figures, const std::optional<std::string>& postgres
   const auto settings = DatabaseSettings(postgres);
   LocalService local(postgres ? settings.at("TOVAKE_DATABASE") : folder.path + "/service.db");
   const NoShowDrill::Outcome outcome = NoShowDrill::Run(local, local.SignIn("an honest player"));
-  figures.Add(postgres.has_value(),
-              "honest time to a match while 4 addresses queue fresh accounts that never come, longest of 8",
-              std::ranges::max(outcome.honestWaits), " s", "under 15 s");
+  figures.Add(
+      postgres.has_value(),
+      "honest time to a match from a burst of 120 fresh accounts from 4 addresses that never come, longest of 8",
+      std::ranges::max(outcome.honestWaits), " s", "under 15 s");
   figures.Add(postgres.has_value(), "accounts that those addresses made, and searches of theirs refused",
               fmt::format("{} and {}", outcome.accounts, outcome.refusals), "-");
 }

@@ -9,6 +9,7 @@
 #include "combat/entities/heroes/game_character.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "match/round/player_round_data.h"
+#include "platform/net/network_transform.h"
 #include "platform/text/strings.h"
 #include "rig/match_rig.h"
 
@@ -121,9 +122,11 @@ float Percentile(std::vector<float> values, double share) {
   return values.empty() ? 0 : values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
-// The corrections of the clients' own heroes, by cause. Only the host decides a hit, and what it does to a hero (a
-// push, a stun, a slow) the hero's client learns with the state that follows: a correction that comes with a hit is
-// told by the ability that hit, apart from those of the client's own guesses, which are told by its hero.
+// What a player sees jump: each frame, how far each living hero is drawn off the path that it was on, on every client,
+// the client's own hero and the others apart. Beside it, the corrections of the simulated own heroes, which the
+// drawing hides, by cause. Only the host decides a hit, and what it does to a hero (a push, a stun, a slow) the hero's
+// client learns with the state that follows: a correction that comes with a hit is told by the ability that hit, apart
+// from those of the client's own guesses, which are told by its hero.
 class Corrections {
  public:
   void Watch(MatchRig& rig) {
@@ -148,23 +151,44 @@ class Corrections {
         }
         std::erase_if(watched.hits, [&](const Hit& hit) { return hit.tick <= tick; });
         watched.stateTick = tick;
-        all.push_back(distance);
-        (cause.starts_with("hit") ? afterHits : own).push_back(distance);
+        simulated.push_back(distance);
+        (cause.starts_with("hit") ? afterHits : ownGuesses).push_back(distance);
         if (distance > kVisible) byCause[cause].push_back(distance);
       });
     }
   }
 
-  // "correction_p99", and the same of those that came with a hit and of the rest.
+  // After each frame.
+  void Sample(const MatchRig& rig) {
+    for (const RigPeer* client : rig.clients) {
+      const GameplayManager* gameplay = client->Gameplay();
+      const PlayerController* local = client->LocalSeat();
+      if (!gameplay || !local) continue;
+      client->In([&] {
+        for (const PlayerController* player : gameplay->GetAllPlayerData()) {
+          const GameCharacter* hero = player->gameCharacter.Get();
+          const auto* transform = hero ? hero->GetComponent<NetworkTransform>() : nullptr;
+          if (!transform || !player->IsAlive()) continue;
+          (player == local ? ownDrawn : othersDrawn).push_back(transform->DrawnJump());
+        }
+      });
+    }
+  }
+
   std::string Figures() const {
+    std::vector<float> drawn = ownDrawn;
+    drawn.insert(drawn.end(), othersDrawn.begin(), othersDrawn.end());
     std::vector<std::string> causes;
     for (const auto& [cause, distances] : byCause) {
       causes.push_back(fmt::format(R"("{}": [{}, {:.3f}])", cause, distances.size(), std::ranges::max(distances)));
     }
-    return fmt::format(R"("correction_p99": {:.4f}, "correction_p99_after_hits": {:.4f}, )"
-                       R"("correction_p99_own": {:.4f}, "corrections_over_{}": {{{}}})",
-                       Percentile(all, 0.99), Percentile(afterHits, 0.99), Percentile(own, 0.99), kVisible,
-                       Join(causes, ", "));
+    return fmt::format(
+        R"("correction_p99": {:.4f}, "correction_p99_own_hero": {:.4f}, )"
+        R"("correction_p99_other_heroes": {:.4f}, "simulated_correction_p99": {:.4f}, )"
+        R"("simulated_correction_p99_after_hits": {:.4f}, "simulated_correction_p99_own_guesses": {:.4f}, )"
+        R"("simulated_corrections_over_{}": {{{}}})",
+        Percentile(drawn, 0.99), Percentile(ownDrawn, 0.99), Percentile(othersDrawn, 0.99), Percentile(simulated, 0.99),
+        Percentile(afterHits, 0.99), Percentile(ownGuesses, 0.99), kVisible, Join(causes, ", "));
   }
 
  private:
@@ -182,9 +206,11 @@ class Corrections {
   };
 
   std::list<Watched> watched;
-  std::vector<float> all;
+  std::vector<float> ownDrawn;     // a frame's jump of a client's own hero
+  std::vector<float> othersDrawn;  // and of the others on that client
+  std::vector<float> simulated;
   std::vector<float> afterHits;
-  std::vector<float> own;
+  std::vector<float> ownGuesses;
   std::map<std::string, std::vector<float>> byCause;  // how many, and the worst
 };
 
@@ -197,7 +223,12 @@ int Play(const MatchSetup& setup) {
   corrections.Watch(rig);
   const Meters before(rig);
   rig.measuresHost = true;
-  const bool finished = started && rig.RunUntil([&] { return rig.IsGameFinished(); }, kLongestRound);
+  const bool finished = started && rig.RunUntil(
+                                       [&] {
+                                         corrections.Sample(rig);
+                                         return rig.IsGameFinished();
+                                       },
+                                       kLongestRound);
   rig.measuresHost = false;
   const Meters after(rig);
 

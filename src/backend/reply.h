@@ -91,8 +91,8 @@ BackendErrorCallback LogThenReply(Reply<Result> reply, const char* headline = nu
 // Issues a manager's request, whose handlers outlive any scene.
 template <class Request>
 void Send(const Request& request, ServiceCallback<typename Request::Result> onSuccess = {},
-          ServiceErrorCallback onError = {}) {
-  App().Get<ServiceClient>().Call(Owner::WholeRun(), request, std::move(onSuccess), std::move(onError));
+          ServiceErrorCallback onError = {}, Delivery delivery = Delivery::Once) {
+  App().Get<ServiceClient>().Call(Owner::WholeRun(), request, std::move(onSuccess), std::move(onError), delivery);
 }
 
 }  // namespace tovake::BackendModule

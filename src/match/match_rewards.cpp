@@ -72,14 +72,17 @@ void MatchRewards::Settle(RoundResultType result, PlayerProfileDataSO& profile, 
 
   const int coins = MatchReward::For(result).coins;
   LogInfo("addCoins: {}", coins);
+  // The service takes a match's writes sent again as one, so a service that is away for a while loses none of them.
   BackendVirtualCurrencyManager::AddVirtualCurrency(
-      VirtualCurrencyType::Coins, coins, {currency, [&currency](const auto&) { currency.holder.RefreshData(); }});
+      VirtualCurrencyType::Coins, coins, {currency, [&currency](const auto&) { currency.holder.RefreshData(); }},
+      Delivery::UntilAnswered);
 
   profile.holder.isDataValid = false;
   currency.holder.isDataValid = false;
   if (!cached.isUserDataLoaded) return;
   BackendUserDataManager::UpdateUserData(CountMatch(cached, result),
-                                         {profile, [&profile](const auto&) { profile.holder.RefreshData(); }});
+                                         {profile, [&profile](const auto&) { profile.holder.RefreshData(); }},
+                                         Delivery::UntilAnswered);
 }
 
 }  // namespace tovake

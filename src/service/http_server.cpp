@@ -313,6 +313,9 @@ class HttpServer::Daemon {
         requestTime(std::chrono::seconds(options.requestSeconds)),
         idleTime(std::chrono::seconds(options.idleSeconds)),
         lane(options.threads, limits::kWaiting, limits::kWaiting),
+        readingLane(options.readingThreads > 0
+                        ? std::make_unique<Lane>(options.readingThreads, limits::kWaiting, limits::kWaiting)
+                        : nullptr),
         slowLane(std::max(2u, std::thread::hardware_concurrency()), limits::kSlowWaiting,
                  limits::kSlowWaitingPerAddress),
         connectionLimit(RaiseConnectionLimit(options.connections)),
@@ -352,6 +355,7 @@ class HttpServer::Daemon {
 
   // The library must not be stopped while a connection is suspended.
   ~Daemon() {
+    if (readingLane) readingLane->Drain();  // first, since what it finds to write it hands on
     lane.Drain();
     slowLane.Drain();
     MHD_stop_daemon(daemon);
@@ -410,8 +414,11 @@ class HttpServer::Daemon {
   // False when the answer will come later.
   bool Route(MHD_Connection* connection, std::string_view method, std::string_view path, Exchange& exchange) {
     if (method == "GET" && path == "/healthz") {
-      const std::string problem = service.Problem();
-      exchange.response = problem.empty() ? Response{.body = "{}"} : Response::Of({ErrorCode::Unavailable, problem});
+      if (readingLane) {
+        Defer(connection, exchange, *readingLane, [this] { return Health(); });
+        return false;
+      }
+      exchange.response = Health();
       return true;
     }
     if (method != "POST" || !path.starts_with(wire::kOperationPath)) {
@@ -421,27 +428,48 @@ class HttpServer::Daemon {
     exchange.request.operation = path.substr(wire::kOperationPath.size());
     exchange.request.ticket = BearerTicket(connection);
     exchange.request.peerAddress = PeerAddress(connection);
-    if (Service::IsSlow(exchange.request.operation)) {
-      Defer(connection, exchange, true);
+    const Request& request = exchange.request;
+    if (Service::IsSlow(request.operation)) {
+      Defer(connection, exchange, slowLane, [this, &request] { return service.Handle(request); });
+      return false;
+    }
+    if (readingLane) {
+      Defer(connection, exchange, *readingLane, [this, &request] { return service.HandleIfItOnlyReads(request); });
       return false;
     }
     // Most calls only read, and are quicker answered at once than handed on.
-    exchange.response = service.HandleIfItOnlyReads(exchange.request);
+    exchange.response = service.HandleIfItOnlyReads(request);
     if (exchange.response) return true;
-    Defer(connection, exchange, false);
+    Defer(connection, exchange, lane, [this, &request] { return service.HandleWrite(request); });
     return false;
   }
 
-  // Operations that hash a password wait in a line for their address; the rest in one line.
-  void Defer(MHD_Connection* connection, Exchange& exchange, bool isSlow) {
+  Response Health() {
+    const std::string problem = service.Problem();
+    return problem.empty() ? Response{.body = "{}"} : Response::Of({ErrorCode::Unavailable, problem});
+  }
+
+  // What a lane runs for an exchange. Nothing when the operation has come to a write, which the writing lane then runs.
+  using Job = std::function<std::optional<Response>()>;
+
+  // Suspends the connection until `chosen` has run `job` and so answered the exchange.
+  void Defer(MHD_Connection* connection, Exchange& exchange, Lane& chosen, Job job) {
     MHD_suspend_connection(connection);
+    HandOn(connection, exchange, chosen, std::move(job));
+  }
+
+  // Operations that hash a password wait in a line for their address; the rest in one line.
+  void HandOn(MHD_Connection* connection, Exchange& exchange, Lane& chosen, Job job) {
     const auto answer = [connection, &exchange](Response response) {
       exchange.response = std::move(response);
       MHD_resume_connection(connection);
     };
-    Lane& chosen = isSlow ? slowLane : lane;
-    switch (chosen.TryAdd(isSlow ? exchange.request.peerAddress : std::string(),
-                          [this, answer, &exchange] { answer(service.Handle(exchange.request)); })) {
+    const auto run = [this, connection, &exchange, answer, job = std::move(job)] {
+      if (std::optional<Response> response = job()) return answer(std::move(*response));
+      const Request& request = exchange.request;
+      HandOn(connection, exchange, lane, [this, &request] { return service.HandleWrite(request); });
+    };
+    switch (chosen.TryAdd(&chosen == &slowLane ? exchange.request.peerAddress : std::string(), run)) {
       case Lane::Outcome::Added: return;
       case Lane::Outcome::KeyBusy:
         return answer(Response::Of({ErrorCode::TooManyAttempts, "Too many sign-ins from your network at once."}));
@@ -453,7 +481,8 @@ class HttpServer::Daemon {
   Service& service;
   const Clock::duration requestTime;
   const Clock::duration idleTime;
-  Lane lane;
+  Lane lane;                          // operations that write
+  std::unique_ptr<Lane> readingLane;  // those that may only read, where event threads must not wait on the database
   Lane slowLane;
   const unsigned connectionLimit;
   Watchdog watchdog;

@@ -50,12 +50,11 @@ std::string DatabaseLocation() {
 }
 
 HttpOptions ReadHttpOptions(const std::string& database) {
-  // A thread that answers a call at once spends most of it waiting on the round trips to a database over the network,
-  // so it takes more of them to keep the cores busy than with a file.
-  constexpr unsigned kEventThreadsForFile = 8;
-  constexpr unsigned kEventThreadsForNetwork = 32;
+  // A call to a database over the network spends most of its time waiting on round trips, so threads of their own
+  // answer it, enough of them to keep the cores busy, while the event threads go on reading requests.
+  constexpr unsigned kReadingThreadsForNetwork = 32;
   HttpOptions options{.address = Setting("TOVAKE_LISTEN", wire::kDefaultAddress),
-                      .eventThreads = IsPostgresUrl(database) ? kEventThreadsForNetwork : kEventThreadsForFile,
+                      .readingThreads = IsPostgresUrl(database) ? kReadingThreadsForNetwork : 0,
                       .tlsCertificate = FileSetting("TOVAKE_TLS_CERTIFICATE"),
                       .tlsKey = FileSetting("TOVAKE_TLS_KEY")};
   if (options.tlsCertificate.empty() != options.tlsKey.empty()) {

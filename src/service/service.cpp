@@ -74,11 +74,15 @@ int64_t SystemClock() {
 
 Service::Service(Settings settings) : settings(std::move(settings)), store(this->settings.database) {}
 
-Response Service::Handle(const Request& request) { return *Answer(request, false); }
+Response Service::Handle(const Request& request) { return *Answer(request, Store::Writes::Perhaps); }
 
-std::optional<Response> Service::HandleIfItOnlyReads(const Request& request) { return Answer(request, true); }
+std::optional<Response> Service::HandleIfItOnlyReads(const Request& request) {
+  return Answer(request, Store::Writes::Never);
+}
 
-std::optional<Response> Service::Answer(const Request& request, bool onlyReading) {
+Response Service::HandleWrite(const Request& request) { return *Answer(request, Store::Writes::Surely); }
+
+std::optional<Response> Service::Answer(const Request& request, Store::Writes writes) {
   try {
     const Operation* operation = FindOperation(request.operation);
     Require(operation, ErrorCode::NotFound, "There is no such operation.");
@@ -95,10 +99,10 @@ std::optional<Response> Service::Answer(const Request& request, bool onlyReading
           const Json result = operation->run(call, body);
           response = call.refusalAfterCommit ? Response::Of(*call.refusalAfterCommit) : Response{.body = result.Dump()};
         },
-        onlyReading);
+        writes);
     return response;
   } catch (const WriteNeeded&) {
-    if (onlyReading) return std::nullopt;
+    if (writes == Store::Writes::Never) return std::nullopt;
     Log("{} failed in the database: it could not write", request.operation);
     return Response::Of({ErrorCode::Unavailable, "The service is unavailable. Please try again."});
   } catch (const Refusal& refusal) {
@@ -175,7 +179,7 @@ std::set<int> Service::PlayingChildren() {
 
 void Service::ForgetIdleChildren() { Transact(service::ForgetIdleChildren); }
 
-void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading) {
+void Service::Transact(const std::function<void(Call&)>& work, Store::Writes writes) {
   Passwords passwords(settings.cheapPasswords);
   // What the last attempt took. Its commit may yet fail, and PostgreSQL tells a conflict only then.
   std::vector<std::pair<const Allowance*, std::string>> spent;
@@ -196,7 +200,11 @@ void Service::Transact(const std::function<void(Call&)>& work, bool onlyReading)
     spent = std::move(call.spent);
   };
   try {
-    onlyReading ? store.TransactIfItOnlyReads(transaction) : store.Transact(transaction);
+    switch (writes) {
+      case Store::Writes::Never: return store.TransactIfItOnlyReads(transaction);
+      case Store::Writes::Perhaps: return store.Transact(transaction);
+      case Store::Writes::Surely: return store.TransactAsWriter(transaction);
+    }
   } catch (const DatabaseError&) {
     giveBack();
     throw;

@@ -62,6 +62,9 @@ class Service {
   // The same for an operation that turns out only to read. Nothing when it would have to wait for its turn to write,
   // having changed nothing.
   std::optional<Response> HandleIfItOnlyReads(const Request& request);
+  // The same as Handle, for an operation that HandleIfItOnlyReads found to write: it waits for its turn to write
+  // before it begins, rather than reading all over again first.
+  Response HandleWrite(const Request& request);
   // Whether the operation hashes a password, and so should stay off an event thread.
   static bool IsSlow(std::string_view operation);
   // What keeps the service from working, fit for an operator; empty while nothing does.
@@ -82,8 +85,8 @@ class Service {
   void ForgetIdleChildren();
 
  private:
-  std::optional<Response> Answer(const Request& request, bool onlyReading);
-  void Transact(const std::function<void(Call&)>& work, bool onlyReading = false);
+  std::optional<Response> Answer(const Request& request, Store::Writes writes);
+  void Transact(const std::function<void(Call&)>& work, Store::Writes writes = Store::Writes::Perhaps);
 
   Settings settings;
   Store store;

@@ -231,8 +231,20 @@ void ExpectNoNumberCoversALabel(const std::vector<DrawnLabel>& drawn, const std:
   }
 }
 
+// The numbers over the arena now, each with whether it is drawn: one that waits for room is not.
+std::vector<std::pair<const DamageNumberDisplay*, bool>> NumbersInView() {
+  std::vector<std::pair<const DamageNumberDisplay*, bool>> numbers;
+  for (const ScreenLabelPlacement* label : FindObjectsOfType<ScreenLabelPlacement>()) {
+    if (const DamageNumberDisplay* number = label->GetComponentInParent<DamageNumberDisplay>()) {
+      numbers.emplace_back(number, label->GetTransform().LocalScale() != Vec3());
+    }
+  }
+  return numbers;
+}
+
 // Six heroes in a scrum, each hit six times within a third of a second: every number shown should be readable and by
-// its own hero, and none should cover another or a name, as the heroes jostle.
+// its own hero, none should cover another or a name, and none that has been drawn should blink out before its time, as
+// the heroes jostle.
 TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
   DrawnMatch match({.mode = GameModeType::Deathmatch_3v3, .heroes = LineUp(2), .botsPlay = false});
   match.RunFor(3.5);  // the protection of the first spawn wears off
@@ -253,10 +265,25 @@ TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
   const float blows[] = {212, 185, 460, 96, 318};
   int frame = 0;
   int mostShown = 0;
+  // Of each number, whether it has been drawn, and whether it was in the frame before. Every number lives longer than
+  // the blows and the look after them take, so none is reused from its pool meanwhile.
+  std::map<const DamageNumberDisplay*, std::pair<bool, bool>> wasSeen;
+  int blinkedOut = 0;
   const auto look = [&] {
     const std::vector<DrawnLabel> drawn = match.client.In(DrawnLabels);
-    ExpectNoNumberCoversALabel(drawn, fmt::format("frame {}", frame++));
+    ExpectNoNumberCoversALabel(drawn, fmt::format("frame {}", frame));
     mostShown = std::max(mostShown, static_cast<int>(std::ranges::count_if(drawn, &DrawnLabel::number)));
+    std::map<const DamageNumberDisplay*, std::pair<bool, bool>> seen;
+    for (const auto [number, isDrawn] : match.client.In(NumbersInView)) {
+      const auto [hasBeenSeen, wasDrawn] = wasSeen[number];
+      if (wasDrawn && !isDrawn) {
+        ++blinkedOut;
+        ADD_FAILURE() << "frame " << frame << ": a number that was drawn is not";
+      }
+      seen[number] = {hasBeenSeen || isDrawn, isDrawn};
+    }
+    wasSeen = std::move(seen);
+    ++frame;
   };
   // A peer shows one hit of each state it hears of, so each blow lands a few ticks after the one before.
   for (int blow = 0; blow < 6; ++blow) {
@@ -282,6 +309,7 @@ TEST(Gallery, ACrowdedFightKeepsItsNumbersApart) {
     look();
   }
   EXPECT_GE(mostShown, 12) << "the scrum shows a number over each hero, and more over most";
+  EXPECT_EQ(blinkedOut, 0) << "numbers drawn and then hidden before their time";
 }
 
 // A name as long as a new player's, over a hero that carries gems, beside a teammate who carries more.

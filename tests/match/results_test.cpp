@@ -102,8 +102,9 @@ class EarnedRewards : public testing::Test {
 
   void Settle() { app.RunFrames(8); }
 
-  // Ann plays a match against a newcomer. Gives her rank score, coins and counters afterwards.
-  std::string Play(RoundResultType result) {
+  // Ann plays a match against a newcomer. Gives her rank score, coins and counters afterwards. The service may be away
+  // for her game from the round's start until this long after its end.
+  std::string Play(RoundResultType result, double secondsAway = 0) {
     const Caller rival = service.SignIn("rival " + std::to_string(++matches));
     profile.holder.RefreshData();
     currency.holder.RefreshData();
@@ -120,11 +121,15 @@ class EarnedRewards : public testing::Test {
     const std::vector<wire::MatchSeat> seats{{ann.id, team}, {rival.id, 3 - team}};
 
     service.Call(server, wire::ReportMatchStart{seats});
+    service.isDown = secondsAway > 0;
     MatchRewards::TakeStake(profile);
     Settle();
     const int winner = result == Win ? team : result == Lose ? 3 - team : kNoWinner;
     service.Call(server, wire::ReportMatchEnd{seats, winner});
     MatchRewards::Settle(result, profile, currency);
+    app.RunFor(secondsAway);
+    service.isDown = false;
+    if (secondsAway > 0) app.RunFor(31);
     Settle();
     Settle();
 
@@ -154,6 +159,15 @@ TEST_F(EarnedRewards, TheGamesOwnWritesAreTakenForEveryResult) {
   EXPECT_EQ(Play(Lose), "5 450 011/4");
   EXPECT_EQ(Play(Lose), "0 500 011/5");
   EXPECT_EQ(Play(Draw), "0 600 011/6");
+}
+
+// Each write is sent until the service answers: the holders refresh on the answers, and no failure is logged.
+TEST_F(EarnedRewards, TheGamesOwnWritesOutlastAServiceThatIsAway) {
+  developer.Call(ann, wire::UpdateStatistics{{{{"RankScore", 10}}}});
+  EXPECT_EQ(Play(Win, 120), "35 250 111/1");
+  EXPECT_EQ(currency.holder.currentData.currentCoinCount, 250);
+  EXPECT_TRUE(profile.holder.isDataValid);
+  EXPECT_EQ(Play(Lose, 40), "20 300 011/2");
 }
 
 // Stands in for the service on a match server: it keeps one text for each player.

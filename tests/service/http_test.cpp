@@ -38,9 +38,10 @@ int ConnectFrom(const char* source, uint16_t port) {
   return socket;
 }
 
-std::string Post(const std::string& operation, const std::string& body) {
-  return "POST /v1/" + operation + " HTTP/1.1\r\nHost: tovake\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\n\r\n" + body;
+std::string Post(const std::string& operation, const std::string& body, const std::string& ticket = "") {
+  const std::string authorization = ticket.empty() ? "" : "Authorization: Bearer " + ticket + "\r\n";
+  return "POST /v1/" + operation + " HTTP/1.1\r\nHost: tovake\r\n" + authorization +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // Sends `request` and reads until the service closes the connection or has answered. Empty when it closed at once.
@@ -225,6 +226,39 @@ TEST_F(HttpWithRealPasswords, APasswordFloodFromOneAddressLeavesOthersTheirTurn)
     close(socket);
   }
   EXPECT_GT(refusedAtOnce, kFlood / 2);
+}
+
+// A call that waits on PostgreSQL, here for a lock that an operator holds, holds up no other connection, not even one
+// that the same event thread reads.
+TEST(HttpOnPostgres, ACallThatWaitsOnTheDatabaseHoldsUpNoOtherConnection) {
+  const std::string database = NewPostgresSchema();
+  if (database.empty()) GTEST_SKIP() << "Run through scripts/with-postgres";
+  service::Service service({.database = database, .rules = service::LoadRules(AssetsFolder()), .cheapPasswords = true});
+  const service::HttpServer server(service, {.address = "127.0.0.1:0", .eventThreads = 1, .readingThreads = 2});
+  const auto ann = FromJsonText<wire::SignInResult>(
+                       service.Handle({"SignInWithCustomId", "", R"({"customId":"ann","createAccount":true})"}).body)
+                       .value();
+
+  const std::unique_ptr<service::Database> locker = service::OpenPostgres(database);
+  locker->RunScript("BEGIN; LOCK TABLE mail IN ACCESS EXCLUSIVE MODE");
+  const int waiting = ConnectFrom("127.0.0.11", server.Port());
+  const wire::RunFunction poll{"GetMessages", Json::Object({{"BackendIdRequest", ann.playerId}}), ann.entity};
+  const std::string request = Post(poll.kOperation, ToJsonText(poll), ann.sessionTicket);
+  send(waiting, request.data(), request.size(), MSG_NOSIGNAL);
+  for (int tries = 0; tries < 1000 && locker->Integer("SELECT COUNT(*) FROM pg_locks WHERE NOT granted") == 0;
+       ++tries) {
+    std::this_thread::sleep_for(10ms);
+  }
+
+  EXPECT_THAT(AskOnce("127.0.0.12", server.Port(), Post("GetNews", "{}", ann.sessionTicket)),
+              testing::StartsWith("HTTP/1.1 200"));
+  EXPECT_THAT(AskOnce("127.0.0.12", server.Port(), "GET /healthz HTTP/1.1\r\nHost: tovake\r\n\r\n"),
+              testing::StartsWith("HTTP/1.1 200"));
+  locker->RunScript("COMMIT");
+  const std::string polled = Ask(waiting, "");
+  EXPECT_THAT(polled, testing::StartsWith("HTTP/1.1 200"));
+  EXPECT_THAT(polled, testing::HasSubstr(R"("result":[])"));
+  close(waiting);
 }
 
 }  // namespace

@@ -226,6 +226,37 @@ TEST_P(Limits, PlayersWhoNeverComeCannotHoldTheMatchServers) {
   EXPECT_EQ(local->Status(ann, wire::CreateTicket{kQueue, {ann.entity}, {}, 60}), 200);
 }
 
+// A network holds two whole matches' searches at once, parties included, and no more; a search that ends makes room.
+TEST_P(Limits, ANetworkSearchesForAtMostTwoMatchesAtOnce) {
+  const auto search = [&](const Caller& player, std::vector<wire::EntityKey> party = {}) {
+    return From("127.0.9.1", player, wire::CreateTicket{kQueue, {player.entity}, std::move(party), 120});
+  };
+  std::vector<Caller> household;
+  for (int number = 0; number < 12; ++number) {
+    household.push_back(SignInFrom("127.0.9.1", fmt::format("at home {}", number)));
+  }
+  // A party of three: its members count as they join.
+  const auto party = FromJsonText<wire::Ticket>(search(household[0], {household[1].entity, household[2].entity}).body);
+  ASSERT_TRUE(party);
+  for (int member = 1; member <= 2; ++member) {
+    EXPECT_EQ(StatusFrom("127.0.9.1", household[member],
+                         wire::JoinTicket{kQueue, party->ticketId, {household[member].entity}}),
+              200);
+  }
+  for (int number = 3; number < 12; ++number) EXPECT_EQ(search(household[number]).status, 200) << number;
+
+  const Caller guest = SignInFrom("127.0.9.1", "a guest");
+  const service::Response refused = search(guest);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_THAT(refused.body, HasSubstr("Too many players from your network are searching"));
+  // Searching again does not count oneself twice.
+  EXPECT_EQ(search(household[11]).status, 200);
+  const Caller neighbour = SignInFrom("127.0.9.2", "next door");
+  EXPECT_EQ(StatusFrom("127.0.9.2", neighbour, wire::CreateTicket{kQueue, {neighbour.entity}, {}, 120}), 200);
+  EXPECT_EQ(From("127.0.9.1", household[11], wire::CancelAllTickets{kQueue}).status, 200);
+  EXPECT_EQ(search(guest).status, 200);
+}
+
 // Fresh accounts do not start the count of those who stayed away again: their network's is kept too.
 TEST_P(Limits, ANetworkWhoseAccountsNeverComeMayNotSearchForAWhile) {
   const auto search = [&](const std::string& address, const Caller& player) {

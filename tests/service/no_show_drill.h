@@ -1,7 +1,7 @@
 // Throwaway accounts that queue and never join their match, from four addresses that make fresh accounts whenever
-// theirs may not search, beside one honest player who searches every 30 seconds and joins what is found. Runs on the
-// service's virtual clock, with a pool of match servers like its own: a few standing by, each replaced once it has a
-// match, after its start-up time, up to a most.
+// theirs may not search, beside one honest player who searches every 30 seconds from the start and joins what is
+// found. Runs on the service's virtual clock, with a pool of match servers like its own: a few standing by, each
+// replaced once it has a match, after its start-up time, up to a most.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace tovake {
 
 struct NoShowDrill {
   static constexpr const char* kQueue = "ProductionQueue";
-  static constexpr int kNoShows = 40;  // at first, ten from each address
+  static constexpr int kNoShows = 120;  // all at once at the start, thirty from each address
   static constexpr int kAddresses = 4;
   static constexpr int kStandingBy = 2;
   static constexpr int kMostServers = 16;
@@ -33,7 +33,7 @@ struct NoShowDrill {
     NoShowDrill drill{local};
     for (int number = 0; number < kNoShows; ++number) drill.AddNoShow(number % kAddresses);
     for (int step = 0; drill.now < kLength; drill.Step(step)) {
-      if (step % 150 == 10) drill.SearchHonestly(honest, step);
+      if (step % 150 == 1) drill.SearchHonestly(honest, step);  // the first just behind the burst
     }
     for (const Server& server : drill.servers) {
       drill.outcome.deserted += !server.match.empty() && !server.ended && !drill.honestMatches.contains(server.match);

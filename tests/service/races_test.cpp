@@ -66,7 +66,8 @@ TEST_P(Races, NobodyIsMatchedTwice) {
   for (int count = 0; count < 12; ++count) servers.push_back(local->StartServer());
   Race([&](LocalService& instance, int thread) {
     for (int number = 0; number < 9; ++number) {
-      const Caller player = instance.SignIn(std::to_string(thread * 100 + number));
+      Caller player = instance.SignIn(std::to_string(thread * 100 + number));
+      player.address = fmt::format("127.0.1.{}", thread + 1);  // a household for each thread
       instance.Call(player, wire::CreateTicket{kQueue, {player.entity}, {}, 60});
       if (thread < 2) instance.service.Maintain();
     }

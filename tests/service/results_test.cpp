@@ -140,6 +140,7 @@ TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
     Writes writes;
     int annAfter, bobAfter, annCoins, bobCoins;
     bool reportsTwice = false;  // as a server does when the service dies before it answers
+    bool writesTwice = false;   // as the game does when the service dies before it answers
   } matches[] = {
       {"winner and loser", 100, 10, kWinner, false, Writes::After, 125, 0, 250, 50},
       {"winner and loser, writes first", 100, 10, kWinner, false, Writes::First, 125, 0, 250, 50},
@@ -152,6 +153,9 @@ TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
       {"a leaver, writes first", 100, 10, kWinner, true, Writes::First, 125, 0, 250, 0},
       {"a leaver who wrote nothing", 100, 100, kWinner, true, Writes::Never, 125, 85, 250, 0},
       {"every report twice", 100, 10, kWinner, false, Writes::After, 125, 0, 250, 50, true},
+      {"every write twice", 100, 10, kWinner, false, Writes::After, 125, 0, 250, 50, false, true},
+      {"every write twice, first", 100, 10, kDraw, false, Writes::First, 100, 10, 100, 100, false, true},
+      {"every write twice by a leaver", 100, 100, kWinner, true, Writes::After, 125, 85, 250, 0, false, true},
   };
   for (const auto& match : matches) {
     SCOPED_TRACE(match.name);
@@ -166,16 +170,20 @@ TEST_P(Results, HonestPlayersEndEveryMatchWithTheRulesAmounts) {
         match.bobLeaves ? std::vector<wire::MatchSeat>{{ann.id, annTeam}} : both;
     const auto write = [&] {
       if (match.writes == Writes::Never) return;
-      Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
-      if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
+      for (int sent = 0; sent < 1 + match.writesTwice; ++sent) {
+        Settle(ann, match.annScore, wire::ResultOfTeam(annTeam, winner));
+        if (!match.bobLeaves) Settle(bob, match.bobScore, wire::ResultOfTeam(bobTeam, winner));
+      }
     };
 
     if (match.writes != Writes::First) {
       for (int report = 0; report < 1 + match.reportsTwice; ++report) ReportStart(both);
     }
     if (match.writes == Writes::After || match.writes == Writes::First) {
-      TakeStake(ann, match.annScore);
-      if (!match.bobLeaves) TakeStake(bob, match.bobScore);
+      for (int sent = 0; sent < 1 + match.writesTwice; ++sent) {
+        TakeStake(ann, match.annScore);
+        if (!match.bobLeaves) TakeStake(bob, match.bobScore);
+      }
     }
     if (match.writes == Writes::First) {
       write();
@@ -304,7 +312,9 @@ TEST_P(Results, AWriteThatComesFirstChangesNothing) {
   EXPECT_EQ(WriteScore(ann, 125), 200);
   EXPECT_EQ(WriteCoins(ann, 250), 200);
   EXPECT_EQ(WriteCounters(ann, Rules().CountersAfter({}, MatchResult::Win)), 200);
-  EXPECT_EQ(WriteCoins(ann, 250), 409);
+  // Sent again it is the same claim; a draw's coins would be a second one.
+  EXPECT_EQ(WriteCoins(ann, 250), 200);
+  EXPECT_EQ(WriteCoins(ann, 100), 409);
   EXPECT_EQ(Score(ann), 100);
   ReportStart({{ann.id, annTeam}, {bob.id, bobTeam}});
   EXPECT_EQ(Score(ann), 85);
@@ -389,9 +399,7 @@ TEST_P(Results, ForgedWritesAreRefusedAndChangeNothing) {
       {"a battle log", local->Status(ann, data("BattleLogs", R"({"logEntries":[]})"))},
       {"another player's match, by the player", WriteCounters(ann, {1, 0, 0, 0})},
       {"another player's match, by its server", local->Status(server, wire::ReportMatchEnd{{{ann.id, 1}}, 1})},
-      {"the same match twice: rank", local->Status(cat, score(25))},
-      {"the same match twice: coins", WriteCoins(cat, 250)},
-      {"the same match twice: counters", WriteCounters(cat, {2, 2, 2, 2})},
+      {"the same match twice, other counters", WriteCounters(cat, {2, 2, 2, 2})},
       {"a second stake", local->Status(bob, score(70))},
       {"more than a win gives", local->Status(bob, score(140))},
       {"more coins than a win gives", WriteCoins(bob, 300)},

@@ -1,5 +1,6 @@
 // The SQLite file under load and under damage, and how PostgreSQL runs a transaction.
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -123,7 +124,8 @@ TEST(Store, ADamagedFileIsRefusedAtStartWithWhereItIsDamaged) {
     {
       LocalService local(database);
       for (int number = 0; number < 50; ++number) {
-        const Caller player = local.SignIn(std::to_string(number));
+        Caller player = local.SignIn(std::to_string(number));
+        player.address = fmt::format("127.0.1.{}", number / 10 + 1);  // ten households
         local.Call(player, wire::AddCurrency{{"CO", 5}});
         local.Call(player, wire::CreateTicket{kQueue, {player.entity}, {}, 60});
       }
@@ -184,7 +186,8 @@ TEST(Store, AFullDiskIsSaidPlainlyAndLosesNothing) {
 }
 
 // A PostgreSQL transaction begins in the same round trip as its first statement. However that statement ends, the
-// connection is left ready for the next, and a transaction that only may read refuses any write and changes nothing.
+// connection is left ready for the next, a transaction that only may read refuses any write and changes nothing, and
+// one that is known to write may do so from its start.
 TEST(Store, PostgresBeginsWithTheFirstStatementAndLeavesTheConnectionReady) {
   const std::string database = NewPostgresSchema();
   if (database.empty()) GTEST_SKIP() << "Run through scripts/with-postgres";
@@ -209,6 +212,14 @@ TEST(Store, PostgresBeginsWithTheFirstStatementAndLeavesTheConnectionReady) {
   EXPECT_EQ(count(), 0);
   store.Transact(write);
   EXPECT_EQ(count(), 1);
+  int attempts = 0;
+  store.TransactAsWriter([&](service::Database& db) {
+    ++attempts;
+    db.Run("SELECT 1");
+    db.Run("DELETE FROM published WHERE kind = 'k'");
+  });
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(count(), 0);
 }
 
 }  // namespace

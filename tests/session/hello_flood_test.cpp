@@ -1,10 +1,15 @@
 #include "rig/hello_flood.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "match/round/player_round_data.h"
+#include "platform/net/link/greeting_budget.h"
 #include "support/game/test_match.h"
 
 namespace tovake {
 namespace {
+
+// What a crowd of 200 addresses at the host's loopback sends: hellos from 600 ports, each said again with the cookie
+// that its port was given, and junk. The host keeps nothing for it.
+constexpr HelloFlood::Setup kFlood{.addresses = 200, .ports = 600, .hellosPerSecond = 13000, .junkPerSecond = 26000};
 
 // A whole match of six players on loopback, with a flood at the host from another address of it.
 class FloodedMatch : public testing::Test {
@@ -13,6 +18,14 @@ class FloodedMatch : public testing::Test {
     match.Matchmake();
     ASSERT_EQ(match.directory.hosts.size(), 1u);
     flood.emplace(match.directory.hosts.begin()->second.port, setup);
+    floodStart = now;
+  }
+
+  // Each of the flood's addresses gets its few challenges a second, and no more.
+  void ExpectFewChallenges() const {
+    const double perAddress = GreetingBudget::kBurst + (now - floodStart) / GreetingBudget::kLeakInterval + 1;
+    EXPECT_LE(flood->Sent().challenges, kFlood.addresses * perAddress);
+    EXPECT_GT(flood->Sent().challenges, 0u);
   }
 
   // Runs frames, with what the flood sends meanwhile ahead of each, until the condition holds or the time is up.
@@ -49,11 +62,9 @@ class FloodedMatch : public testing::Test {
   TestMatch match{{.mode = GameModeType::Deathmatch_3v3, .clients = 6, .autoplay = true, .overUdp = true}};
   std::optional<HelloFlood> flood;
   double now = 0;
+  double floodStart = 0;
 };
 
-// What a crowd of 200 addresses at the host's loopback sends: hellos from 600 ports, each said again with the cookie
-// that its port was given, and junk. The host keeps nothing for it, and still answers it.
-constexpr HelloFlood::Setup kFlood{.addresses = 200, .ports = 600, .hellosPerSecond = 13000, .junkPerSecond = 26000};
 constexpr const char* kSmallBuffer = "Did the system grant the host's socket its receive buffer? See net.core.rmem_max";
 
 TEST_F(FloodedMatch, SixPlayersJoinAndPlayThroughAFloodOfHellos) {
@@ -62,7 +73,7 @@ TEST_F(FloodedMatch, SixPlayersJoinAndPlayThroughAFloodOfHellos) {
   ASSERT_TRUE(RunUntil([&] { return match.IsRoundRunning(); }, 30));
   ASSERT_FALSE(RunUntil([&] { return match.IsGameFinished(); }, 20));
   EXPECT_GT(flood->Sent().hellos, 100'000u);
-  EXPECT_GT(flood->Sent().challenges, flood->Sent().hellos / 2);
+  ExpectFewChallenges();
   flood.reset();
   PlayToTheEnd();
 }
@@ -73,7 +84,7 @@ TEST_F(FloodedMatch, DISABLED_SixPlayersPlayAWholeMatchUnderAFloodOfHellos) {
   StartFlood(kFlood);
   ASSERT_TRUE(RunUntil([&] { return EveryoneHasControl(); }, 60)) << kSmallBuffer;
   PlayToTheEnd();
-  EXPECT_GT(flood->Sent().challenges, flood->Sent().hellos / 2);
+  ExpectFewChallenges();
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ void InvokeUpdateVCSuccessEvent(VirtualCurrencyType currencyType, const wire::Cu
 }
 
 template <class Request>
-void ChangeBalance(const char* line, int sign, VirtualCurrencyType type, int amount,
-                   Reply<wire::CurrencyBalance> reply) {
+void ChangeBalance(const char* line, int sign, VirtualCurrencyType type, int amount, Reply<wire::CurrencyBalance> reply,
+                   Delivery delivery = Delivery::Once) {
   Send(
       Request{{GetVirtualCurrencyCode(type), amount}},
       [=](const wire::CurrencyBalance& result) {
@@ -26,7 +26,7 @@ void ChangeBalance(const char* line, int sign, VirtualCurrencyType type, int amo
         reply.Succeed(result);
         InvokeUpdateVCSuccessEvent(type, result);
       },
-      ReplyThenLog(reply));
+      ReplyThenLog(reply), delivery);
 }
 
 }  // namespace
@@ -43,8 +43,10 @@ void LoadVirtualCurrency(Reply<wire::Inventory> reply) {
       ReplyThenLog(reply));
 }
 
-void AddVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply) {
-  ChangeBalance<wire::AddCurrency>("Add virtual currency successful.", +1, currencyType, amount, std::move(reply));
+void AddVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply,
+                        Delivery delivery) {
+  ChangeBalance<wire::AddCurrency>("Add virtual currency successful.", +1, currencyType, amount, std::move(reply),
+                                   delivery);
 }
 
 void SubtractVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply) {

@@ -21,7 +21,9 @@ inline AppLocal<Event<const wire::CurrencyBalance&>> OnSuccessUpdateCoins;
 inline AppLocal<Event<const wire::CurrencyBalance&>> OnSuccessUpdateGems;
 
 void LoadVirtualCurrency(Reply<wire::Inventory> reply = {});
-void AddVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply = {});
+// A match's coins are sent until the service answers; see Delivery.
+void AddVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply = {},
+                        Delivery delivery = Delivery::Once);
 void SubtractVirtualCurrency(VirtualCurrencyType currencyType, int amount, Reply<wire::CurrencyBalance> reply = {});
 
 // -1 when it is not known.

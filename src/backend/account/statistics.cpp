@@ -55,7 +55,7 @@ void BackendLeaderboardManager::SetRankScore(int value) {
   LogInfo("SetRankScore {}", value);
   wire::UpdateStatistics request;
   request.statistics.push_back({StatKey_RankScore, value});
-  Send(request);
+  Send(request, {}, {}, Delivery::UntilAnswered);
 }
 
 }  // namespace tovake::BackendModule

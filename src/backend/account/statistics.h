@@ -28,7 +28,8 @@ inline AppLocal<Event<const wire::Leaderboard&>> SuccessGetSelfInLeaderboardEven
 
 void GetLeaderboard(Reply<wire::Leaderboard> reply = {});
 void GetSelfInLeaderboard(Reply<wire::Leaderboard> reply = {});
-// Reports nothing, not even a failure. Writes reach the service in the order of the calls.
+// Reports nothing, not even a failure. Writes reach the service in the order of the calls. The rank score is only
+// ever a match's stake or result, so each is sent until the service answers.
 void SetRankScore(int value);
 
 }  // namespace BackendLeaderboardManager

@@ -55,7 +55,7 @@ void LoadFriendUserData(const std::string& backendId, Reply<wire::PlayerData> re
 
 std::optional<std::string> GetUserDataValue(const std::string& key) { return wire::FindValue(*UserData, key); }
 
-void UpdateUserData(const wire::DataChanges& dataValues, Reply<wire::Empty> reply) {
+void UpdateUserData(const wire::DataChanges& dataValues, Reply<wire::Empty> reply, Delivery delivery) {
   LogInfo("UpdateUserData");
   Send(
       wire::UpdatePlayerData{.data = dataValues, .isPublic = true},
@@ -72,7 +72,8 @@ void UpdateUserData(const wire::DataChanges& dataValues, Reply<wire::Empty> repl
         LogError("UpdateUserData failed.");
         LogError("{}", error.Report());
         BackendErrorHandler::ReplyThenLog(reply)(error);
-      });
+      },
+      delivery);
 }
 
 void UpdateUserData(const std::string& key, const std::string& value, Reply<wire::Empty> reply) {

@@ -32,7 +32,9 @@ void LoadUserData(Reply<wire::PlayerData> reply = {});
 void LoadFriendUserData(const std::string& backendId, Reply<wire::PlayerData> reply = {});
 std::optional<std::string> GetUserDataValue(const std::string& key);
 
-void UpdateUserData(const wire::DataChanges& dataValues, Reply<wire::Empty> reply = {});
+// A match's counters are sent until the service answers; see Delivery.
+void UpdateUserData(const wire::DataChanges& dataValues, Reply<wire::Empty> reply = {},
+                    Delivery delivery = Delivery::Once);
 void UpdateUserData(const std::string& key, const std::string& value, Reply<wire::Empty> reply = {});
 void DeleteUserData(Reply<wire::Empty> reply = {});
 

@@ -56,12 +56,15 @@ BattleLogEntry BuildRecord(const RoundOutcome& outcome) {
   return entry;
 }
 
+// The whole list is written, so a write sent again while the service is away stores the same list, once. Only the
+// server's own end keeps it from the player then.
 void Server_UpdateLogList(const std::string& backendId, const std::string& logListJson) {
   LogInfo("Server_UpdateLogList - backendId:{} | logListJson:{}", backendId, logListJson);
   App().Get<ServiceClient>().Call(
       Owner::WholeRun(), wire::HostUpdatePlayerData{backendId, {{BattleLogList::LogKey, logListJson}}},
       [](const wire::Empty&) { LogInfo("Server_UpdateLogList - OnSuccess"); },
-      [](const ServiceError& error) { LogInfo("Server_UpdateLogList - OnError! {}", error.message); });
+      [](const ServiceError& error) { LogInfo("Server_UpdateLogList - OnError! {}", error.message); },
+      Delivery::UntilAnswered);
 }
 
 // Stored text that cannot be read is left as it is.
@@ -79,7 +82,8 @@ Routine Server_SaveLogRoutine(BattleLogEntry currentLog) {
     if (line.backendId && !line.backendId->empty()) {
       App().Get<ServiceClient>().Call(
           Owner::WholeRun(), wire::HostGetPlayerData{*line.backendId, {BattleLogList::LogKey}},
-          [currentLog](const wire::PlayerData& result) { Server_GetUserData(result, currentLog); });
+          [currentLog](const wire::PlayerData& result) { Server_GetUserData(result, currentLog); }, {},
+          Delivery::UntilAnswered);
     }
     co_await WaitSeconds(kSecondsPerParticipant);
   }

@@ -32,6 +32,9 @@ void NetworkTransform::Reset() {
   drawn.reset();
   drawingOffset = {};
   samples.clear();
+  hasNewSample = false;
+  lastShownTick = 0;
+  drawnJump = 0;
 }
 
 void NetworkTransform::BeforeTicks() {
@@ -64,6 +67,7 @@ void NetworkTransform::LoadState(int tick) {
   if (!IsProxy()) return Place(GetTransform(), current);
   if (samples.size() == kKeptSamples) samples.erase(samples.begin());
   samples.push_back({tick, current});
+  hasNewSample = true;
 }
 
 void NetworkTransform::AbsorbCorrection(Vec3 correction) {
@@ -73,15 +77,34 @@ void NetworkTransform::AbsorbCorrection(Vec3 correction) {
 
 void NetworkTransform::Draw() {
   const Session& session = GetNetworkObject().GetReplica().GetSession();
-  if (IsProxy()) return Place(GetTransform(), Interpolated(session.ShownTick()));
+  if (IsProxy()) return DrawProxy(session.ShownTick());
 
   // A change handler may have moved it since the last tick.
   if (PoseOf(GetTransform()) != current) StoreState();
-  drawingOffset *= std::exp2(-App().clock.unscaledDeltaTime / kCorrectionHalfLife);
-  if (SqrLength(drawingOffset) < 1e-8f) drawingOffset = {};
+  DecayDrawingOffset();
   drawn = Between(previous, current, session.TickFraction());
   drawn->position += drawingOffset;
   Place(GetTransform(), *drawn);
+}
+
+// A state that came may have moved the path under what was drawn: it makes good one that was lost, or leaves the
+// newest pose behind, at which the proxy was held while no later one had come. What is drawn goes on from where it was.
+void NetworkTransform::DrawProxy(double shownTick) {
+  if (hasNewSample && lastShownTick > 0) AbsorbCorrection(Interpolated(lastShownTick).position - lastShownPosition);
+  hasNewSample = false;
+  NetworkPose pose = Interpolated(shownTick);
+  lastShownTick = shownTick;
+  lastShownPosition = pose.position;
+  DecayDrawingOffset();
+  pose.position += drawingOffset;
+  Place(GetTransform(), pose);
+}
+
+void NetworkTransform::DecayDrawingOffset() {
+  const Vec3 offset = drawingOffset;
+  drawingOffset *= std::exp2(-App().clock.unscaledDeltaTime / kCorrectionHalfLife);
+  if (SqrLength(drawingOffset) < 1e-8f) drawingOffset = {};
+  drawnJump = Length(offset - drawingOffset);
 }
 
 Vec3 NetworkTransform::SimulatedPosition() const {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/online/service_client.h"
@@ -32,12 +33,17 @@ void HostingAgent::Start() {
 
 void HostingAgent::QuitWhenReported() {
   if (std::exchange(isQuitting, true)) return;
-  if (!reports.IsEmpty()) LogInfo("Quitting once the service has taken this match's reports");
+  if (!reports.IsEmpty() || App().Get<ServiceClient>().IsRetrying()) {
+    LogInfo("Quitting once the service has taken this match's reports");
+  }
   QuitOnceReported();
 }
 
+// The players' battle logs are written until the service answers, too.
 void HostingAgent::QuitOnceReported() {
-  if (reports.IsEmpty() || reports.SecondsUnanswered() > kPatienceWithReports) return App().Quit();
+  const ServiceClient& service = App().Get<ServiceClient>();
+  const double unanswered = std::max(reports.SecondsUnanswered(), service.SecondsRetrying());
+  if ((reports.IsEmpty() && !service.IsRetrying()) || unanswered > kPatienceWithReports) return App().Quit();
   StartTimer(this, kQuitCheckInterval, [this] { QuitOnceReported(); }, TimeMode::Unscaled);
 }
 

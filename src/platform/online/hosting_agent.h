@@ -44,8 +44,8 @@ class HostingAgent : public Object {
   void SendReport(const Report& report) {
     reports.Send(Report::kOperation, ToJsonText(report), ticket);
   }
-  // Quits the Application once its reports are sent, or once the service has not answered them for a while: the next
-  // server started on this folder sends them then.
+  // Quits the Application once its reports, and the calls that are sent until answered, are through, or once the
+  // service has not answered them for a while: the next server started on this folder sends the reports then.
   void QuitWhenReported();
   // Until this is called, as in a test, reports are kept in memory only. Before Start.
   void KeepReportsIn(const std::string& folder) { reports.folder = folder; }

@@ -1,5 +1,6 @@
 #include "platform/online/service_client.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/online/http_client.h"
@@ -10,6 +11,9 @@ namespace tovake {
 namespace {
 
 using wire::ErrorCode;
+
+// Pauses between sends of a call that is sent until answered double up to this.
+constexpr float kLongestPause = 30;
 
 std::string ConfiguredUrl() {
   const char* setting = std::getenv("TOVAKE_BACKEND_URL");
@@ -29,6 +33,11 @@ ServiceError ErrorOf(const HttpResponse& response) {
 }
 
 }  // namespace
+
+bool IsServiceAway(const ServiceError& error) {
+  return error.code == ErrorCode::Unreachable || error.code == ErrorCode::TimedOut ||
+         error.code == ErrorCode::Unavailable;
+}
 
 ServiceClient::ServiceClient() : url(ConfiguredUrl()), http(App().Get<HttpClient>()) {}
 
@@ -53,11 +62,35 @@ void ServiceClient::Send(const Exchange& exchange) {
   if (!exchange.signsIn) request.headers.emplace_back("Authorization", "Bearer " + exchange.ticket);
   http.Send(this, request, [this, exchange](const HttpResponse& response) {
     if (exchange.keepsOrder) {
+      // One that is sent again stays first, so that none behind it overtakes it meanwhile.
+      if (SendAgainLater(inOrder.front(), response)) return;
       inOrder.pop_front();
       if (!inOrder.empty()) Send(inOrder.front());
+    } else if (Exchange again = exchange; SendAgainLater(again, response)) {
+      return;
     }
     Receive(exchange, response);
   });
+}
+
+bool ServiceClient::SendAgainLater(Exchange& exchange, const HttpResponse& response) {
+  const bool isAway = exchange.delivery == Delivery::UntilAnswered && response.result != HttpResult::Success &&
+                      IsServiceAway(ErrorOf(response)) && !App().IsQuitting();
+  if (!isAway) {
+    if (exchange.failures > 0) retryingSince.erase(retryingSince.find(exchange.failingSince));
+    return false;
+  }
+  if (exchange.failures++ == 0) {
+    exchange.failingSince = App().clock.preciseUnscaledTime;
+    retryingSince.insert(exchange.failingSince);
+  }
+  const float pause = std::min(kLongestPause, static_cast<float>(1 << std::min(exchange.failures, 5)));
+  StartTimer(this, pause, [this, exchange] { Send(exchange); }, TimeMode::Unscaled);
+  return true;
+}
+
+double ServiceClient::SecondsRetrying() const {
+  return retryingSince.empty() ? 0 : App().clock.preciseUnscaledTime - *retryingSince.begin();
 }
 
 void ServiceClient::Receive(const Exchange& exchange, const HttpResponse& response) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <set>
 
 #include "platform/online/wire/protocol.h"
 #include "platform/scene/application.h"
@@ -20,16 +21,27 @@ concept SignsIn = requires(typename Request::Result result) { result.sessionTick
 template <class Request>
 concept KeepsOrder = requires { Request::kKeepsOrder; };
 
+// What a call does when the service is away: a refused connection, no answer in time, or a 503.
+enum class Delivery {
+  Once,  // it fails
+  // It is sent again, with growing pauses, for as long as this program runs, and its callbacks hear only the answer
+  // that ends it. Only for a write that the service takes twice as once.
+  UntilAnswered,
+};
+
+// Whether the call failed for want of the service, rather than by its refusal: the same call may go through later.
+bool IsServiceAway(const ServiceError& error);
+
 // The connection to the backend service, reached as App().Get<ServiceClient>(). wire/ lists the requests.
 class ServiceClient : public Object {
  public:
   ServiceClient();
 
   // Exactly one of the callbacks runs, in a later frame, unless the owner is gone by then; either may be empty. The
-  // request goes through whatever becomes of the owner. Nothing is retried.
+  // request goes through whatever becomes of the owner.
   template <class Request>
   void Call(Owner owner, const Request& request, ServiceCallback<typename Request::Result> onSuccess = {},
-            ServiceErrorCallback onError = {}) {
+            ServiceErrorCallback onError = {}, Delivery delivery = Delivery::Once) {
     using Result = typename Request::Result;
     const auto read = [onSuccess = std::move(onSuccess)](const Json& answer) -> std::function<void()> {
       return [onSuccess, result = FromJson<Result>(answer)] {
@@ -42,7 +54,8 @@ class ServiceClient : public Object {
             .keepsOrder = KeepsOrder<Request>,
             .owner = owner,
             .read = read,
-            .onError = std::move(onError)});
+            .onError = std::move(onError),
+            .delivery = delivery});
   }
 
   // Sends a request again as it was made, perhaps by an earlier run, signed with the ticket that it was made with.
@@ -60,6 +73,9 @@ class ServiceClient : public Object {
   }
 
   bool IsSignedIn() const { return !sessionTicket.empty(); }
+  // Whether a call that is sent until answered waits to be sent again, and how long the oldest of them has failed.
+  bool IsRetrying() const { return !retryingSince.empty(); }
+  double SecondsRetrying() const;
   // Of the signed-in player.
   const wire::EntityKey& Entity() const { return entity; }
 
@@ -76,10 +92,15 @@ class ServiceClient : public Object {
     std::function<std::function<void()>(const Json& answer)> read;
     ServiceErrorCallback onError;
     std::string ticket;
+    Delivery delivery = Delivery::Once;
+    int failures = 0;
+    double failingSince = 0;  // in unscaled seconds, while it is being sent again
   };
 
   void Submit(Exchange exchange);
   void Send(const Exchange& exchange);
+  // Whether the exchange is to be sent again after this answer, which it then is, later.
+  bool SendAgainLater(Exchange& exchange, const HttpResponse& response);
   void Receive(const Exchange& exchange, const HttpResponse& response);
   void AdoptSignIn(const Json& answer);
 
@@ -87,6 +108,7 @@ class ServiceClient : public Object {
   std::string sessionTicket;
   wire::EntityKey entity;
   std::deque<Exchange> inOrder;  // the first is under way
+  std::multiset<double> retryingSince;
 };
 
 }  // namespace tovake

@@ -80,6 +80,11 @@ inline constexpr Allowance kRoomEntriesPerAddress{"rooms by address", 60, 2 * kS
 inline constexpr int64_t kNoShowPenalty = 3 * kMinute;
 inline constexpr int kNoShowsPerAddress = 4;  // more than a whole party that lost its network at once
 inline constexpr int64_t kNoShowMemory = 10 * kMinute;
+// The players of one address who search at once, or have been matched and are on their way to the server: two whole
+// matches behind one router. More would let a burst of fresh accounts from a few networks take every server while it
+// waits for them, before any is blamed for staying away. A carrier that puts a whole town behind one address holds
+// its players to this too.
+inline constexpr int64_t kSearchesPerAddress = 12;
 
 // --- Players' data ------------------------------------------------------------------------------------------------
 

@@ -47,6 +47,19 @@ void Enter(Call& call, const std::string& ticket, const wire::MatchPlayer& membe
                           call.now - limits::kNoShowMemory) < limits::kNoShowsPerAddress,
           ErrorCode::TooManyAttempts,
           "Players from your network did not join their last matches, so you cannot search for a few minutes.");
+  // Else a burst of fresh accounts from a few networks would fill the queue and every server, which would then wait
+  // for players who never come until they are blamed for it.
+  Require(call.db.Integer(
+              "SELECT COUNT(DISTINCT ticket_members.player) FROM ticket_members JOIN tickets ON tickets.id = ticket "
+              "LEFT JOIN servers ON servers.match_id = tickets.match_id AND tickets.status = $3 "
+              "WHERE ticket_members.address = $1 AND ticket_members.player <> $2 AND (tickets.status IN ($4, $5) "
+              "OR (servers.match_id IS NOT NULL AND tickets.judged = 0 AND ticket_members.reached = 0 "
+              "AND servers.assigned_at > $6 AND ticket_members.player NOT IN "
+              "(SELECT player FROM match_players WHERE match_players.match_id = tickets.match_id)))",
+              call.peerAddress, call.caller, kMatched, kWaitingForPlayers, kWaitingForMatch,
+              call.now - kPatienceForPlayers - kServerSilentAfter) < limits::kSearchesPerAddress,
+          ErrorCode::TooManyAttempts,
+          "Too many players from your network are searching or on their way to a match. Search again in a minute.");
   // Else one who never comes could be matched again and again while the first server still waits.
   Require(!call.db.First(
               "SELECT 1 FROM ticket_members JOIN tickets ON tickets.id = ticket "

@@ -6,7 +6,8 @@
 //
 // The game still writes the stake, the rank score, the coins and the counters itself. Such a write is answered as
 // taken when it agrees with what one of the player's recent matches gives, and changes nothing; a write that agrees
-// with none, or says a second time what a match gave, is refused.
+// with none, or claims for a match something else than it already did, is refused. The same write sent again, as the
+// game does while the service is away, is answered as the first was.
 #include <algorithm>
 #include <iterator>
 
@@ -88,23 +89,30 @@ std::vector<Seat> RecentSeats(Call& call) {
   return ordered;
 }
 
-// Notes that the caller has written this of the match, unless they already have.
-bool Note(Call& call, const Seat& seat, Claim claim, const std::string& value) {
-  return call.db
-      .First("INSERT INTO held_claims VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING 1", seat.match,
-             call.caller, KindOf(claim), value, call.now)
-      .has_value();
+enum class Noted { New, SentAgain, Taken };
+
+// Notes that the caller has written this of the match, unless they already have: the same again, or something else.
+Noted Note(Call& call, const Seat& seat, Claim claim, const std::string& value) {
+  if (call.db
+          .First("INSERT INTO held_claims VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING 1", seat.match,
+                 call.caller, KindOf(claim), value, call.now)
+          .has_value()) {
+    return Noted::New;
+  }
+  const auto held = call.db.First("SELECT value FROM held_claims WHERE match_id = $1 AND player = $2 AND kind = $3",
+                                  seat.match, call.caller, KindOf(claim));
+  return held && held->Text(0) == value ? Noted::SentAgain : Noted::Taken;
 }
 
-// Notes the claim against the first of the caller's matches that it agrees with and that has none of its kind yet,
-// and gives that match. Refuses it, having changed nothing, when there is no such match. A write may stand for more
-// than one kind of claim, tried in order.
+// Notes the claim against the first of the caller's matches that it agrees with and that has none of its kind yet, or
+// this very one, and gives that match. Refuses it, having changed nothing, when there is no such match. A write may
+// stand for more than one kind of claim, tried in order.
 Seat Answer(Call& call, const std::string& value, const std::function<std::vector<Claim>(const Seat&)>& claimsOf,
             const char* disagreement) {
   bool repeats = false;
   for (const Seat& seat : RecentSeats(call)) {
     for (const Claim claim : claimsOf(seat)) {
-      if (Note(call, seat, claim, value)) return seat;
+      if (Note(call, seat, claim, value) != Noted::Taken) return seat;
       repeats = true;
     }
   }

@@ -71,20 +71,24 @@ bool IsPostgresUrl(std::string_view location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-void Store::Transact(const std::function<void(Database&)>& work) { RunTransaction(work, false); }
+void Store::Transact(const std::function<void(Database&)>& work) { RunTransaction(work, Writes::Perhaps); }
 
-void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work) { RunTransaction(work, true); }
+void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work) { RunTransaction(work, Writes::Never); }
 
-void Store::RunTransaction(const std::function<void(Database&)>& work, bool onlyReading) {
+void Store::TransactAsWriter(const std::function<void(Database&)>& work) { RunTransaction(work, Writes::Surely); }
+
+void Store::RunTransaction(const std::function<void(Database&)>& work, Writes writes) {
   // On PostgreSQL a transaction reads without a writer's turn, which it takes only once it has come to a write, to be
   // run again. So what takes long before it writes, such as hashing a password, keeps no writer waiting.
+  const bool onlyReading = writes == Writes::Never;
   WriterTurns* writers = postgresWriters && !onlyReading ? &*postgresWriters : nullptr;
   std::optional<Turn> turn;
+  if (writers && writes == Writes::Surely) turn.emplace(writers, false);
   int conflictsWhileWriting = 0;
   std::unique_ptr<Database> connection = Borrow();
   for (int attempt = 0;; ++attempt) {
     try {
-      connection->Begin(attempt > 0, onlyReading || (writers && !turn));
+      connection->Begin(attempt > 0 || writes == Writes::Surely, onlyReading || (writers && !turn));
       work(*connection);
       connection->Commit();
       GiveBack(std::move(connection));

@@ -90,8 +90,8 @@ class Database {
   friend class Store;
   virtual std::vector<Row> Execute(Sql sql, std::span<const SqlValue> values) = 0;
   // `onlyReading` asks that a write throw WriteNeeded, having changed nothing. SQLite's readers always do, and only
-  // a transaction begun after a conflict may write.
-  virtual void Begin(bool afterConflict, bool onlyReading) = 0;
+  // a transaction begun as a writer, after a conflict or for work known to write, may write.
+  virtual void Begin(bool asWriter, bool onlyReading) = 0;
   virtual void Commit() = 0;
   // False when the connection is of no further use.
   virtual bool Rollback() = 0;
@@ -157,9 +157,13 @@ class Store {
   // The same, but throws WriteNeeded, having changed nothing, where `work` would have to wait for its turn to write:
   // on SQLite at its first write, and on PostgreSQL at any write.
   void TransactIfItOnlyReads(const std::function<void(Database&)>& work);
+  // The same as Transact, for work that has been found to write: it waits for its turn to write before it begins.
+  void TransactAsWriter(const std::function<void(Database&)>& work);
+
+  enum class Writes { Never, Perhaps, Surely };
 
  private:
-  void RunTransaction(const std::function<void(Database&)>& work, bool onlyReading);
+  void RunTransaction(const std::function<void(Database&)>& work, Writes writes);
   std::unique_ptr<Database> Borrow();
   void GiveBack(std::unique_ptr<Database> connection);
 

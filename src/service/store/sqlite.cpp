@@ -115,9 +115,9 @@ class Sqlite final : public Database {
     return rows;
   }
 
-  void Begin(bool afterConflict, bool) override {
+  void Begin(bool asWriter, bool) override {
     active = nullptr;
-    if (own && !afterConflict) {
+    if (own && !asWriter) {
       active = own.get();
       Run("BEGIN");
       return;

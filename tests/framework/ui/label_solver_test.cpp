@@ -101,5 +101,25 @@ TEST(LabelSolver, ANewNumberWaitsRatherThanPushOutOneBeingRead) {
   EXPECT_TRUE(std::ranges::all_of(placed, &PlacedLabel::isDrawn));
 }
 
+// Three heroes stand in a column, and the name of the middle one moves onto the number over the lowest. That number,
+// which the player has seen, finds other room by its own name and covers nothing; one that has just come waits.
+TEST(LabelSolver, ANumberThatHasBeenSeenFindsRoomWhenItsPlaceIsTaken) {
+  for (const bool wasSeen : {true, false}) {
+    std::vector<LabelToPlace> labels = {Name({600, 300}), Name({600, 230}), Number({600, 330}, 0, 2)};
+    LabelSolver solver;
+    const PlacedLabel first = solver.Place(kView, labels)[2];
+    ASSERT_TRUE(first.isDrawn);
+    if (wasSeen) labels[2].lastOffset = first.offset;
+
+    labels.push_back(Name(first.at + Vec2(0, 20)));
+    const std::span<const PlacedLabel> placed = solver.Place(kView, labels);
+    EXPECT_EQ(placed[2].isDrawn, wasSeen);
+    if (!placed[2].isDrawn) continue;
+    for (const size_t name : {0, 1, 3}) EXPECT_FALSE(Overlap(labels[2], placed[2].at, labels[name], placed[name].at));
+    EXPECT_LT(Distance(placed[2].at, placed[0].at), Distance(placed[2].at, placed[1].at)) << "by its own name";
+    EXPECT_LT(Distance(placed[2].at, placed[0].at), Distance(placed[2].at, placed[3].at)) << "by its own name";
+  }
+}
+
 }  // namespace
 }  // namespace tovake

@@ -352,10 +352,10 @@ TEST_F(Toolbox, NumbersOverAHeroStackOverItsNameNewestLowest) {
   EXPECT_NEAR(seen("Hero/Numbers/Second") - seen("Hero/Numbers/Third"), 30 * unit, 0.05f);
   EXPECT_NEAR(seen("Hero/Numbers/First") - seen("Hero/Numbers/Second"), 30 * unit, 0.05f);
 
-  // Once the newest has gone, the one before it takes its place.
+  // Once the newest has gone, the others stay where the player has been reading them.
   The<Transform>("Hero/Numbers/Third").GetGameObject().SetActive(false);
   app.RunFrames(1);
-  EXPECT_NEAR(seen("Hero/Numbers/Second") - name, (26 + 15) * unit, 0.05f);
+  EXPECT_NEAR(seen("Hero/Numbers/Second") - name, (26 + 15 + 30) * unit, 0.05f);
 
   // Near the top bar the name keeps its place under it, and a number that has no room above steps aside.
   for (const char* path : {"Hero/Name", "Hero/Numbers/First", "Hero/Numbers/Second"}) {

@@ -411,20 +411,23 @@ TEST_F(HostLinkTest, GarbageKeepsNobodyOutAndAFloodEndsItsSender) {
   EXPECT_EQ(client.ClosedFor(), ShutdownReason::ConnectionRefused);
 }
 
-// The host's socket, with a crowd of hellos before each datagram that really comes: from made-up addresses, or from
-// the ports of addresses that receive, and so say hello again with every cookie that they are given: one address, or
-// two hundred.
+// The host's socket, with a crowd of hellos before each datagram that really comes: from made-up addresses, from the
+// joiners' own address but other ports, or from the ports of addresses that receive, and so say hello again with every
+// cookie that they are given: one address, or two hundred.
 struct Crowd : Socket {
-  enum class Kind { Forgers, OneAddress, ManyAddresses };
+  enum class Kind { Forgers, ForgingTheJoiners, OneAddress, ManyAddresses };
+
+  // The joiners' ports are those that the simulated network hands out, far above the forged ones.
+  static constexpr uint16_t kForgedPorts = 5000;
 
   Crowd(std::unique_ptr<Socket> real, Bytes hello, Kind kind)
       : real(std::move(real)), hello(std::move(hello)), kind(kind) {}
   uint16_t Port() const override { return real->Port(); }
   void Send(NetAddress to, ByteView bytes) override {
-    if (to.host == 0) return real->Send(to, bytes);
+    if (to.host == 0 && to.port > 1024 + kForgedPorts) return real->Send(to, bytes);
     answered += bytes.size();
     if (bytes[0] == static_cast<uint8_t>(PacketKind::Challenge)) ++challenged;
-    if (kind != Kind::Forgers && bytes[0] == static_cast<uint8_t>(PacketKind::Cookie)) {
+    if (addressesReceive() && bytes[0] == static_cast<uint8_t>(PacketKind::Cookie)) {
       // A cookie comes back with the key that it is for: said again as a hello, it is the proof.
       Bytes& again = helloWithCookie[to.port];
       again.assign(bytes.begin(), bytes.end());
@@ -437,19 +440,23 @@ struct Crowd : Socket {
       return real->Receive();
     }
     ++said;
-    if (kind == Kind::Forgers) {
-      sender = sender % 5000 + 1;
-      return Datagram{{0x0A000000 + sender, static_cast<uint16_t>(1024 + sender)}, hello};
+    if (!addressesReceive()) {
+      sender = sender % kForgedPorts + 1;
+      const uint32_t host = kind == Kind::Forgers ? 0x0A000000 + sender : 0;
+      return Datagram{{host, static_cast<uint16_t>(1024 + sender)}, hello};
     }
     sender = sender % 1000 + 1;
-    const NetAddress from{kind == Kind::OneAddress ? 0x0A000042 : 0x0A000100 + sender % 200,
+    const NetAddress from{kind == Kind::OneAddress ? 0x0A000042 : 0x0A000100 + sender % kAddresses,
                           static_cast<uint16_t>(1024 + sender)};
     const auto cookie = helloWithCookie.find(from.port);
     saying = cookie == helloWithCookie.end() ? hello : cookie->second;
     return Datagram{from, saying};
   }
 
+  bool addressesReceive() const { return kind == Kind::OneAddress || kind == Kind::ManyAddresses; }
+
   static constexpr int kAhead = 300;
+  static constexpr int kAddresses = 200;
   std::unique_ptr<Socket> real;
   Bytes hello;
   Kind kind;
@@ -463,7 +470,8 @@ struct Crowd : Socket {
 };
 
 // Six joiners share one address, as a whole match behind one router would. The host keeps nothing for a hello, so no
-// crowd fills anything, and the crowd that receives is still answered.
+// crowd fills anything; a crowd that receives gets its few challenges a second and no more; and forgers, even in the
+// joiners' own name, cannot spend the joiners' share.
 TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
   Bytes hello;
   {
@@ -473,10 +481,18 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
     forger.Receive(0);
     hello = taps.sent.at(0);
   }
-  for (const auto kind : {Crowd::Kind::Forgers, Crowd::Kind::OneAddress, Crowd::Kind::ManyAddresses}) {
-    SCOPED_TRACE(kind == Crowd::Kind::Forgers      ? "forged addresses"
-                 : kind == Crowd::Kind::OneAddress ? "one address"
-                                                   : "200 addresses");
+  const struct {
+    Crowd::Kind kind;
+    const char* what;
+    int addresses;  // that receive
+  } crowds[] = {
+      {Crowd::Kind::Forgers, "forged addresses", 0},
+      {Crowd::Kind::ForgingTheJoiners, "the joiners' address forged", 0},
+      {Crowd::Kind::OneAddress, "one address", 1},
+      {Crowd::Kind::ManyAddresses, "200 addresses", Crowd::kAddresses},
+  };
+  for (const auto& [kind, what, addresses] : crowds) {
+    SCOPED_TRACE(what);
     SimulatedNetwork crowded;
     auto owned = std::make_unique<Crowd>(crowded.Open(1), hello, kind);
     Crowd& crowd = *owned;
@@ -494,21 +510,58 @@ TEST(HostLink, AFloodOfHellosTakesNoSeatFromOthers) {
       joiners.push_back(std::make_unique<ClientLink>(crowded.Open(0), ClientLink::Target{{0, 1}}, 0));
     const auto isSeated = [](const auto& joiner) { return !joiner->Player().IsNone(); };
     double time = 0;
-    while (!std::ranges::all_of(joiners, isSeated) && time < 1) {
-      time += 0.02;
-      flooded.Poll(time, seats);
-      for (const auto& joiner : joiners) {
-        while (joiner->Receive(time)) continue;
+    const auto runUntil = [&](double end, const auto& isDone) {
+      while (!isDone() && time < end) {
+        time += 0.02;
+        flooded.Poll(time, seats);
+        for (const auto& joiner : joiners) {
+          while (joiner->Receive(time)) continue;
+        }
       }
-    }
+    };
+    runUntil(1, [&] { return std::ranges::all_of(joiners, isSeated); });
     EXPECT_EQ(seats.joins, 6);
     EXPECT_LT(time, 0.2);
-    EXPECT_GT(crowd.said, 5000u);
+    // The flood goes on for a few seconds, so that its addresses' buckets leak and fill again.
+    runUntil(3, [] { return false; });
+    EXPECT_GT(crowd.said, 40'000u);  // over 10,000 a second
     EXPECT_LE(crowd.answered, crowd.said * hello.size());
-    if (kind != Crowd::Kind::Forgers) {
-      EXPECT_GT(crowd.challenged, crowd.said / 2);
+    const double allowed = GreetingBudget::kBurst + time / GreetingBudget::kLeakInterval + 1;
+    EXPECT_LE(crowd.challenged, addresses * allowed);
+    if (addresses > 0) {
+      EXPECT_GE(crowd.challenged, addresses * (allowed - 2));
     }
   }
+}
+
+// An address gets its burst of challenges and then one an interval; a crowd that fills its own buckets leaves nearly
+// every other address its whole share, as it fills only the lower of its two.
+TEST(GreetingBudget, AnAddressGetsItsBurstThenOneAnIntervalAndACrowdLeavesOthersTheirShare) {
+  GreetingBudget budget;
+  const GreetingBudget::Buckets one = budget.Of(0x0A000001);
+  int given = 0;
+  for (; budget.HasRoom(one) && given < 100; ++given) budget.Spend(one);
+  EXPECT_EQ(given, GreetingBudget::kBurst);
+  budget.Leak(GreetingBudget::kLeakInterval * 0.9);
+  EXPECT_FALSE(budget.HasRoom(one));
+  budget.Leak(GreetingBudget::kLeakInterval * 1.1);
+  ASSERT_TRUE(budget.HasRoom(one));
+  budget.Spend(one);
+  EXPECT_FALSE(budget.HasRoom(one));
+
+  constexpr uint32_t kAttackers = 2000;
+  for (uint32_t host = 0x0B000000; host < 0x0B000000 + kAttackers; ++host) {
+    const GreetingBudget::Buckets buckets = budget.Of(host);
+    while (budget.HasRoom(buckets)) budget.Spend(buckets);
+  }
+  constexpr uint32_t kOthers = 100'000;
+  int refused = 0;
+  for (uint32_t host = 0x0C000000; host < 0x0C000000 + kOthers; ++host) refused += !budget.HasRoom(budget.Of(host));
+  EXPECT_LT(refused, kOthers / 100);
+
+  budget.Leak(GreetingBudget::kLeakInterval * (GreetingBudget::kBurst + 2));
+  EXPECT_TRUE(budget.HasRoom(one));
+  EXPECT_TRUE(budget.HasRoom(budget.Of(0x0B000000)));
 }
 
 // Datagrams held in a batch and sent one by one come in whole, in order and from their sender, a batch at a time; one

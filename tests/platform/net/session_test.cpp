@@ -313,6 +313,35 @@ TEST_F(SessionTest, OnACleanLinkMovementIsSmoothAndNeedsNoCorrection) {
   EXPECT_NEAR(walker.runner->GetPlayerRtt(walker.runner->LocalPlayer()), 0.1, 0.035);
 }
 
+// When the states that it is drawn between are lost, a proxy stands at the newest one it has; the next state then
+// moves its path on, and what is drawn drifts there rather than leaps.
+TEST_F(SessionTest, AProxyThatRanOutOfStatesCatchesUpWithoutALeap) {
+  network->conditions = {.roundTrip = 0.1, .loss = 0.2};
+  Join(SessionMode::Server);
+  Peer& walker = Join();
+  Peer& watcher = Join();
+  walker.GetDiary().pad.stick = {0, 1};
+  Run(1);
+  const Hero& proxy = *watcher.HeroOf(walker);
+  const auto* transform = proxy.GetComponent<NetworkTransform>();
+  constexpr float kPace = 5.0f / kTickRate;
+  int stalls = 0;
+  float widestStep = 0;
+  float widestJump = 0;
+  for (int frame = 0; frame < 10 * kTickRate; ++frame) {
+    const float before = proxy.GetTransform().Position().z;
+    RunFrame();
+    const float step = proxy.GetTransform().Position().z - before;
+    if (step < kPace / 2) ++stalls;
+    widestStep = std::max(widestStep, step);
+    widestJump = std::max(widestJump, transform->DrawnJump());
+  }
+  ASSERT_GT(stalls, 5) << "the link should have left the proxy without a state to go to";
+  EXPECT_LT(widestStep, 2 * kPace);
+  EXPECT_GT(widestJump, 0);
+  EXPECT_LT(widestJump, kPace);
+}
+
 // An input like the one before rides on the confirmations of the states alone; a changed one leaves at once.
 TEST_F(SessionTest, AnInputThatStaysAsItWasNeedsFewerMessagesAndNoCorrection) {
   network->conditions.roundTrip = 0.1;

@@ -21,12 +21,18 @@ class Online : public testing::Test {
 
   // Notes the outcome in `heard`.
   template <class Request>
-  void Call(const Request& request, Owner owner = Owner::WholeRun()) {
+  void Call(const Request& request, Owner owner = Owner::WholeRun(), Delivery delivery = Delivery::Once) {
     app.Get<ServiceClient>().Call(
         owner, request, [this](const auto&) { heard.push_back("ok"); },
         [this](const ServiceError& error) {
           heard.push_back(error.Report() + (error.RefusedCredentials() ? "!" : ""));
-        });
+        },
+        delivery);
+  }
+
+  template <class Request>
+  void CallUntilAnswered(const Request& request) {
+    Call(request, Owner::WholeRun(), Delivery::UntilAnswered);
   }
 
   Caller SignIn() {
@@ -93,6 +99,53 @@ TEST_F(Online, ALaterScoreNeverOvertakesAnEarlierOne) {
   }
   app.RunFor(5);
   EXPECT_EQ(local.Call(ann, wire::GetStatistics{}).statistics.at(0).value, 2);
+}
+
+// Refused connections, a 503 and an answer lost on its way back: each write lands in the end, in its order, and its
+// caller hears only the answer that ended it. A refusal is not sent again.
+TEST_F(Online, AWriteSentUntilAnsweredOutlastsAServiceThatIsAway) {
+  const Caller ann = SignIn();
+  ServiceClient& client = app.Get<ServiceClient>();
+  const auto score = [](int value) {
+    wire::UpdateStatistics request;
+    request.statistics.push_back({"RankScore", value});
+    return request;
+  };
+  const auto served = [&] { return std::ranges::count(local.servedOperations, std::string("UpdateStatistics")); };
+
+  local.isDown = true;
+  CallUntilAnswered(score(1));
+  CallUntilAnswered(score(2));
+  Call(wire::GetAccount{});
+  app.RunFor(300);
+  EXPECT_THAT(heard, ElementsAre("Cannot reach the server: Connection refused."));
+  EXPECT_TRUE(client.IsRetrying());
+  EXPECT_GE(client.SecondsRetrying(), 299);
+  local.isDown = false;
+  app.RunFor(31);
+  EXPECT_THAT(heard, ElementsAre(testing::_, "ok", "ok"));
+  EXPECT_EQ(local.Call(ann, wire::GetStatistics{}).statistics.at(0).value, 2);
+  EXPECT_FALSE(client.IsRetrying());
+
+  heard.clear();
+  local.failingOperations = {"UpdateStatistics"};
+  CallUntilAnswered(score(3));
+  app.RunFor(20);
+  local.failingOperations.clear();
+  int answers = 0;
+  local.losesRequest = [&] { return ++answers == 2; };  // the first one's answer
+  const int before = static_cast<int>(served());
+  app.RunFor(61);
+  EXPECT_THAT(heard, ElementsAre("ok"));
+  EXPECT_EQ(served() - before, 2);
+  EXPECT_EQ(local.Call(ann, wire::GetStatistics{}).statistics.at(0).value, 3);
+
+  heard.clear();
+  local.losesRequest = nullptr;
+  CallUntilAnswered(wire::SignInWithEmail{"ann@example.org", "wrong"});
+  app.RunFor(31);
+  EXPECT_THAT(heard, ElementsAre("Wrong e-mail address or password.!"));
+  EXPECT_FALSE(client.IsRetrying());
 }
 
 TEST_F(Online, AHostedNameIsKeptAliveUntilItIsReleased) {

@@ -18,6 +18,7 @@ struct Caller {
   std::string id;
   std::string ticket;
   wire::EntityKey entity;
+  std::string address = "127.0.0.1";  // that the direct calls come from
 };
 
 class LocalService {
@@ -71,7 +72,7 @@ class LocalService {
   template <class Request>
   service::Response Send(const Caller& caller, const Request& request) {
     return service.Handle(
-        {Request::kOperation, caller.ticket, ToJsonText(request), "127.0.0.1", trust == Trust::Scenes});
+        {Request::kOperation, caller.ticket, ToJsonText(request), caller.address, trust == Trust::Scenes});
   }
   static Json Expect(const service::Response& response);
 

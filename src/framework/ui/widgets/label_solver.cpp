@@ -15,36 +15,56 @@ bool HasArea(Vec2 footprint) { return footprint.x > 0 && footprint.y > 0; }
 
 }  // namespace
 
-std::span<const PlacedLabel> LabelSolver::Place(Rect view, std::span<const LabelToPlace> labels) {
-  // A number that the player was reading does not go for a newer one that took its room: in a scrum, where each blow
-  // brings a number, it would blink out and back as the heroes move. The newer ones wait instead. Each round holds
-  // back at least one more, and a few rounds settle all but the rarest crowds.
-  constexpr int kRounds = 4;
-  heldBack.assign(labels.size(), false);
-  Solve(view, labels);
-  for (int round = 1; round < kRounds; ++round) {
-    bool holdsMore = false;
-    for (const Work& read : work) {
-      if (!read.label->yields || !read.label->lastOffset || read.isDrawn) continue;
-      const Vec2 wasAt = Start(read) + *read.label->lastOffset;
-      for (const Work& newer : work) {
-        if (!newer.label->yields || newer.label->lastOffset || !newer.isDrawn) continue;
-        const Vec2 room = (read.label->footprint + newer.footprint) / 2.0f;
-        const bool tookItsRoom = std::abs(newer.at.x - wasAt.x) < room.x &&
-                                 newer.at.y < wasAt.y + room.y + read.label->rise && newer.at.y > wasAt.y - room.y;
-        if (newer.label->owner == read.label->owner || tookItsRoom) holdsMore = heldBack[newer.index] = true;
-      }
-    }
-    if (!holdsMore) break;
-    Solve(view, labels);
+// Where a label that yields may go: near the place it starts from, on the screen, and where it is taken for its own
+// thing's.
+struct LabelSolver::Reach {
+  const LabelSolver& solver;
+  const Work& label;
+  Rect view;
+  const Work* owner;
+  Vec2 start;      // its own place, moved as its owner's label was
+  Vec2 overOwner;  // from its owner's label to its own place, before either moved
+  float farthest;
+  float farthestUnder;
+  float farthestAside;
+
+  Reach(const LabelSolver& solver, const Work& label, Rect view, float heights = kFarthestMove, float widths = 1)
+      : solver(solver),
+        label(label),
+        view(view),
+        owner(label.label->owner >= 0 ? &solver.work[solver.placeOf[static_cast<size_t>(label.label->owner)]]
+                                      : nullptr),
+        start(solver.Start(label)),
+        overOwner(owner ? label.resting - owner->resting : Vec2()),
+        farthest(heights * label.footprint.y),
+        farthestUnder(farthest + label.label->rise + (owner ? owner->footprint.y : 0)),
+        farthestAside(widths * label.footprint.x) {}
+
+  bool IsNear(Vec2 at) const {
+    constexpr float kTolerance = 0.5f;  // pixels, for a label kept at a side, or given a place that only touches
+    const Vec2 size = label.footprint;
+    const Vec2 moved = at - start;
+    return at.x - size.x / 2 >= view.min.x - kTolerance && at.x + size.x / 2 <= view.max.x + kTolerance &&
+           at.y - size.y / 2 >= view.min.y && at.y <= label.label->highest &&
+           std::abs(moved.x) <= farthestAside + kTolerance && moved.y <= farthest + kTolerance &&
+           -moved.y <= farthestUnder + kTolerance;
   }
 
-  placed.resize(labels.size());
-  for (const Work& label : work) placed[label.index] = {label.at, label.at - Start(label), label.isDrawn};
-  return placed;
-}
+  // Nearer its thing's label, or the place of its thing's numbers over it, than any other thing's.
+  bool IsOwn(Vec2 at) const {
+    if (!owner) return true;
+    const auto fromThing = [&](const Work& thing) { return DistanceToSegment(at, thing.at, thing.at + overOwner); };
+    const float fromOwn = fromThing(*owner);
+    // The labels that do not yield come first.
+    for (const Work& thing : solver.work) {
+      if (thing.label->yields) break;
+      if (&thing != owner && fromThing(thing) < fromOwn) return false;
+    }
+    return true;
+  }
+};
 
-void LabelSolver::Solve(Rect view, std::span<const LabelToPlace> labels) {
+std::span<const PlacedLabel> LabelSolver::Place(Rect view, std::span<const LabelToPlace> labels) {
   work.clear();
   for (size_t i = 0; i < labels.size(); ++i) {
     const LabelToPlace& label = labels[i];
@@ -52,7 +72,7 @@ void LabelSolver::Solve(Rect view, std::span<const LabelToPlace> labels) {
     Vec2 at = label.at;
     const float halfWidth = label.footprint.x / 2;
     if (halfWidth > 0) at.x = std::clamp(at.x, view.min.x + halfWidth, std::max(view.min.x, view.max.x - halfWidth));
-    work.push_back({&label, i, at, at, heldBack[i] ? Vec2() : label.footprint, !heldBack[i]});
+    work.push_back({&label, i, at, at, label.footprint});
   }
   // Those that do not yield first. Then the nearest first, which are lowest on the screen: each keeps its place, and
   // the farther ones make way. Of two at the same height, such as two numbers that popped up over one hero, the newer
@@ -65,20 +85,46 @@ void LabelSolver::Solve(Rect view, std::span<const LabelToPlace> labels) {
   placeOf.resize(labels.size());
   for (size_t place = 0; place < work.size(); ++place) placeOf[work[place].index] = place;
 
-  for (size_t place = 0; place < work.size(); ++place) {
+  settled.clear();
+  for (size_t place = 0; place < work.size() && !work[place].label->yields; ++place) {
     Work& label = work[place];
-    if (!label.isDrawn) continue;
-    if (label.label->yields) {
-      PlaceYielding(place, view);
-      continue;
-    }
-    MakeWay(place, 1);
+    MakeWay(label, 1);
     // Up there it would slide under the top bar: it stays below it, and below the labels that it meets there.
     if (label.at.y > label.label->highest) {
       label.at.y = label.label->highest;
-      MakeWay(place, -1);
+      MakeWay(label, -1);
+    }
+    Settle(place);
+  }
+  // Then the numbers that the player has seen, so that a newer one never takes their room: it waits instead. First
+  // those that keep their places, so that one that has to move goes round them.
+  for (size_t place = 0; place < work.size(); ++place) {
+    Work& label = work[place];
+    if (!label.label->yields || !label.label->lastOffset) continue;
+    const Reach reach(*this, label, view);
+    const Vec2 wasAt = reach.start + *label.label->lastOffset;
+    if (reach.IsNear(wasAt) && reach.IsOwn(wasAt) && !OverlapsAny(label, wasAt)) {
+      label.at = wasAt;
+      Settle(place);
     }
   }
+  for (const bool seen : {true, false}) {
+    for (size_t place = 0; place < work.size(); ++place) {
+      const Work& label = work[place];
+      if (label.label->yields && label.label->lastOffset.has_value() == seen && !label.isDrawn) {
+        if (PlaceYielding(work[place], view)) Settle(place);
+      }
+    }
+  }
+
+  placed.resize(labels.size());
+  for (const Work& label : work) placed[label.index] = {label.at, label.at - Start(label), label.isDrawn};
+  return placed;
+}
+
+void LabelSolver::Settle(size_t place) {
+  work[place].isDrawn = true;
+  if (HasArea(work[place].footprint)) settled.push_back(place);
 }
 
 Vec2 LabelSolver::Start(const Work& label) const {
@@ -91,18 +137,16 @@ Vec2 LabelSolver::Start(const Work& label) const {
 // It is kept clear of the whole of its rise under a label that stays, and under one that rises too where it goes down,
 // since those placed before it came later and rise later. Over an older one it may rise with it.
 bool LabelSolver::Overlaps(const Work& moving, Vec2 at, const Work& other, float direction) const {
-  if (!HasArea(other.footprint)) return false;
   const Vec2 room = (moving.footprint + other.footprint) / 2.0f;
   const float rise = other.label->yields && direction > 0 ? 0 : moving.label->rise;
   return std::abs(at.x - other.at.x) < room.x && at.y < other.at.y + room.y && at.y > other.at.y - room.y - rise;
 }
 
-void LabelSolver::MakeWay(size_t place, float direction) {
-  Work& label = work[place];
+void LabelSolver::MakeWay(Work& label, float direction) {
   if (!HasArea(label.footprint)) return;
   for (bool moved = true; moved;) {
     moved = false;
-    for (size_t before = 0; before < place; ++before) {
+    for (const size_t before : settled) {
       const Work& other = work[before];
       if (!Overlaps(label, label.at, other, direction)) continue;
       // The same sums as Overlaps, so that a label given this place overlaps that one no more.
@@ -114,63 +158,51 @@ void LabelSolver::MakeWay(size_t place, float direction) {
   }
 }
 
-bool LabelSolver::OverlapsAny(size_t place, Vec2 at) const {
-  for (size_t before = 0; before < place; ++before) {
-    if (Overlaps(work[place], at, work[before], -1)) return true;
-  }
-  return false;
+bool LabelSolver::OverlapsAny(const Work& label, Vec2 at) const {
+  return std::ranges::any_of(settled, [&](size_t other) { return Overlaps(label, at, work[other], 1); });
 }
 
-void LabelSolver::PlaceYielding(size_t place, Rect view) {
-  Work& label = work[place];
-  const LabelToPlace& given = *label.label;
-  const Work* owner = given.owner >= 0 ? &work[placeOf[static_cast<size_t>(given.owner)]] : nullptr;
-  // It moves with the label of its thing where that has made way, and it is seen as its thing's where it is nearer
-  // that thing's label, or the place of its thing's numbers over it, than any other thing's.
-  const Vec2 start = Start(label);
-  const Vec2 overOwner = owner ? label.resting - owner->resting : Vec2();
-  const auto fromThing = [&](const Work& thing, Vec2 at) {
-    return DistanceToSegment(at, thing.at, thing.at + overOwner);
-  };
-  const auto isOwn = [&](Vec2 at) {
-    if (!owner) return true;
-    const float fromOwn = fromThing(*owner, at);
-    // The labels that do not yield come first.
-    for (size_t other = 0; other < work.size() && !work[other].label->yields; ++other) {
-      if (&work[other] != owner && fromThing(work[other], at) < fromOwn) return false;
-    }
-    return true;
-  };
+bool LabelSolver::PlaceYielding(Work& label, Rect view) {
+  const Reach reach(*this, label, view);
+  const Vec2 start = reach.start;
   const Vec2 size = label.footprint;
-  const auto isOnScreen = [&](Vec2 at) {
-    constexpr float kTolerance = 0.5f;  // pixels, for a label kept at a side
-    return at.x - size.x / 2 >= view.min.x - kTolerance && at.x + size.x / 2 <= view.max.x + kTolerance &&
-           at.y - size.y / 2 >= view.min.y && at.y <= given.highest;
-  };
-  const float farthest = kFarthestMove * size.y;
-
   // Over its thing's label, in its own column first, then a step to the left, then one to the right.
   for (const float side : {0.0f, -1.0f, 1.0f}) {
     label.at = start + Vec2(size.x * side, 0);
-    MakeWay(place, 1);
-    if (label.at.y - start.y <= farthest && isOnScreen(label.at) && isOwn(label.at)) return;
+    MakeWay(label, 1);
+    if (reach.IsNear(label.at) && reach.IsOwn(label.at)) return true;
   }
   // Then under that label, over the thing itself, as where the top bar leaves no room over it.
   label.at = start;
-  label.at.y = std::min(label.at.y, given.highest);
-  MakeWay(place, -1);
-  const float farthestUnder = farthest + given.rise + (owner ? owner->footprint.y : 0);
-  if (start.y - label.at.y <= farthestUnder && isOnScreen(label.at) && isOwn(label.at)) return;
-  // Then where it was a frame ago. As the heroes of a scrum cross, the place over one hero's name can turn nearer
-  // another's, and a number that the player is reading would blink out: one that is drawn stays put instead, moving
-  // with its thing's label, while nothing takes its room.
-  if (given.lastOffset && std::abs(given.lastOffset->x) <= size.x && given.lastOffset->y <= farthest &&
-      -given.lastOffset->y <= farthestUnder) {
-    label.at = start + *given.lastOffset;
-    if (isOnScreen(label.at) && !OverlapsAny(place, label.at)) return;
+  label.at.y = std::min(label.at.y, label.label->highest);
+  MakeWay(label, -1);
+  if (reach.IsNear(label.at) && reach.IsOwn(label.at)) return true;
+  // A newer one waits for room there. One that the player has seen does not blink out as the heroes of a scrum cross
+  // and their labels take its room: it goes to the nearest free place to where it was on a grid of its size about its
+  // thing's label, within a reach of kFarthestSeenMove, and seen as its thing's where any such place is free.
+  if (!label.label->lastOffset) {
+    label.footprint = Vec2();
+    return false;
   }
-  label.footprint = Vec2();
-  label.isDrawn = false;
+  const Vec2 wasAt = start + *label.label->lastOffset;
+  const Reach further(*this, label, view, kFarthestSeenMove.y, kFarthestSeenMove.x);
+  std::optional<Vec2> nearest[2];  // of those that are not and those that are seen as its thing's
+  const auto consider = [&](Vec2 at) {
+    if (!further.IsNear(at) || OverlapsAny(label, at)) return;
+    std::optional<Vec2>& best = nearest[further.IsOwn(at)];
+    if (!best || Distance(at, wasAt) < Distance(*best, wasAt)) best = at;
+  };
+  consider(wasAt);
+  const float lowest = -std::floor(further.farthestUnder / size.y);
+  for (float aside = -kFarthestSeenMove.x; aside <= kFarthestSeenMove.x; ++aside) {
+    for (float up = lowest; up <= kFarthestSeenMove.y; ++up) consider(start + Vec2(aside, up) * size);
+  }
+  if (!nearest[0] && !nearest[1]) {
+    label.footprint = Vec2();
+    return false;
+  }
+  label.at = nearest[1] ? *nearest[1] : *nearest[0];
+  return true;
 }
 
 }  // namespace tovake

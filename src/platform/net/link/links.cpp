@@ -128,6 +128,7 @@ void HostLink::Poll(double time, Listener& listener) {
     connection.allowance = std::min(connection.allowance + (time - now) * kPacketsPerSecond, kPacketBurst);
   }
   now = time;
+  greetings.Leak(now);
   exchangesLeft = kMaxExchangesPerPoll;
 
   for (int i = 0; i < kMaxDatagramsPerPoll; ++i) {
@@ -154,8 +155,11 @@ void HostLink::Poll(double time, Listener& listener) {
 // Nothing of a joiner is kept before its join opens, so that no crowd of hellos, from forged addresses or real ones,
 // can fill a list and push a joiner out. A first hello only gets a cookie: only who receives at the address can say
 // hello again with it. That second hello gets a salt, made from the address, the joiner's key and the time, which the
-// join brings back for the host to make again and check before it spends a key exchange on it.
+// join brings back for the host to make again and check before it spends a key exchange on it. An address that has
+// had its few challenges lately is not answered at all: that is what bounds the answers to a crowd that receives.
 void HostLink::OnHello(const Datagram& datagram) {
+  const GreetingBudget::Buckets buckets = greetings.Of(datagram.from.host);
+  if (!greetings.HasRoom(buckets)) return;
   const auto hello = Decode<Introduction>(datagram.bytes, PacketKind::Hello);
   if (!hello) return;
   const int64_t slot = CookieSlot(now);
@@ -163,6 +167,7 @@ void HostLink::OnHello(const Datagram& datagram) {
     const Introduction cookie{hello->key, cookies.Make(datagram.from, hello->key, slot)};
     return socket->Send(datagram.from, Encode(cookie, PacketKind::Cookie));
   }
+  greetings.Spend(buckets);
   const Introduction challenge{keys.publicKey, salts.Make(datagram.from, hello->key, slot)};
   socket->Send(datagram.from, Encode(challenge, PacketKind::Challenge));
 }

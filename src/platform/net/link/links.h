@@ -1,6 +1,7 @@
 // The two ends of the handshake, and the connections that it leaves. Times are seconds on any steady clock.
 #pragma once
 
+#include "platform/net/link/greeting_budget.h"
 #include "platform/net/link/secure_channel.h"
 #include "platform/net/session_types.h"
 
@@ -62,6 +63,7 @@ class HostLink {
   // a salt, made the same way under another secret, answers a hello with a cookie and comes back with the join.
   CookieMaker cookies;
   CookieMaker salts;
+  GreetingBudget greetings;
   std::vector<Connection> connections;
   ConnectionId nextId = 1;
   double now = 0;

@@ -91,7 +91,10 @@ void ClientSession::AdvanceClocks(double now) {
   const double ticksPerMessage = std::max<double>(kTicksPerInputMessage, ticksPerFrame);
   predictionClock.Advance(
       now * kTickRate, ticksPerMessage + kTicksPerInputMessage * Resends() + kJitterMargin * predictionClock.Jitter());
-  proxyClock.Advance(now * kTickRate, -(kTicksPerSnapshot * Resends() + 0.5 + kJitterMargin * proxyClock.Jitter()));
+  // Proxies are shown far enough behind the newest state that the next one comes before it is reached, even after the
+  // longer of the two gaps between states, and on a lossy link after a lost one.
+  const double proxyMargin = kWidestSnapshotGap + kTicksPerSnapshot * (Resends() - 1) + 0.5;
+  proxyClock.Advance(now * kTickRate, -(proxyMargin + kJitterMargin * proxyClock.Jitter()));
 }
 
 void ClientSession::Apply(const Snapshot& snapshot) {

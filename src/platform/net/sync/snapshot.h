@@ -16,6 +16,7 @@ inline constexpr int kTicksPerSnapshotPair = 2 * kTicksPerSnapshot;
 inline constexpr int kSecondSnapshotTick = 2;
 static_assert(kSecondSnapshotTick % kTicksPerInputMessage == 0 &&
               (kTicksPerSnapshotPair - kSecondSnapshotTick) % kTicksPerInputMessage == 0);
+inline constexpr int kWidestSnapshotGap = std::max(kSecondSnapshotTick, kTicksPerSnapshotPair - kSecondSnapshotTick);
 // States are counted from 0, the empty one of tick 0. This gives the number of the newest state at or before `tick`.
 inline constexpr int SnapshotNumberOf(int tick) {
   return tick / kTicksPerSnapshotPair * 2 + (tick % kTicksPerSnapshotPair >= kSecondSnapshotTick ? 1 : 0);
