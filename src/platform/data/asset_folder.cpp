@@ -6,6 +6,13 @@
 namespace tovake {
 namespace {
 
+// Merging adds to the lists of entries one by one, each of which then has room for up to twice as many; a document is
+// kept as long as its folder.
+void ShrinkToFit(Node& node) {
+  node.items.shrink_to_fit();
+  for (Node& item : node.items) ShrinkToFit(item);
+}
+
 std::string YamlFile(std::string_view path) { return std::string(path) + ".yaml"; }
 
 }  // namespace
@@ -45,6 +52,7 @@ const Node* AssetFolder::FindDocument(std::string_view path) {
   File& file = found->second;
   if (!file.document) {
     file.document = Expand(Parse(*found), *this);
+    ShrinkToFit(*file.document);
     // Only a file that others extend needs its text as written again; any other is read anew if one ever does.
     if (!file.isExtended) file.source.reset();
   }

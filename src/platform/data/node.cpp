@@ -66,6 +66,8 @@ class NodeBuilder : public YAML::EventHandler {
   void Close() {
     OpenNode closed = std::move(open.back());
     open.pop_back();
+    // The trees of the data files last as long as the program: none keeps room for more entries than it has.
+    closed.node.items.shrink_to_fit();
     Add(std::move(closed.node), closed.anchor);
   }
 
