@@ -121,5 +121,30 @@ TEST(LabelSolver, ANumberThatHasBeenSeenFindsRoomWhenItsPlaceIsTaken) {
   }
 }
 
+// A hero's name fills a corner of the screen so that a number the player is reading has no room at its size: it is
+// drawn a little smaller where it was, clear of the name, and at its size again once there is room.
+TEST(LabelSolver, ANumberThatHasBeenSeenShrinksWhereNoRoomIsLeft) {
+  const Rect corner{{0, 0}, {140, 100}};
+  std::vector<LabelToPlace> labels = {Name({70, 50}), Number({70, 88}, 0, 1)};
+  for (LabelToPlace& label : labels) label.highest = 90;
+  labels[1].lastOffset = Vec2();
+  LabelSolver solver;
+  const PlacedLabel number = solver.Place(corner, labels)[1];
+  ASSERT_TRUE(number.isDrawn);
+  EXPECT_LT(number.scale, 1);
+  EXPECT_GT(number.scale, 0.5f);
+  LabelToPlace shrunk = labels[1];
+  shrunk.footprint *= number.scale;
+  EXPECT_FALSE(Overlap(shrunk, number.at, labels[0], solver.Place(corner, labels)[0].at));
+  EXPECT_LE(number.at.y, 90.01f) << "below the top bar";
+
+  labels[1].lastOffset.reset();
+  EXPECT_FALSE(solver.Place(corner, labels)[1].isDrawn) << "one that has just come waits";
+
+  for (LabelToPlace& label : labels) label.highest = 620;
+  labels[1].lastOffset = number.offset;
+  EXPECT_EQ(solver.Place(kView, labels)[1].scale, 1);
+}
+
 }  // namespace
 }  // namespace tovake

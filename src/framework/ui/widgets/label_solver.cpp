@@ -118,7 +118,7 @@ std::span<const PlacedLabel> LabelSolver::Place(Rect view, std::span<const Label
   }
 
   placed.resize(labels.size());
-  for (const Work& label : work) placed[label.index] = {label.at, label.at - Start(label), label.isDrawn};
+  for (const Work& label : work) placed[label.index] = {label.at, label.at - Start(label), label.scale, label.isDrawn};
   return placed;
 }
 
@@ -138,7 +138,7 @@ Vec2 LabelSolver::Start(const Work& label) const {
 // since those placed before it came later and rise later. Over an older one it may rise with it.
 bool LabelSolver::Overlaps(const Work& moving, Vec2 at, const Work& other, float direction) const {
   const Vec2 room = (moving.footprint + other.footprint) / 2.0f;
-  const float rise = other.label->yields && direction > 0 ? 0 : moving.label->rise;
+  const float rise = other.label->yields && direction > 0 ? 0 : moving.label->rise * moving.scale;
   return std::abs(at.x - other.at.x) < room.x && at.y < other.at.y + room.y && at.y > other.at.y - room.y - rise;
 }
 
@@ -151,7 +151,7 @@ void LabelSolver::MakeWay(Work& label, float direction) {
       if (!Overlaps(label, label.at, other, direction)) continue;
       // The same sums as Overlaps, so that a label given this place overlaps that one no more.
       const Vec2 room = (label.footprint + other.footprint) / 2.0f;
-      const float rise = other.label->yields && direction > 0 ? 0 : label.label->rise;
+      const float rise = other.label->yields && direction > 0 ? 0 : label.label->rise * label.scale;
       label.at.y = direction > 0 ? other.at.y + room.y : other.at.y - room.y - rise;
       moved = true;
     }
@@ -185,24 +185,34 @@ bool LabelSolver::PlaceYielding(Work& label, Rect view) {
     return false;
   }
   const Vec2 wasAt = start + *label.label->lastOffset;
+  // The reach is measured at its full size, so that a smaller one goes no further from its thing.
   const Reach further(*this, label, view, kFarthestSeenMove.y, kFarthestSeenMove.x);
-  std::optional<Vec2> nearest[2];  // of those that are not and those that are seen as its thing's
-  const auto consider = [&](Vec2 at) {
-    if (!further.IsNear(at) || OverlapsAny(label, at)) return;
-    std::optional<Vec2>& best = nearest[further.IsOwn(at)];
-    if (!best || Distance(at, wasAt) < Distance(*best, wasAt)) best = at;
-  };
-  consider(wasAt);
-  const float lowest = -std::floor(further.farthestUnder / size.y);
-  for (float aside = -kFarthestSeenMove.x; aside <= kFarthestSeenMove.x; ++aside) {
-    for (float up = lowest; up <= kFarthestSeenMove.y; ++up) consider(start + Vec2(aside, up) * size);
+  const Vec2 seenReach = kFarthestSeenMove * size;
+  for (const float scale : kSeenScales) {
+    label.scale = scale;
+    label.footprint = size * scale;
+    const Vec2 step = label.footprint;
+    std::optional<Vec2> nearest[2];  // of those that are not and those that are seen as its thing's
+    const auto consider = [&](Vec2 at) {
+      if (!further.IsNear(at) || OverlapsAny(label, at)) return;
+      std::optional<Vec2>& best = nearest[further.IsOwn(at)];
+      if (!best || Distance(at, wasAt) < Distance(*best, wasAt)) best = at;
+    };
+    consider(wasAt);
+    const float lowest = -std::floor(further.farthestUnder / step.y);
+    const float farthestAside = std::floor(seenReach.x / step.x);
+    const float farthestUp = std::floor(seenReach.y / step.y);
+    for (float aside = -farthestAside; aside <= farthestAside; ++aside) {
+      for (float up = lowest; up <= farthestUp; ++up) consider(start + Vec2(aside, up) * step);
+    }
+    if (nearest[0] || nearest[1]) {
+      label.at = nearest[1] ? *nearest[1] : *nearest[0];
+      return true;
+    }
   }
-  if (!nearest[0] && !nearest[1]) {
-    label.footprint = Vec2();
-    return false;
-  }
-  label.at = nearest[1] ? *nearest[1] : *nearest[0];
-  return true;
+  label.scale = 1;
+  label.footprint = Vec2();
+  return false;
 }
 
 }  // namespace tovake

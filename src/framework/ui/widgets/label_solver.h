@@ -30,7 +30,8 @@ struct LabelToPlace {
 
 struct PlacedLabel {
   Vec2 at;
-  Vec2 offset;  // from the place it started from; see LabelToPlace::lastOffset
+  Vec2 offset;      // from the place it started from; see LabelToPlace::lastOffset
+  float scale = 1;  // of its footprint and rise, where it is drawn smaller to stay in view (LabelSolver::kSeenScales)
   bool isDrawn = true;
 };
 
@@ -45,6 +46,10 @@ class LabelSolver {
   // one hero's name go to another's as the stack reorders: blinking out would tell the player less than a number a
   // little further off.
   static constexpr Vec2 kFarthestSeenMove{3, 9};
+  // Where even that reach is full, as when three heroes stack under the top bar, such a label is drawn a little
+  // smaller in the gaps between the others, still clear of them, rather than vanish while the player reads it. It
+  // takes the largest of these that finds room, and its full size again once that has room.
+  static constexpr float kSeenScales[] = {1, 0.8f, 0.65f};
 
   // Places the labels within `view`, each at the same index as given. Of the labels that do not yield, the lowest on
   // the screen, which stand for the nearest things, keep their places and the others rise clear of them. Then the
@@ -56,7 +61,8 @@ class LabelSolver {
   // Each label is moved only one way while it makes way, so it passes each label placed before it once at most: with
   // n labels, the worst case is about n³ / 3 tests of two rectangles, and a fight has a few dozen labels. A number
   // that has to leave its room tests besides a grid of (2 kFarthestSeenMove.x + 1) by about (2 kFarthestSeenMove.y +
-  // 3) places against the n labels, which adds at most about 150 n² tests.
+  // 3) places against the n labels at each of kSeenScales, with steps of its size there over the same reach: about
+  // 150 n² tests at full size and 150 n² / scale² at each smaller one, which adds at most about 740 n² tests.
   std::span<const PlacedLabel> Place(Rect view, std::span<const LabelToPlace> labels);
 
  private:
@@ -66,6 +72,7 @@ class LabelSolver {
     Vec2 resting;  // its place kept on the screen at the sides
     Vec2 at;
     Vec2 footprint;  // none once it is found not to be drawn
+    float scale = 1;
     bool isDrawn = false;
   };
   struct Reach;

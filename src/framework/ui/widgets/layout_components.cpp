@@ -212,6 +212,7 @@ void ScreenLabelPlacement::PlaceAll(const Camera& camera) {
     ScreenLabelPlacement& label = *labels.inView[i];
     if (placed[i].isDrawn) {
       label.GetTransform().SetPosition(camera.ScreenToWorldPoint({placed[i].at, labels.depths[i]}));
+      if (placed[i].scale != 1) label.GetTransform().SetLocalScale(label.GetTransform().LocalScale() * placed[i].scale);
       label.lastOffset = placed[i].offset;
     } else {
       label.GetTransform().SetLocalScale(Vec3());
