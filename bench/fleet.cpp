@@ -3,8 +3,8 @@
 // what the match rules give for the result that its game showed, and the match in its battle log: nothing lost,
 // nothing paid twice. Run it with bench/fleet.
 //
-// With --pair, --draw, --restart, --database-restart, --service-away, --service-killed-at-end or --server-dies it is a
-// test instead, of one match through a service with its default settings.
+// With --pair, --draw, --restart, --database-restart, --service-away, --service-killed-at-end, --disk-full or
+// --server-dies it is a test instead, of one match through a service with its default settings.
 #include <netinet/in.h>
 #include <poll.h>
 #include <unistd.h>
@@ -39,6 +39,7 @@
 #include "session/networking_manager.h"
 #include "session/players/local_player.h"
 #include "support/service/backend_process.h"
+#include "support/service/small_disk.h"
 
 namespace tovake {
 namespace {
@@ -54,6 +55,9 @@ constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
 // A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss, or a round
 // that its match server never ended.
 enum Outcome { kDrawn, kWon, kLost, kVoided, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged, kPaidTwice };
+
+// A test exits with this where it cannot run here.
+constexpr int kSkipped = 77;
 
 // What a staked player's account holds before its match, so that the stake is worth something.
 constexpr int kStakedRank = 100;
@@ -412,6 +416,9 @@ enum class Fault {
   // The service is SIGKILLed as the first player sees the round's end, when the server's report and the players' own
   // writes pass, and started again 45 seconds later.
   kServiceKilledAtEnd,
+  // The disk of the service's SQLite file is full from mid-round until 40 seconds after every player has seen the
+  // round's end, in the programs' clock.
+  kDiskFull,
 };
 
 // Where a fault takes the service or its database away, its players hold kStakedRank before the match, so that a
@@ -452,7 +459,7 @@ void GiveStakes(BackendProcess& backend, const std::string& profiles, int player
 // with no error on its side unless a fault may cause one, and no stake given back on the service's unless the round is
 // void. Gives the players' outcomes, and one more kWrongAmounts if the service gave back stakes that it should not.
 std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::string, std::string> settings = {},
-                                Fault fault = Fault::kNone) {
+                                Fault fault = Fault::kNone, SmallDisk* disk = nullptr) {
   const std::string key = service::RandomSecret(service::SystemRandom);
   const TemporaryFolder serversFolder;
   // The match and its players run on a clock four times as fast as the real one, as the rules hold in the programs'
@@ -540,6 +547,13 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
       server->Signal(SIGKILL);
       server->Wait();
       break;
+    case Fault::kDiskFull:
+      sleep(2);
+      disk->Fill();
+      awaitMarks(0);
+      sleep(40 / kClockRate);
+      disk->Empty();
+      break;
     case Fault::kServiceKilledAtEnd:
       while (count(false) == playerCount + 1 && allRunning()) usleep(20'000);
       backend.process->Signal(SIGKILL);
@@ -561,6 +575,11 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
     std::fputs(log.c_str(), stderr);
     outcomes.insert(kWrongAmounts);
   }
+  // A full disk that no write met would have tried nothing.
+  if (fault == Fault::kDiskFull && log.find(" is full") == std::string::npos) {
+    std::fputs("The service never met the full disk\n", stderr);
+    outcomes.insert(kNoMatch);
+  }
   return outcomes;
 }
 
@@ -577,8 +596,9 @@ std::map<std::string, std::string> TestDatabase() {
 }
 
 // Two players, each with two bots beside them and three against, end one the winner and one the loser, or both level.
-int RunPair(const char* fault, std::map<std::string, std::string> settings = {}, Fault kind = Fault::kNone) {
-  const std::multiset<int> outcomes = PlayOneMatch(2, false, std::move(settings), kind);
+int RunPair(const char* fault, std::map<std::string, std::string> settings = {}, Fault kind = Fault::kNone,
+            SmallDisk* disk = nullptr) {
+  const std::multiset<int> outcomes = PlayOneMatch(2, false, std::move(settings), kind, disk);
   fmt::print("players who hold exactly what the rules give (won, lost, drawn){} | {}, {}, {} | 1, 1, 0 or 0, 0, 2\n",
              fault, outcomes.count(kWon), outcomes.count(kLost), outcomes.count(kDrawn));
   return outcomes == std::multiset<int>{kWon, kLost} || outcomes == std::multiset<int>{kDrawn, kDrawn} ? 0 : 1;
@@ -601,6 +621,17 @@ int RunServiceAway() { return RunPair(", with the service away at the round's en
 
 int RunServiceKilledAtEnd() {
   return RunPair(", with the service killed as the round ends", {}, Fault::kServiceKilledAtEnd);
+}
+
+// The report and the battle logs are answered 503 while the disk is full, and taken once it has room.
+int RunDiskFull() {
+  SmallDisk disk;
+  if (!disk.isMounted) {
+    std::fputs("Mounting a small disk needs root\n", stderr);
+    return kSkipped;
+  }
+  return RunPair(", with the database's disk full at the round's end",
+                 {{"TOVAKE_DATABASE", disk.folder.path + "/service.db"}}, Fault::kDiskFull, &disk);
 }
 
 // Nobody finishes the round: each player's stake comes back once the round is void, and nothing else changes.
@@ -634,6 +665,7 @@ int main(int count, char** arguments) {
   if (count == 2 && words[0] == "--service-away") return tovake::RunServiceAway();
   if (count == 2 && words[0] == "--server-dies") return tovake::RunServerDies();
   if (count == 2 && words[0] == "--service-killed-at-end") return tovake::RunServiceKilledAtEnd();
+  if (count == 2 && words[0] == "--disk-full") return tovake::RunDiskFull();
   const char* database = std::getenv("TOVAKE_TEST_POSTGRES");
   if (!database) {
     std::fputs("Run it with bench/fleet\n", stderr);

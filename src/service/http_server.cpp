@@ -49,13 +49,16 @@ class Lane {
   enum class Outcome { Added, KeyBusy, Busy };
 
   Outcome TryAdd(const std::string& key, std::function<void()> job) {
-    const std::lock_guard guard(lock);
-    if (closed || waiting >= maxWaiting) return Outcome::Busy;
-    std::deque<std::function<void()>>& line = lines[key];
-    if (line.size() >= maxWaitingPerKey) return Outcome::KeyBusy;
-    if (line.empty()) turns.push_back(key);
-    line.push_back(std::move(job));
-    ++waiting;
+    {
+      const std::lock_guard guard(lock);
+      if (closed || waiting >= maxWaiting) return Outcome::Busy;
+      std::deque<std::function<void()>>& line = lines[key];
+      if (line.size() >= maxWaitingPerKey) return Outcome::KeyBusy;
+      if (line.empty()) turns.push_back(key);
+      line.push_back(std::move(job));
+      ++waiting;
+    }
+    // Once the lock is let go, so that the thread woken need not wait for it.
     changed.notify_one();
     return Outcome::Added;
   }

@@ -72,7 +72,10 @@ int64_t SystemClock() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-Service::Service(Settings settings) : settings(std::move(settings)), store(this->settings.database) {}
+Service::Service(Settings settings)
+    : settings(std::move(settings)),
+      store(this->settings.database),
+      statementsWhenReading(std::make_unique<std::atomic<int>[]>(AllOperations().size())) {}
 
 Response Service::Handle(const Request& request) { return *Answer(request, Store::Writes::Perhaps); }
 
@@ -99,7 +102,7 @@ std::optional<Response> Service::Answer(const Request& request, Store::Writes wr
           const Json result = operation->run(call, body);
           response = call.refusalAfterCommit ? Response::Of(*call.refusalAfterCommit) : Response{.body = result.Dump()};
         },
-        writes);
+        writes, writes == Store::Writes::Never ? &statementsWhenReading[operation - AllOperations().data()] : nullptr);
     return response;
   } catch (const WriteNeeded&) {
     if (writes == Store::Writes::Never) return std::nullopt;
@@ -179,7 +182,7 @@ std::set<int> Service::PlayingChildren() {
 
 void Service::ForgetIdleChildren() { Transact(service::ForgetIdleChildren); }
 
-void Service::Transact(const std::function<void(Call&)>& work, Store::Writes writes) {
+void Service::Transact(const std::function<void(Call&)>& work, Store::Writes writes, std::atomic<int>* statements) {
   Passwords passwords(settings.cheapPasswords);
   // What the last attempt took. Its commit may yet fail, and PostgreSQL tells a conflict only then.
   std::vector<std::pair<const Allowance*, std::string>> spent;
@@ -201,7 +204,7 @@ void Service::Transact(const std::function<void(Call&)>& work, Store::Writes wri
   };
   try {
     switch (writes) {
-      case Store::Writes::Never: return store.TransactIfItOnlyReads(transaction);
+      case Store::Writes::Never: return store.TransactIfItOnlyReads(transaction, statements);
       case Store::Writes::Perhaps: return store.Transact(transaction);
       case Store::Writes::Surely: return store.TransactAsWriter(transaction);
     }

@@ -86,10 +86,13 @@ class Service {
 
  private:
   std::optional<Response> Answer(const Request& request, Store::Writes writes);
-  void Transact(const std::function<void(Call&)>& work, Store::Writes writes = Store::Writes::Perhaps);
+  void Transact(const std::function<void(Call&)>& work, Store::Writes writes = Store::Writes::Perhaps,
+                std::atomic<int>* statements = nullptr);
 
   Settings settings;
   Store store;
+  // By operation, in the order of their table: how many statements each ran the last time it only read.
+  std::unique_ptr<std::atomic<int>[]> statementsWhenReading;
   std::atomic<bool> isDamaged = false;
   std::atomic<int64_t> lastFullAt = 0;
   Allowances allowances;

@@ -226,35 +226,58 @@ TEST_P(Limits, PlayersWhoNeverComeCannotHoldTheMatchServers) {
   EXPECT_EQ(local->Status(ann, wire::CreateTicket{kQueue, {ann.entity}, {}, 60}), 200);
 }
 
-// A network holds two whole matches' searches at once, parties included, and no more; a search that ends makes room.
-TEST_P(Limits, ANetworkSearchesForAtMostTwoMatchesAtOnce) {
-  const auto search = [&](const Caller& player, std::vector<wire::EntityKey> party = {}) {
-    return From("127.0.9.1", player, wire::CreateTicket{kQueue, {player.entity}, std::move(party), 120});
+// A network holds two whole matches' players at once, searching or matched and on their way to their servers, parties
+// included; a search that ends, or a player who reaches the server, makes room.
+TEST_P(Limits, ANetworkHoldsTwoMatchesOfPlayersAtOnce) {
+  const auto atHome = [&](const std::string& name) {
+    Caller player = SignInFrom("127.0.9.1", name);
+    player.address = "127.0.9.1";
+    return player;
+  };
+  const auto search = [&](const Caller& player) {
+    return local->Status(player, wire::CreateTicket{kQueue, {player.entity}, {}, 120});
   };
   std::vector<Caller> household;
-  for (int number = 0; number < 12; ++number) {
-    household.push_back(SignInFrom("127.0.9.1", fmt::format("at home {}", number)));
-  }
+  for (int number = 0; number < 12; ++number) household.push_back(atHome(fmt::format("at home {}", number)));
   // A party of three: its members count as they join.
-  const auto party = FromJsonText<wire::Ticket>(search(household[0], {household[1].entity, household[2].entity}).body);
-  ASSERT_TRUE(party);
+  const std::string party =
+      local
+          ->Call(household[0],
+                 wire::CreateTicket{kQueue, {household[0].entity}, {household[1].entity, household[2].entity}, 120})
+          .ticketId;
   for (int member = 1; member <= 2; ++member) {
-    EXPECT_EQ(StatusFrom("127.0.9.1", household[member],
-                         wire::JoinTicket{kQueue, party->ticketId, {household[member].entity}}),
-              200);
+    local->Call(household[member], wire::JoinTicket{kQueue, party, {household[member].entity}});
   }
-  for (int number = 3; number < 12; ++number) EXPECT_EQ(search(household[number]).status, 200) << number;
+  for (int number = 3; number < 12; ++number) EXPECT_EQ(search(household[number]), 200) << number;
 
-  const Caller guest = SignInFrom("127.0.9.1", "a guest");
-  const service::Response refused = search(guest);
+  const Caller newcomer = atHome("a newcomer");
+  const service::Response refused = From("127.0.9.1", newcomer, wire::CreateTicket{kQueue, {newcomer.entity}, {}, 120});
   EXPECT_EQ(refused.status, 429);
   EXPECT_THAT(refused.body, HasSubstr("Too many players from your network are searching"));
-  // Searching again does not count oneself twice.
-  EXPECT_EQ(search(household[11]).status, 200);
+  EXPECT_EQ(search(household[11]), 200);  // searching again does not count oneself twice
   const Caller neighbour = SignInFrom("127.0.9.2", "next door");
   EXPECT_EQ(StatusFrom("127.0.9.2", neighbour, wire::CreateTicket{kQueue, {neighbour.entity}, {}, 120}), 200);
-  EXPECT_EQ(From("127.0.9.1", household[11], wire::CancelAllTickets{kQueue}).status, 200);
-  EXPECT_EQ(search(guest).status, 200);
+  EXPECT_EQ(StatusFrom("127.0.9.2", neighbour, wire::CancelAllTickets{kQueue}), 200);
+  local->Call(household[11], wire::CancelAllTickets{kQueue});
+  EXPECT_EQ(search(newcomer), 200);
+  household[11] = newcomer;
+
+  // Matched, they count until they reach their servers.
+  const std::vector<Caller> servers{local->StartServer(), local->StartServer()};
+  local->Advance(0.4);
+  EXPECT_EQ(search(atHome("a late guest")), 429);
+  for (const Caller& server : servers) {
+    const wire::ServerOrders orders = local->Call(server, wire::ServerHeartbeat{true});
+    ASSERT_EQ(orders.initialPlayers.size(), 6u);
+    local->Call(server, wire::EnterSession{orders.sessionId, true, false, {"", 8500, "key"}});
+    for (const std::string& id : orders.initialPlayers) {
+      const auto player = std::ranges::find(household, id, &Caller::id);
+      ASSERT_NE(player, household.end());
+      const std::string token = local->Call(*player, wire::EnterSession{orders.sessionId, false, true}).joinToken;
+      local->Call(server, wire::RedeemJoinToken{orders.sessionId, token});
+    }
+  }
+  EXPECT_EQ(search(atHome("a later guest")), 200);
 }
 
 // Fresh accounts do not start the count of those who stayed away again: their network's is kept too.

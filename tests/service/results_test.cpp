@@ -3,7 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/online/wire/match_rules.h"
 #include "service_test.h"
-#include "small_disk.h"
+#include "support/service/small_disk.h"
 
 namespace tovake {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/files/files.h"
 #include "service_test.h"
-#include "small_disk.h"
+#include "support/service/small_disk.h"
 
 namespace tovake {
 namespace {
@@ -220,6 +220,55 @@ TEST(Store, PostgresBeginsWithTheFirstStatementAndLeavesTheConnectionReady) {
   });
   EXPECT_EQ(attempts, 1);
   EXPECT_EQ(count(), 0);
+}
+
+// A read-only transaction ends with as many statements as the same work ran the last time, in the round trip of the
+// last. Work that runs more is run again in a transaction of its own, and one that comes to a write still refuses it.
+TEST(Store, PostgresEndsAReadOnlyTransactionWithTheStatementThatEndedItLastTime) {
+  const std::string database = NewPostgresSchema();
+  if (database.empty()) GTEST_SKIP() << "Run through scripts/with-postgres";
+  service::Store store(database);
+  store.Transact([](service::Database& db) { db.Run("INSERT INTO published VALUES ('k', 'n', 'v', 0)"); });
+  std::atomic<int> statements = 0;
+  int attempts = 0;
+  const auto read = [&](int count) {
+    std::vector<std::string> values;
+    store.TransactIfItOnlyReads(
+        [&](service::Database& db) {
+          ++attempts;
+          values.clear();
+          for (int statement = 0; statement < count; ++statement) {
+            values.push_back(db.First("SELECT value FROM published WHERE kind = 'k'")->Text(0));
+          }
+        },
+        &statements);
+    return values;
+  };
+
+  const struct {
+    int count;
+    int attempts;
+  } cases[] = {{2, 1}, {2, 1}, {3, 2}, {3, 1}, {1, 1}, {0, 1}, {1, 1}, {2, 2}, {1, 1}};
+  for (const auto& [count, expectedAttempts] : cases) {
+    attempts = 0;
+    EXPECT_EQ(read(count), std::vector<std::string>(count, "v")) << count;
+    EXPECT_EQ(attempts, expectedAttempts) << count;
+    EXPECT_EQ(statements, count);
+  }
+  EXPECT_THROW(
+      store.TransactIfItOnlyReads(
+          [](service::Database& db) { db.Run("UPDATE published SET value = 'w' WHERE kind = 'k'"); }, &statements),
+      service::WriteNeeded);
+  EXPECT_EQ(read(1), std::vector<std::string>{"v"});
+  EXPECT_THROW(store.TransactIfItOnlyReads(
+                   [](service::Database& db) {
+                     db.Run("SELECT 1");
+                     db.Run("UPDATE published SET value = 'w' WHERE kind = 'k'");
+                   },
+                   &statements),
+               service::WriteNeeded);
+  EXPECT_EQ(statements, 0);  // so that the next read runs to its end before it is counted
+  EXPECT_EQ(read(1), std::vector<std::string>{"v"});
 }
 
 }  // namespace

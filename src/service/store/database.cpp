@@ -73,11 +73,13 @@ bool IsPostgresUrl(std::string_view location) {
 
 void Store::Transact(const std::function<void(Database&)>& work) { RunTransaction(work, Writes::Perhaps); }
 
-void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work) { RunTransaction(work, Writes::Never); }
+void Store::TransactIfItOnlyReads(const std::function<void(Database&)>& work, std::atomic<int>* statements) {
+  RunTransaction(work, Writes::Never, statements);
+}
 
 void Store::TransactAsWriter(const std::function<void(Database&)>& work) { RunTransaction(work, Writes::Surely); }
 
-void Store::RunTransaction(const std::function<void(Database&)>& work, Writes writes) {
+void Store::RunTransaction(const std::function<void(Database&)>& work, Writes writes, std::atomic<int>* statements) {
   // On PostgreSQL a transaction reads without a writer's turn, which it takes only once it has come to a write, to be
   // run again. So what takes long before it writes, such as hashing a password, keeps no writer waiting.
   const bool onlyReading = writes == Writes::Never;
@@ -89,8 +91,11 @@ void Store::RunTransaction(const std::function<void(Database&)>& work, Writes wr
   for (int attempt = 0;; ++attempt) {
     try {
       connection->Begin(attempt > 0 || writes == Writes::Surely, onlyReading || (writers && !turn));
+      // Ended early the last time, the work is run again as it goes.
+      if (statements && attempt == 0) connection->EndWith(statements->load(std::memory_order_relaxed));
       work(*connection);
       connection->Commit();
+      if (statements) statements->store(connection->Statements(), std::memory_order_relaxed);
       GiveBack(std::move(connection));
       return;
     } catch (const WriteNeeded&) {
@@ -102,6 +107,8 @@ void Store::RunTransaction(const std::function<void(Database&)>& work, Writes wr
       if (!usable) throw;
       if (writers && !turn) turn.emplace(writers, false);
     } catch (const TransactionConflict&) {
+      // Perhaps it ended too early, and work of this kind runs longer now, or only sometimes: it is counted afresh.
+      if (statements) statements->store(0, std::memory_order_relaxed);
       if (!connection->Rollback() || attempt == kMaxAttempts) throw;
       if (turn && ++conflictsWhileWriting == kConflictsBeforeRunningAlone) {
         turn.reset();

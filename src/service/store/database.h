@@ -92,6 +92,11 @@ class Database {
   // `onlyReading` asks that a write throw WriteNeeded, having changed nothing. SQLite's readers always do, and only
   // a transaction begun as a writer, after a conflict or for work known to write, may write.
   virtual void Begin(bool asWriter, bool onlyReading) = 0;
+  // For a transaction that only may read: ends it with its `statements`th statement, in the same round trip. A
+  // statement after that throws TransactionConflict, so that the work runs again in a transaction of its own.
+  virtual void EndWith(int statements) { (void)statements; }
+  // How many statements the transaction has run, where that is counted.
+  virtual int Statements() const { return 0; }
   virtual void Commit() = 0;
   // False when the connection is of no further use.
   virtual bool Rollback() = 0;
@@ -155,15 +160,18 @@ class Store {
   // effect outside the database.
   void Transact(const std::function<void(Database&)>& work);
   // The same, but throws WriteNeeded, having changed nothing, where `work` would have to wait for its turn to write:
-  // on SQLite at its first write, and on PostgreSQL at any write.
-  void TransactIfItOnlyReads(const std::function<void(Database&)>& work);
+  // on SQLite at its first write, and on PostgreSQL at any write. `statements` is how many statements the same kind
+  // of work ran the last time it only read, where known: its transaction ends with that many, to save a round trip.
+  void TransactIfItOnlyReads(const std::function<void(Database&)>& work, std::atomic<int>* statements = nullptr);
   // The same as Transact, for work that has been found to write: it waits for its turn to write before it begins.
   void TransactAsWriter(const std::function<void(Database&)>& work);
 
+  // Whether the work of a transaction may write: never, as it turns out, or surely, as an attempt before found.
   enum class Writes { Never, Perhaps, Surely };
 
  private:
-  void RunTransaction(const std::function<void(Database&)>& work, Writes writes);
+  void RunTransaction(const std::function<void(Database&)>& work, Writes writes,
+                      std::atomic<int>* statements = nullptr);
   std::unique_ptr<Database> Borrow();
   void GiveBack(std::unique_ptr<Database> connection);
 

@@ -53,12 +53,16 @@ class Postgres final : public Database {
     std::vector<const char*> pointers;
     for (const std::string& text : texts) pointers.push_back(text.c_str());
 
+    if (ended) throw TransactionConflict("The transaction ended with the statement before this one");
     const std::string& name = Prepare(sql, values);
     const int count = static_cast<int>(values.size());
     const char* begin = std::exchange(beginning, nullptr);
+    const char* end = ++statements == endWith ? "COMMIT" : nullptr;
     const Result result =
-        begin ? BeginWith(begin, name, count, pointers.data())
-              : Check(PQexecPrepared(connection.get(), name.c_str(), count, pointers.data(), nullptr, nullptr, 0));
+        begin || end
+            ? Pipelined(begin, name, count, pointers.data(), end)
+            : Check(PQexecPrepared(connection.get(), name.c_str(), count, pointers.data(), nullptr, nullptr, 0));
+    ended = end != nullptr;
     std::vector<Row> rows(PQntuples(result.get()));
     for (int index = 0; Row & row : rows) {
       for (int column = 0; column < PQnfields(result.get()); ++column) {
@@ -71,10 +75,20 @@ class Postgres final : public Database {
 
   // The transaction begins with its first statement, in the same round trip, for most calls run only a few. One that
   // only may read is told so, and so made to refuse any write.
-  void Begin(bool, bool onlyReading) override { beginning = onlyReading ? "BEGIN READ ONLY" : "BEGIN"; }
+  void Begin(bool, bool onlyReading) override {
+    beginning = onlyReading ? "BEGIN READ ONLY" : "BEGIN";
+    isReadOnly = onlyReading;
+    statements = 0;
+    endWith = 0;
+    ended = false;
+  }
+
+  // A commit that follows at once is sent with the statement, and what it answers read with the statement's rows.
+  void EndWith(int count) override { endWith = isReadOnly ? count : 0; }
+  int Statements() const override { return statements; }
 
   void Commit() override {
-    if (std::exchange(beginning, nullptr)) return;  // nothing ran, so nothing began
+    if (std::exchange(beginning, nullptr) || ended) return;  // nothing began, or it has ended
     Check(PQexec(connection.get(), "COMMIT"));
   }
 
@@ -86,12 +100,16 @@ class Postgres final : public Database {
     return PQtransactionStatus(connection.get()) == PQTRANS_IDLE;
   }
 
-  // Sends `begin` and the prepared statement at once, and reads every result up to the sync point before judging any,
-  // so that the connection is left ready for the next.
-  Result BeginWith(const char* begin, const std::string& name, int count, const char* const* values) {
+  // Sends at once `begin`, the prepared statement and `end`, each of the two where there is one, and reads every result
+  // up to the sync point before judging any, so that the connection is left ready for the next.
+  Result Pipelined(const char* begin, const std::string& name, int count, const char* const* values, const char* end) {
     PGconn* raw = connection.get();
-    if (!PQenterPipelineMode(raw) || !PQsendQueryParams(raw, begin, 0, nullptr, nullptr, nullptr, nullptr, 0) ||
-        !PQsendQueryPrepared(raw, name.c_str(), count, values, nullptr, nullptr, 0) || !PQpipelineSync(raw)) {
+    const auto send = [raw](const char* command) {
+      return !command || PQsendQueryParams(raw, command, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    };
+    if (!PQenterPipelineMode(raw) || !send(begin) ||
+        !PQsendQueryPrepared(raw, name.c_str(), count, values, nullptr, nullptr, 0) || !send(end) ||
+        !PQpipelineSync(raw)) {
       throw DatabaseError(PQerrorMessage(raw));
     }
     // Each statement's result is followed by nothing, and the sync point has a result of its own. A lost connection
@@ -102,14 +120,17 @@ class Postgres final : public Database {
       if (!result || more) throw DatabaseError(PQerrorMessage(raw));
       return result;
     };
-    Result begun = next(false);
+    Result begun = begin ? next(false) : Result(nullptr, PQclear);
     Result ran = next(false);
+    Result finished = end ? next(false) : Result(nullptr, PQclear);
     const Result synced = next(true);
     if (PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(raw)) {
       throw DatabaseError(PQerrorMessage(raw));
     }
-    Check(begun.release());
-    return Check(ran.release());
+    if (begun) Check(begun.release());
+    Result rows = Check(ran.release());
+    if (finished) Check(finished.release());
+    return rows;
   }
 
   const std::string& Prepare(Sql sql, std::span<const SqlValue> values) {
@@ -136,6 +157,10 @@ class Postgres final : public Database {
   std::unique_ptr<PGconn, decltype(&PQfinish)> connection{nullptr, PQfinish};
   std::unordered_map<const char*, std::string> statementNames;
   const char* beginning = nullptr;  // the BEGIN that the next statement is to send first
+  bool isReadOnly = false;
+  int statements = 0;  // run in this transaction
+  int endWith = 0;     // the statement that is to commit the transaction with it
+  bool ended = false;  // committed with the last statement
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "combat/entities/damage/shield.h"
 #include "combat/entities/display/damage_visuals.h"
 #include "combat/entities/heroes/movement.h"
+#include "framework/ui/widgets/layout_components.h"
 #include "match/round/player_round_data.h"
 #include "platform/graphics/renderers.h"
 #include "platform/ui/text.h"
@@ -73,6 +74,30 @@ TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
     for (size_t b = a + 1; b < boxes.size(); ++b) {
       const Vec3 apart = boxes[a].middle - boxes[b].middle;
       EXPECT_TRUE(std::abs(apart.x) >= 36 || std::abs(apart.y) >= boxes[a].size) << a << " and " << b << " overlap";
+    }
+  }
+}
+
+// A number of four digits is wider than a number's usual room on the screen: its room holds all of it, so that no
+// neighbour covers a digit, and a short one keeps the usual room.
+TEST_F(Damage, ALongNumberHasRoomForAllItsDigits) {
+  match.Client(0).In([] { RecordingGraphics::Install(); });
+  Put(kEnemy, Hero(kOwn).GetTransform().Position() + Vec3(6, 0, -2));
+  match.RunFor(0.2);
+  Hit(kOwn, kEnemy, {.damage = 1120});
+  match.RunFor(0.07);
+  Hit(kAlly, kEnemy, {.damage = 96});
+  match.RunFor(0.3);  // both have popped to their full size
+  const Application::Scope client(*match.Client(0).app);
+  const auto numbers = FindObjectsOfType<DamageNumberDisplay>();
+  ASSERT_EQ(numbers.size(), 2u);
+  for (const DamageNumberDisplay* number : numbers) {
+    Text& text = *number->numberText;
+    const float room = text.GetComponentInParent<ScreenLabelPlacement>()->footprint.x;
+    constexpr float kUnbounded = 1e6f;
+    EXPECT_GE(room, text.Measure({kUnbounded, kUnbounded}).x) << text.text;
+    if (text.text.size() <= 2) {
+      EXPECT_EQ(room, 46) << "the template's room, for " << text.text;
     }
   }
 }

@@ -1,7 +1,10 @@
 #include "combat/entities/display/damage_visuals.h"
 
+#include <limits>
+
 #include "framework/core/pooling/object_pool.h"
 #include "framework/core/pooling/prefab_spawner.h"
+#include "framework/ui/widgets/layout_components.h"
 #include "platform/animation/tween.h"
 #include "platform/data/describe.h"
 #include "platform/graphics/camera.h"
@@ -51,7 +54,10 @@ void DamageNumberDisplay::Describe(Type<DamageNumberDisplay>& type) {
 }
 REGISTER_TYPE(DamageNumberDisplay);
 
-void DamageNumberDisplay::OnCreate() { defaultNumTextLocalPos = numberText->GetTransform().LocalPosition(); }
+void DamageNumberDisplay::OnCreate() {
+  defaultNumTextLocalPos = numberText->GetTransform().LocalPosition();
+  if ((placement = numberText->GetComponentInParent<ScreenLabelPlacement>())) defaultFootprint = placement->footprint;
+}
 
 void DamageNumberDisplay::OnEnable() {
   KillTweens(GetTransform());
@@ -84,8 +90,21 @@ void DamageNumberDisplay::Pop(const std::string& text, float fontSize, bool isNu
               scatter->Range(minRandomLocalOffsetY, maxRandomLocalOffsetY), 0};
   }
   transform.SetLocalPosition(transform.LocalPosition() + offset);
+  FitFootprint(fontSize, offset.x);
   TweenLocalMoveY(transform, offset.y + moveUpDistance, moveUpDuration).SetDelay(moveUpDelay);
   TweenAlpha(*numberText, &Text::color, 0, fadeOutDuration).SetDelay(fadeOutDelay);
+}
+
+// A long number, such as a critical hit of four digits, is wider than the room its template keeps on the screen: its
+// room grows to hold it as it will stand once popped, scattered aside, so that no neighbour covers its digits.
+void DamageNumberDisplay::FitFootprint(float fontSize, float scattered) {
+  if (!placement) return;
+  const float popping = numberText->size;
+  numberText->size = fontSize;
+  constexpr float kUnbounded = std::numeric_limits<float>::max();
+  const float width = numberText->Measure({kUnbounded, kUnbounded}).x + 2 * std::abs(scattered);
+  numberText->size = popping;
+  placement->footprint.x = std::max(defaultFootprint.x, width);
 }
 
 REGISTER_TYPE(ClearDamageNumbersOnDisable);

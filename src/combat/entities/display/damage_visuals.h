@@ -12,6 +12,7 @@
 namespace tovake {
 
 class PrefabSpawner;
+class ScreenLabelPlacement;
 class Text;
 
 struct AbilityDamageVisualInfo {
@@ -65,8 +66,11 @@ class DamageNumberDisplay : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void Pop(const std::string& text, float fontSize, bool isNumber);
+  void FitFootprint(float fontSize, float scattered);
 
   Vec3 defaultNumTextLocalPos;
+  Ref<ScreenLabelPlacement> placement;  // that keeps it clear of the other labels over the arena, if any
+  Vec2 defaultFootprint;
 };
 
 class ClearDamageNumbersOnDisable : public Component {

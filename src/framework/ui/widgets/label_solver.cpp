@@ -22,10 +22,10 @@ struct LabelSolver::Reach {
   const Work& label;
   Rect view;
   const Work* owner;
-  Vec2 start;      // its own place, moved as its owner's label was
-  Vec2 overOwner;  // from its owner's label to its own place, before either moved
-  float farthest;
-  float farthestUnder;
+  Vec2 start;           // its own place, moved as its owner's label was
+  Vec2 overOwner;       // from its owner's label to its own place, before either moved
+  float farthest;       // up from where it starts
+  float farthestUnder;  // down, past its owner's label and clear of its own rise
   float farthestAside;
 
   Reach(const LabelSolver& solver, const Work& label, Rect view, float heights = kFarthestMove, float widths = 1)

@@ -26,10 +26,10 @@ class GreetingBudget {
     uint16_t second;
   };
 
-  // A whole match behind one router joins at once, and each may need its challenge said again: a burst of 16, and
-  // four a second after it.
-  static constexpr uint8_t kBurst = 16;
-  static constexpr double kLeakInterval = 0.25;
+  // A whole match behind one router joins at once, and each may need its challenge said again: a burst of 12, and
+  // two a second after it.
+  static constexpr uint8_t kBurst = 12;
+  static constexpr double kLeakInterval = 0.5;
   static constexpr size_t kBucketCount = 1 << 16;
 
   GreetingBudget();
