@@ -1,7 +1,9 @@
 // The records that hits, heals and statuses travel as.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/named_enum.h"
@@ -117,12 +119,35 @@ struct EntityRecoverInfo {
   float ultimateChargeRecoverValue = 0;
 };
 
+// Every ability's id, in the order of the files that define them: the same on every peer that loads the same data. A
+// hit names its ability by its number here, which is a few bits where the id would be a few bytes.
+class AbilityIdTable {
+ public:
+  // 1 + the id's place, or 0 for an id that no file defines.
+  int NumberOf(std::string_view id);
+  // Empty for 0, and for a number that no id has, which a peer may send.
+  std::string_view IdOf(int number);
+
+ private:
+  const std::vector<std::string>& Ids();
+
+  std::optional<std::vector<std::string>> ids;  // read when first asked for
+};
+
 // The last hit that an entity took, replicated so that every peer can show it.
 struct EntityDamageVisualInfo {
-  auto Fields() { return std::tie(damage, abilityId, hitPosition, damageTick); }
+  EntityDamageVisualInfo() = default;
+  EntityDamageVisualInfo(int damage, std::string_view abilityId, AbilityIdTable& abilities, Vec3 hitPosition,
+                         int damageTick);
+
+  std::string_view AbilityId(AbilityIdTable& abilities) const&;
+  std::string_view AbilityId(AbilityIdTable& abilities) && = delete;
+
+  auto Fields() { return std::tie(damage, abilityNumber, otherAbilityId, hitPosition, damageTick); }
 
   int damage = 0;
-  NetworkString<32> abilityId;
+  int abilityNumber = 0;             // in the table; 0 when the id is not there
+  NetworkString<32> otherAbilityId;  // the id spelt out, only when it is not in the table
   Vec3 hitPosition;
   int damageTick = 0;
 };

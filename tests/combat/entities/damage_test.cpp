@@ -40,6 +40,29 @@ TEST_F(Damage, PassesBothMultipliersThenTheShieldAndChargesUltimates) {
   EXPECT_THAT(numbers[0]->numberText->text, testing::EndsWith("45"));
 }
 
+TEST_F(Damage, AHitNamesItsAbilityByNumberAndSpellsOutOnlyAnIdOutsideTheTable) {
+  AbilityIdTable& abilities = App().Get<AbilityIdTable>();
+  for (const std::string_view id : {"Frenzy", "SwingAxe", "Test", ""}) {
+    const EntityDamageVisualInfo sent(45, id, abilities, Vec3(1.5f, 0, -2.25f), 300);
+    const bool isKnown = id == "Frenzy" || id == "SwingAxe";
+    EXPECT_EQ(sent.abilityNumber != 0, isKnown) << id;
+    EXPECT_EQ(sent.otherAbilityId.View(), isKnown ? "" : id);
+
+    std::array<int32_t, WordCodec<EntityDamageVisualInfo>::kWords> words{};
+    WordCodec<EntityDamageVisualInfo>::Write(sent, words.data());
+    const EntityDamageVisualInfo received = WordCodec<EntityDamageVisualInfo>::Read(words.data());
+    EXPECT_EQ(received.AbilityId(abilities), id);
+    EXPECT_EQ(received.hitPosition, sent.hitPosition);
+    EXPECT_EQ(received.damageTick, 300);
+  }
+  // A number that no ability has, as a peer may send, names none.
+  EntityDamageVisualInfo forged;
+  for (const int number : {-1, 10'000}) {
+    forged.abilityNumber = number;
+    EXPECT_EQ(forged.AbilityId(abilities), "");
+  }
+}
+
 TEST_F(Damage, NumbersOfSimultaneousHitsStandApartAndClearOfTheName) {
   // Labels are laid out on the screen, so this peer draws, and the hero hit stands in its view, apart from the own.
   match.Client(0).In([] { RecordingGraphics::Install(); });

@@ -38,8 +38,9 @@ void EntityDamagingController::OnTakingDamage(GameEntity* attacker, DamageProfil
   DamageAmountReceivedHandler.Raise(attacker, damagingProfile);
 
   if (stats.damage > 0) {
-    lastTakenDamageVisualInfo = EntityDamageVisualInfo{RoundToInt(stats.damage), damagingProfile.abilityId,
-                                                       owner->body->Position(), Runner().Tick()};
+    lastTakenDamageVisualInfo =
+        EntityDamageVisualInfo(RoundToInt(stats.damage), damagingProfile.abilityId, App().Get<AbilityIdTable>(),
+                               owner->body->Position(), Runner().Tick());
   }
   if (!Approximately(stats.damageForce, 0)) {
     DamageForceReceivedHandler.Raise(damagingProfile, damagingProfile.damageForceDirection);

@@ -29,7 +29,7 @@ void GameCombatVisualManager::Describe(Type<GameCombatVisualManager>& type) {
 REGISTER_TYPE(GameCombatVisualManager);
 
 void GameCombatVisualManager::OnEntityTakenDamage(const EntityDamageVisualInfo& damageInfo) {
-  const std::string_view abilityId = damageInfo.abilityId.View();
+  const std::string_view abilityId = damageInfo.AbilityId(App().Get<AbilityIdTable>());
   const AbilityDamageVisualInfo* visual = damageVisualLookup.Find(abilityId);
   const Camera* camera = Camera::Main();
   if (!visual || !visual->spawnHitFx || !camera) return;
