@@ -1,7 +1,8 @@
 #include "platform/animation/animation_clip.h"
 
+#include <utility>
+
 #include "platform/data/describe.h"
-#include "platform/graphics/graphics_device.h"
 
 namespace tovake {
 namespace {
@@ -124,7 +125,7 @@ void ClipPlayer::Play(AnimationClip& newClip) {
 void ClipPlayer::Play() {
   time = 0;
   playing = clip && IsActiveAndEnabled();
-  if (App().Find<GraphicsDevice>()) Sample();
+  posed = false;
 }
 
 void ClipPlayer::Sample() {
@@ -140,8 +141,12 @@ void ClipPlayer::OnEnable() {
 void ClipPlayer::OnLateUpdate() {
   if (!playing) return;
   time += App().clock.deltaTime * speed;
-  if (App().Find<GraphicsDevice>()) Sample();
+  posed = false;
   playing = clip->loop || time < clip->length;
+}
+
+void ClipPlayer::OnPresent() {
+  if (!std::exchange(posed, true)) Sample();
 }
 
 }  // namespace tovake

@@ -67,7 +67,7 @@ class Rig {
 
 // Plays one clip at a time on its object's tree. A clip only moves what is seen, so, as with the Animator, where
 // nothing is drawn the clip's time still runs, so that it ends when it would, but no limb is moved unless Sample is
-// called.
+// called. Where something is drawn, the limbs are posed once a frame, after LateUpdate.
 class ClipPlayer : public Component {
  public:
   static void Describe(Type<ClipPlayer>& type);
@@ -89,9 +89,11 @@ class ClipPlayer : public Component {
   void OnEnable() override;
   void OnDisable() override { Stop(); }
   void OnLateUpdate() override;
+  void OnPresent() override;
 
   Rig rig;
   bool playing = false;
+  bool posed = false;  // at `time`
 };
 
 }  // namespace tovake

@@ -1,7 +1,6 @@
 #include "platform/animation/animator.h"
 
 #include "platform/data/describe.h"
-#include "platform/graphics/graphics_device.h"
 
 namespace tovake {
 namespace {
@@ -116,7 +115,6 @@ void Animator::OnLateUpdate() {
     TakeTransition(layers[i], controller->layers[i]);
     Advance(layers[i], seconds);
   }
-  if (App().Find<GraphicsDevice>()) Pose();
 }
 
 void Animator::OnDisable() {
@@ -207,7 +205,7 @@ void Animator::Notify(Layer& layer, Playback playback, Notification notification
   for (const auto& behaviour : state.behaviours) ((*behaviour).*notification)(*this, info);
 }
 
-void Animator::Pose() {
+void Animator::OnPresent() {
   rig.Reset();
   for (const Layer& layer : layers) {
     rig.BeginLayer();

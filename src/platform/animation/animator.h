@@ -154,6 +154,8 @@ class Animator : public Component {
   using Notification = void (StateBehaviour::*)(Animator&, const AnimatorStateInfo&);
 
   void OnLateUpdate() override;
+  // Poses the limbs from the layers' times.
+  void OnPresent() override;
   void OnDisable() override;
 
   void Prepare();
@@ -162,7 +164,6 @@ class Animator : public Component {
   void TakeTransition(Layer& layer, const AnimatorController::Layer& graph);
   void Advance(Layer& layer, float seconds);
   void Notify(Layer& layer, Playback playback, Notification notification);
-  void Pose();
 
   std::vector<float> values;
   std::vector<AnimatorHash> hashes;  // of the parameters, beside their values

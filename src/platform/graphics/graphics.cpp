@@ -12,13 +12,6 @@ constexpr float kAmbientLight = 0.3f;
 
 }  // namespace
 
-Graphics::Graphics() { App().Phase(FramePhase::Effects).Subscribe(this, &Graphics::AdvanceEffects); }
-
-void Graphics::AdvanceEffects() {
-  if (!App().Find<GraphicsDevice>()) return;
-  for (Renderer* renderer : renderers) renderer->Advance();
-}
-
 void Graphics::Render(GraphicsDevice& device) {
   for (Renderer* renderer : renderers) renderer->visible = false;
   for (const Camera* camera : cameras) {

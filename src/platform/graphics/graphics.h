@@ -14,8 +14,6 @@ class Renderer;
 // Knows what is enabled, and turns it into one draw list for each camera: App().Get<Graphics>().
 class Graphics : public Object {
  public:
-  Graphics();
-
   void Render(GraphicsDevice& device);
   // A square of side 1 in the xy plane, facing -z.
   const Mesh& UnitQuad();
@@ -26,8 +24,6 @@ class Graphics : public Object {
   uint64_t lastEffectSeed = 0;
 
  private:
-  void AdvanceEffects();
-
   DrawList list;
   std::unique_ptr<Mesh> unitQuad;
 };

@@ -10,9 +10,11 @@ namespace tovake {
 class Texture;
 struct DrawList;
 
-// What a platform with a screen provides. Where there is none, nothing that is only seen does any work.
+// What a platform with a screen provides. Where there is none, nothing that is only seen does any work: the device
+// is what runs the frame's Present hooks.
 class GraphicsDevice {
  public:
+  GraphicsDevice();
   virtual ~GraphicsDevice() = default;
 
   virtual void Draw(const DrawList& list) = 0;

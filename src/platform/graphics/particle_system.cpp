@@ -87,7 +87,7 @@ void ParticleSystem::OnDisable() {
   Stop(false, ParticleStop::StopEmittingAndClear);
 }
 
-void ParticleSystem::Advance() {
+void ParticleSystem::OnPresent() {
   if (paused) return;
   Step(App().clock.Delta(useUnscaledTime ? TimeMode::Unscaled : TimeMode::Scaled) * simulationSpeed);
 }

@@ -95,7 +95,7 @@ class ParticleSystem : public Renderer {
  private:
   void OnEnable() override;
   void OnDisable() override;
-  void Advance() override;
+  void OnPresent() override;
 
   template <class Action>
   void ForEach(bool withChildren, const Action& action);

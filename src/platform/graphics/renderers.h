@@ -40,8 +40,6 @@ class Renderer : public Component {
  private:
   friend class Graphics;
 
-  // Each frame, once everything has moved, and only where there is a device.
-  virtual void Advance() {}
   virtual Shading PlainShading() const { return {}; }
 
   std::vector<std::unique_ptr<Material>> ownMaterials;

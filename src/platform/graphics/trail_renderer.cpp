@@ -54,7 +54,7 @@ void TrailRenderer::OnDisable() {
   Clear();
 }
 
-void TrailRenderer::Advance() {
+void TrailRenderer::OnPresent() {
   ages.resize(points.size());
   for (float& age : ages) age += App().clock.deltaTime;
   while (!ages.empty() && ages.back() > time) {

@@ -36,7 +36,7 @@ class TrailRenderer : public LineRenderer {
 
  private:
   void OnDisable() override;
-  void Advance() override;
+  void OnPresent() override;
 
   std::vector<float> ages;  // of each point
 };

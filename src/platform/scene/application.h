@@ -29,7 +29,7 @@ enum class FramePhase {
   Animation,
   NetworkRender,
   LateUpdate,
-  Effects,  // cameras, particles, trails
+  Effects,  // the Present hooks: limbs posed, particles and trails
   Layout,
   Audio,
   Draw,

@@ -14,13 +14,16 @@ class Component;
 class GameObject;
 class Transform;
 
-enum class FrameHook { FixedUpdate, Update, LateUpdate };
-inline constexpr size_t kFrameHookCount = 3;
+// Present readies what is drawn of the frame, such as limbs posed from the animation's time, particles and trails. It
+// runs after every LateUpdate, in the Effects phase, and only where a graphics device draws.
+enum class FrameHook { FixedUpdate, Update, LateUpdate, Present };
+inline constexpr size_t kFrameHookCount = 4;
 
-// Declared in a class's Describe, as `type.With(OnlyShows{FrameHook::LateUpdate})`: that hook of the class only changes
-// what is seen or heard, such as a camera, a label, a limb or a bar. A program that shows nothing, as a dedicated
-// server, never lists the hook, so its body need not ask. A method that data wires to is marked the same way, with
-// `.OnlyShows()` after it, and such a program leaves its wires out.
+// A program that shows nothing, as a dedicated server, does no work that is only seen or heard, and no class asks
+// whether it shows: it never lists a Present hook, nor a hook that a class declares in its Describe as
+// `type.With(OnlyShows{FrameHook::LateUpdate})`, for a hook that only moves a camera, a label, a limb or a bar. A
+// method that data wires to is marked the same way, with `.OnlyShows()` after it, and such a program leaves its wires
+// out.
 struct OnlyShows : TypeTrait {
   explicit OnlyShows(FrameHook hook) : hook(hook) {}
   FrameHook hook;
@@ -121,6 +124,7 @@ class Component : public Object, public ComponentSearch {
   virtual void OnFixedUpdate() { LeaveFrameHook(FrameHook::FixedUpdate); }
   virtual void OnUpdate() { LeaveFrameHook(FrameHook::Update); }
   virtual void OnLateUpdate() { LeaveFrameHook(FrameHook::LateUpdate); }
+  virtual void OnPresent() { LeaveFrameHook(FrameHook::Present); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}  // only if OnCreate has run
   // For the engine's own lists of what runs: IsActiveAndEnabled has just turned, before OnEnable or OnDisable.
@@ -132,7 +136,7 @@ class Component : public Object, public ComponentSearch {
   static constexpr int kUnlisted = -1;
   static constexpr int kNeverListed = -2;
 
-  std::array<int, kFrameHookCount> hookPositions{kUnlisted, kUnlisted, kUnlisted};
+  std::array<int, kFrameHookCount> hookPositions{kUnlisted, kUnlisted, kUnlisted, kUnlisted};
   bool enabled = true;
   bool created = false;
   bool running = false;  // between OnEnable and OnDisable

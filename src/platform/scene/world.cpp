@@ -108,7 +108,9 @@ void World::StartNewComponents() {
 void World::RunHook(FrameHook hook) {
   StartNewComponents();
 
-  static constexpr std::array kHooks{&Component::OnFixedUpdate, &Component::OnUpdate, &Component::OnLateUpdate};
+  static constexpr std::array kHooks{&Component::OnFixedUpdate, &Component::OnUpdate, &Component::OnLateUpdate,
+                                     &Component::OnPresent};
+  static_assert(kHooks.size() == kFrameHookCount);
   const auto index = static_cast<size_t>(hook);
   hookLists[index].Walk(
       [&](Component* component, size_t) { Guarded(component, [&] { (component->*kHooks[index])(); }); },
@@ -116,6 +118,7 @@ void World::RunHook(FrameHook hook) {
 }
 
 void World::PassOverWhatOnlyShows(Component& component) {
+  component.hookPositions[static_cast<size_t>(FrameHook::Present)] = Component::kNeverListed;
   const RegisteredType* type = component.FindType();
   if (!type) return;
   const auto [entry, isNew] = hooksThatOnlyShow.try_emplace(&type->info(), 0);

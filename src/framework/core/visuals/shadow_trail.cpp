@@ -37,7 +37,7 @@ void ShadowTrailController::Stop() {
   createShadow = false;
 }
 
-void ShadowTrailController::Advance() {
+void ShadowTrailController::OnPresent() {
   const Clock& clock = App().clock;
   std::erase_if(meshInfoList, [&](const MeshInfo& info) { return clock.time - info.spawnTime >= shadowLifeTime; });
   if (createShadow && clock.time - previousTime > 1 / emissionRate) {

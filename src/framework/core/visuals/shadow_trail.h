@@ -46,7 +46,7 @@ class ShadowTrailController : public Renderer {
 
   void OnCreate() override;
   // Nothing but its drawing reads what it keeps, so it keeps it only where something draws.
-  void Advance() override;
+  void OnPresent() override;
   void Capture();
   Shading ShadingAtAge(float seconds) const;
 
