@@ -28,11 +28,6 @@ std::optional<Row> ScoreOf(Call& call, const std::string& player, const std::str
   return call.db.First("SELECT value, reached_at FROM scores WHERE player = $1 AND statistic = $2", player, statistic);
 }
 
-wire::LeaderboardEntry Entry(Call& call, const std::string& player, int score, int64_t position) {
-  const wire::AccountInfo account = ReadAccount(call, player);
-  return {player, account.displayName, account.avatarUrl, score, static_cast<int>(position)};
-}
-
 }  // namespace
 
 int StoredScore(Call& call, const std::string& player, const std::string& statistic) {
@@ -79,10 +74,12 @@ wire::Leaderboard GetLeaderboard(Call& call, const wire::GetLeaderboard& request
   RequireKnown(call, request.statistic);
   Require(request.count >= 1 && request.count <= kMaxEntries, ErrorCode::BadRequest, "Ask for 1 to 100 entries.");
   wire::Leaderboard board;
-  for (const Row& row : call.db.Run(
-           "SELECT player, value FROM scores WHERE statistic = $1 ORDER BY value DESC, reached_at, player LIMIT $2",
-           request.statistic, request.count)) {
-    board.entries.push_back(Entry(call, row.Text(0), row.Int(1), std::ssize(board.entries)));
+  for (const Row& row : call.db.Run("SELECT player, display_name, avatar, value FROM scores "
+                                    "LEFT JOIN accounts ON accounts.id = player WHERE statistic = $1 "
+                                    "ORDER BY value DESC, reached_at, player LIMIT $2",
+                                    request.statistic, request.count)) {
+    const int position = static_cast<int>(board.entries.size());
+    board.entries.push_back({row.Text(0), row.Text(1), row.Text(2), row.Int(3), position});
   }
   return board;
 }
