@@ -19,24 +19,6 @@ void Count(Call& call, const std::string& statistic, int level, int score, int c
       statistic, level, Bucket(score, level), change);
 }
 
-int64_t PlayersInBuckets(Call& call, const std::string& statistic, int level, int64_t first, int64_t last) {
-  return call.db.Integer(
-      "SELECT SUM(players) FROM score_counts WHERE statistic = $1 AND level = $2 AND bucket BETWEEN $3 AND $4",
-      statistic, level, first, last);
-}
-
-int64_t Position(Call& call, const std::string& statistic, int score, int64_t reachedAt) {
-  int64_t ahead = call.db.Integer(
-      "SELECT COUNT(*) FROM (SELECT 1 FROM scores WHERE statistic = $1 AND value = $2 "
-      "AND (reached_at, player) < ($3, $4) LIMIT $5) AS ties",
-      statistic, score, reachedAt, call.caller, kMaxOrderedTies);
-  for (int level = 0; level < kLevels; ++level) {
-    const int64_t bucket = Bucket(score, level);
-    ahead += PlayersInBuckets(call, statistic, level, bucket + 1, bucket | 0xFF);
-  }
-  return ahead;
-}
-
 void RequireKnown(Call& call, const std::string& statistic) {
   Require(Contains(call.settings.rules.statistics, statistic), ErrorCode::NotFound, "There is no such statistic.");
 }
@@ -44,11 +26,6 @@ void RequireKnown(Call& call, const std::string& statistic) {
 std::optional<Row> ScoreOf(Call& call, const std::string& player, const std::string& statistic) {
   RequireKnown(call, statistic);
   return call.db.First("SELECT value, reached_at FROM scores WHERE player = $1 AND statistic = $2", player, statistic);
-}
-
-wire::LeaderboardEntry Entry(Call& call, const std::string& player, int score, int64_t position) {
-  const wire::AccountInfo account = ReadAccount(call, player);
-  return {player, account.displayName, account.avatarUrl, score, static_cast<int>(position)};
 }
 
 }  // namespace
@@ -97,19 +74,43 @@ wire::Leaderboard GetLeaderboard(Call& call, const wire::GetLeaderboard& request
   RequireKnown(call, request.statistic);
   Require(request.count >= 1 && request.count <= kMaxEntries, ErrorCode::BadRequest, "Ask for 1 to 100 entries.");
   wire::Leaderboard board;
-  for (const Row& row : call.db.Run(
-           "SELECT player, value FROM scores WHERE statistic = $1 ORDER BY value DESC, reached_at, player LIMIT $2",
-           request.statistic, request.count)) {
-    board.entries.push_back(Entry(call, row.Text(0), row.Int(1), std::ssize(board.entries)));
+  for (const Row& row : call.db.Run("SELECT player, display_name, avatar, value FROM scores "
+                                    "LEFT JOIN accounts ON accounts.id = player WHERE statistic = $1 "
+                                    "ORDER BY value DESC, reached_at, player LIMIT $2",
+                                    request.statistic, request.count)) {
+    const int position = static_cast<int>(board.entries.size());
+    board.entries.push_back({row.Text(0), row.Text(1), row.Text(2), row.Int(3), position});
   }
   return board;
 }
 
+// A player's entry in one statement, since on a database over the network each statement is a round trip. Ahead of
+// a score are those who reached it first, up to the most that are ordered, and at each level those in the buckets after
+// the score's own, up to the end of the bucket that holds it a level up: `key` is its bucket at level 0, and each level
+// up shifts it a byte, as Bucket does. The tie is read in the index's order, so that no plan can look for the few who
+// reached a score first among all the rows. Without a score, a player comes after everyone who has one.
+constexpr Sql kOwnEntry = R"(
+WITH own AS (SELECT value, reached_at, value + 2147483648 AS key FROM scores WHERE player = $1 AND statistic = $2)
+SELECT display_name, avatar, COALESCE(own.value, 0), CASE WHEN own.value IS NULL
+  THEN (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE statistic = $2 AND level = 3)
+  ELSE (SELECT COUNT(*) FROM (SELECT 1 FROM scores WHERE statistic = $2 AND value = own.value
+      AND (reached_at, player) < (own.reached_at, $1) ORDER BY reached_at, player LIMIT $3) AS ties)
+    + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE statistic = $2 AND level = 0
+      AND bucket > own.key AND bucket <= (own.key | 255))
+    + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE statistic = $2 AND level = 1
+      AND bucket > (own.key >> 8) AND bucket <= ((own.key >> 8) | 255))
+    + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE statistic = $2 AND level = 2
+      AND bucket > (own.key >> 16) AND bucket <= ((own.key >> 16) | 255))
+    + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE statistic = $2 AND level = 3
+      AND bucket > (own.key >> 24) AND bucket <= ((own.key >> 24) | 255))
+  END
+FROM accounts LEFT JOIN own ON 1 = 1 WHERE id = $1)";
+static_assert(kLevels == 4, "kOwnEntry sums each level");
+
 wire::Leaderboard GetOwnLeaderboardEntry(Call& call, const wire::GetOwnLeaderboardEntry& request) {
-  const std::optional<Row> own = ScoreOf(call, call.caller, request.statistic);
-  const int64_t position = own ? Position(call, request.statistic, own->Int(0), own->Integer(1))
-                               : PlayersInBuckets(call, request.statistic, kLevels - 1, 0, 0xFF);
-  return {{Entry(call, call.caller, own ? own->Int(0) : 0, position)}};
+  RequireKnown(call, request.statistic);
+  const Row own = call.db.First(kOwnEntry, call.caller, request.statistic, kMaxOrderedTies).value();
+  return {{{call.caller, own.Text(0), own.Text(1), own.Int(2), own.Int(3)}}};
 }
 
 }  // namespace tovake::service
