@@ -27,7 +27,8 @@ class BitStream {
   void Step(int& value, int max, int previous);
   // The difference from a value that both sides know: its length, in a code chosen by the size of that value, and the
   // bits below its top. A base that is a whole number of thousands expects a difference in whole thousands, and one
-  // that holds a float of whole thousandths a difference in thousandths to another such.
+  // that holds a float of whole thousandths a difference in thousandths to another such, or to 0. A base of 0 expects
+  // either.
   void Delta(int32_t& value, int32_t base);
   void Raw(std::span<uint8_t> bytes);
   // Writes `count` bits of what another stream wrote, from its bit `first` on.
