@@ -25,7 +25,9 @@ TEST(BitStream, ReadsBackWhatItWrote) {
   std::vector<int32_t> numbers{0,       1,       -1,         2,        1000,      -1000,      5000,
                                1 << 29, 1 << 30, -(1 << 30), kLargest, kSmallest, 2147483000, -2147483000};
   // Words that hold floats, of whole thousandths or not.
-  for (const float value : {0.707f, -1e6f, 1e-3f, -0.0f, 0.3333333f, NAN}) numbers.push_back(floatWord(value));
+  for (const float value : {0.707f, -1e6f, 1e-3f, -0.0f, 0.3333333f, NAN, 4.0005f, -1e6f, 1e6f}) {
+    numbers.push_back(floatWord(value));
+  }
   Bytes bytes;
   for (const bool isReading : {false, true}) {
     BitStream stream = isReading ? BitStream::Reading(bytes) : BitStream::Writing(bytes);
@@ -34,6 +36,10 @@ TEST(BitStream, ReadsBackWhatItWrote) {
         int32_t value = isReading ? 7 : number;
         stream.Delta(value, base);
         EXPECT_EQ(value, number);
+        // A base is a position in thousandths here, whatever it holds.
+        value = isReading ? 7 : number;
+        stream.Position(value, base);
+        EXPECT_EQ(value, number) << "near " << base;
       }
       int count = isReading ? 7 : std::max(number, 0);
       stream.Count(count, kLargest);
@@ -52,13 +58,13 @@ TEST(BitStream, ReadsBackWhatItWrote) {
 
 // Peers of different builds must understand each other, so the bits themselves are fixed: counts of every form, the
 // short and the longest deltas after bases of each size, differences in whole thousands after a whole number of them,
-// floats of whole thousandths after another or after 0, and 0 after one, steps along a row after steps of each length
-// and past the table, and fields that start inside a byte.
+// floats of whole thousandths after another or after 0, and 0 after one, positions in thousandths and as floats, steps
+// along a row after steps of each length and past the table, and fields that start inside a byte.
 TEST(BitStream, KeepsItsWireFormat) {
-  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x18, 0xfa, 0xd1, 0xeb,
-                       0xf6, 0xff, 0xff, 0xff, 0x8f, 0x93, 0x7f, 0x09, 0xe9, 0xee, 0xff, 0x47, 0xbf, 0x07,
-                       0x00, 0x00, 0x00, 0xe0, 0xb1, 0xf6, 0xeb, 0x6c, 0x56, 0xc5, 0x57, 0xe2, 0xaa, 0x8a,
-                       0x7b, 0xcf, 0xc2, 0x5e, 0x61, 0xd4, 0xec, 0xe5, 0x5f, 0x6b, 0x05};
+  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x70, 0xfd, 0xe8, 0x75, 0xfc, 0xff,
+                       0xff, 0xff, 0xe3, 0xe4, 0x5f, 0x42, 0xba, 0xfb, 0xff, 0xd1, 0xef, 0x01, 0x00, 0x00, 0x00, 0x78,
+                       0xac, 0xfd, 0x3a, 0x9b, 0x55, 0xf1, 0x95, 0xb8, 0xaa, 0xe2, 0xd1, 0xab, 0xb0, 0x57, 0x18, 0x81,
+                       0xcf, 0x9f, 0xa2, 0x0f, 0xfe, 0x5f, 0x01, 0x00, 0x00, 0x00, 0xa8, 0xd9, 0xcb, 0xbf, 0xd6, 0x0a};
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   for (int count : {0, 1, 6, 300, 1 << 28}) writing.Count(count, kLargest);
@@ -80,6 +86,9 @@ TEST(BitStream, KeepsItsWireFormat) {
                                                 {floatWord(-0.707f), 0},
                                                 {0, floatWord(0.707f)}};
   for (auto [value, base] : deltas) writing.Delta(value, base);
+  const std::pair<int32_t, int32_t> positions[] = {
+      {-4500, -4500}, {-4120, -4500}, {floatWord(-4.5f), -4500}, {floatWord(-4.37812f), -4500}, {kSmallest, 1 << 30}};
+  for (auto [value, reference] : positions) writing.Position(value, reference);
   for (auto [step, previous] : std::initializer_list<std::pair<int, int>>{{1, 0}, {2, 1}, {0, 2}, {8, 5}, {300, 9}}) {
     writing.Step(step, 400, previous);
   }
@@ -105,6 +114,23 @@ TEST(BitStream, ThousandsAndFloatsOfThousandthsAreShortAfterZero) {
     BitStream writing = BitStream::Writing(bytes);
     writing.Delta(value, base);
     EXPECT_LE(writing.BitCount(), 24u) << value << " after " << base;
+  }
+}
+
+// Where something hit is mostly where its object stands, or near it: a word in thousandths there costs a few bits, and
+// a float a few more than the bits below a thousandth that it has, which are as good as random.
+TEST(BitStream, APositionNearItsObjectsIsShort) {
+  const auto floatWord = [](float value) { return std::bit_cast<int32_t>(value); };
+  const std::tuple<int32_t, int32_t, size_t> cases[] = {{-4500, -4500, 4},
+                                                        {-4380, -4500, 14},
+                                                        {floatWord(-4.5f), -4500, 12},
+                                                        {floatWord(-4.5001234f), -4500, 24},
+                                                        {floatWord(-4.6001234f), -4500, 30}};
+  for (auto [value, reference, most] : cases) {
+    Bytes bytes;
+    BitStream writing = BitStream::Writing(bytes);
+    writing.Position(value, reference);
+    EXPECT_LE(writing.BitCount(), most) << value << " near " << reference;
   }
 }
 

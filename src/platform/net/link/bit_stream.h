@@ -30,6 +30,10 @@ class BitStream {
   // that holds a float of whole thousandths a difference in thousandths to another such, or to 0. A base of 0 expects
   // either.
   void Delta(int32_t& value, int32_t base);
+  // A word of a WorldPosition after the position of its object along the same axis, in thousandths, which it mostly
+  // lies near: a word in thousandths as the difference, and a float as the difference of its nearest thousandths and
+  // what its bits are past them. Any word comes back as it was.
+  void Position(int32_t& value, int32_t reference);
   void Raw(std::span<uint8_t> bytes);
   // Writes `count` bits of what another stream wrote, from its bit `first` on.
   void CopyBits(ByteView written, size_t first, size_t count);
