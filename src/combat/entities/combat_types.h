@@ -148,7 +148,7 @@ struct EntityDamageVisualInfo {
   int damage = 0;
   int abilityNumber = 0;             // in the table; 0 when the id is not there
   NetworkString<32> otherAbilityId;  // the id spelt out, only when it is not in the table
-  Vec3 hitPosition;
+  WorldPosition hitPosition;
   int damageTick = 0;
 };
 

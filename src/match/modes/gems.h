@@ -30,8 +30,8 @@ class NetworkGem : public NetworkBehaviour, public TriggerListener {
   float aliveDelay = 0.1f;
 
   Networked<int> startTick;
-  Networked<Vec3> startPosition;
-  Networked<Vec3> endPosition;
+  Networked<WorldPosition> startPosition;
+  Networked<WorldPosition> endPosition;
   Networked<bool> isAlive;
   Networked<int> dropFromPlayerIndex;
 

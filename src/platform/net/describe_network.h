@@ -37,6 +37,7 @@ NetworkedField DescribeNetworked(const char* name, bool ownerOnly, Member<Pointe
   NetworkedField field;
   field.name = ClassName(typeid(Class)) + "." + name;
   field.wordCount = WordCodec<Value>::kWords;
+  FindPositionWords<Value>(field.positions);
   field.ownerOnly = ownerOnly;
   field.find = [](NetworkBehaviour& self) -> UntypedNetworked& { return static_cast<Class&>(self).*Pointer; };
   field.reset = [](NetworkBehaviour& self) {

@@ -1,5 +1,5 @@
-// How values become the 32-bit words that are replicated. Booleans, integers, enums, floats, vectors, NetworkString
-// and std::array are known here; a record of them says what it holds:
+// How values become the 32-bit words that are replicated. Booleans, integers, enums, floats, vectors, WorldPosition,
+// NetworkString and std::array are known here; a record of them says what it holds:
 //
 //   struct DashingState {
 //     NetworkString<16> dashId;
@@ -10,6 +10,7 @@
 // A float or vector on its own travels in thousandths. Inside a record it keeps every bit, except in an input record.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <span>
 #include <tuple>
@@ -46,6 +47,29 @@ class NetworkString {
   friend struct WordCodec;
 
   std::array<char, N * 4> bytes{};
+};
+
+// A position in the world that mostly lies near the object that holds it, such as where it last hit something or was
+// hit. It is a Vec3 in all but how it travels: as the difference from its object's own position, which costs a few
+// bits where it lies near.
+struct WorldPosition : Vec3 {
+  WorldPosition() = default;
+  WorldPosition(const Vec3& position) : Vec3(position) {}
+};
+
+// Where a row of words holds WorldPositions: the first word of each, in order, and at most kMax of them. Words past
+// those travel as any others.
+struct PositionWords {
+  static constexpr int kMax = 4;
+
+  void Add(int firstWord) {
+    if (count < kMax) firstWords[count++] = static_cast<uint16_t>(firstWord);
+  }
+  std::span<const uint16_t> View() const { return std::span(firstWords).first(count); }
+  bool operator==(const PositionWords&) const = default;
+
+  std::array<uint16_t, kMax> firstWords{};
+  int count = 0;
 };
 
 // `Read` takes any words at all, since they may come from anybody.
@@ -93,6 +117,8 @@ template <bool kExact>
 struct WordCodec<Vec2, kExact> : RowCodec<Vec2, float, 2, kExact> {};
 template <bool kExact>
 struct WordCodec<Vec3, kExact> : RowCodec<Vec3, float, 3, kExact> {};
+template <bool kExact>
+struct WordCodec<WorldPosition, kExact> : RowCodec<WorldPosition, float, 3, kExact> {};
 template <class T, size_t N, bool kExact>
 struct WordCodec<std::array<T, N>, kExact> : RowCodec<std::array<T, N>, T, N, kExact> {};
 
@@ -141,6 +167,20 @@ struct RecordCodec {
 template <class T, bool kExact>
   requires requires(T record) { record.Fields(); }
 struct WordCodec<T, kExact> : RecordCodec<T, true> {};
+
+// Adds where a value of T holds WorldPositions, alone or in a record, to `found`, from its word `first` on.
+template <class T>
+void FindPositionWords(PositionWords& found, int first = 0) {
+  if constexpr (std::is_same_v<T, WorldPosition>) {
+    found.Add(first);
+  } else if constexpr (requires(T record) { record.Fields(); }) {
+    [&]<class... Fields>(std::tuple<Fields...>*) {
+      ((FindPositionWords<std::remove_cvref_t<Fields>>(found, first),
+        first += WordCodec<std::remove_cvref_t<Fields>, true>::kWords),
+       ...);
+    }(static_cast<decltype(std::declval<T&>().Fields())*>(nullptr));
+  }
+}
 
 // The input of a tick. Its floats travel in thousandths, as they are rounded where the input is taken: the client's
 // own prediction reads them back as the host does, and a stick that moves a little is a small difference.

@@ -21,8 +21,13 @@ constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
 constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
 
 TEST(BitStream, ReadsBackWhatItWrote) {
-  const std::vector<int32_t> numbers{0,       1,       -1,         2,        1000,      -1000,      5000,
-                                     1 << 29, 1 << 30, -(1 << 30), kLargest, kSmallest, 2147483000, -2147483000};
+  const auto floatWord = [](float value) { return std::bit_cast<int32_t>(value); };
+  std::vector<int32_t> numbers{0,       1,       -1,         2,        1000,      -1000,      5000,
+                               1 << 29, 1 << 30, -(1 << 30), kLargest, kSmallest, 2147483000, -2147483000};
+  // Words that hold floats, of whole thousandths or not.
+  for (const float value : {0.707f, -1e6f, 1e-3f, -0.0f, 0.3333333f, NAN, 4.0005f, -1e6f, 1e6f}) {
+    numbers.push_back(floatWord(value));
+  }
   Bytes bytes;
   for (const bool isReading : {false, true}) {
     BitStream stream = isReading ? BitStream::Reading(bytes) : BitStream::Writing(bytes);
@@ -31,6 +36,10 @@ TEST(BitStream, ReadsBackWhatItWrote) {
         int32_t value = isReading ? 7 : number;
         stream.Delta(value, base);
         EXPECT_EQ(value, number);
+        // A base is a position in thousandths here, whatever it holds.
+        value = isReading ? 7 : number;
+        stream.Position(value, base);
+        EXPECT_EQ(value, number) << "near " << base;
       }
       int count = isReading ? 7 : std::max(number, 0);
       stream.Count(count, kLargest);
@@ -49,11 +58,13 @@ TEST(BitStream, ReadsBackWhatItWrote) {
 
 // Peers of different builds must understand each other, so the bits themselves are fixed: counts of every form, the
 // short and the longest deltas after bases of each size, differences in whole thousands after a whole number of them,
-// steps along a row after steps of each length and past the table, and fields that start inside a byte.
+// floats of whole thousandths after another or after 0, and 0 after one, positions in thousandths and as floats, steps
+// along a row after steps of each length and past the table, and fields that start inside a byte.
 TEST(BitStream, KeepsItsWireFormat) {
-  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x58, 0x1a, 0xaf, 0xfb, 0xff, 0xff,
-                       0xff, 0x8f, 0x93, 0x7f, 0x09, 0xe9, 0xee, 0xff, 0x47, 0xbf, 0x07, 0x00, 0x00, 0x00, 0xe0, 0xb1,
-                       0xf6, 0xeb, 0x6c, 0x56, 0xc5, 0x57, 0xe2, 0xaa, 0x0a, 0x6a, 0xf6, 0xf2, 0xaf, 0xb5, 0x02};
+  const Bytes expected{0xb2, 0xff, 0xb5, 0xfc, 0xff, 0xff, 0xbf, 0x00, 0x00, 0x00, 0x70, 0xfd, 0xe8, 0x75, 0xfc, 0xff,
+                       0xff, 0xff, 0xe3, 0xe4, 0x5f, 0x42, 0xba, 0xfb, 0xff, 0xd1, 0xef, 0x01, 0x00, 0x00, 0x00, 0x78,
+                       0xac, 0xfd, 0x3a, 0x9b, 0x55, 0xf1, 0x95, 0xb8, 0xaa, 0xe2, 0xd1, 0xab, 0xb0, 0x57, 0x18, 0x81,
+                       0xcf, 0x9f, 0xa2, 0x0f, 0xfe, 0x5f, 0x01, 0x00, 0x00, 0x00, 0xa8, 0xd9, 0xcb, 0xbf, 0xd6, 0x0a};
   Bytes bytes;
   BitStream writing = BitStream::Writing(bytes);
   for (int count : {0, 1, 6, 300, 1 << 28}) writing.Count(count, kLargest);
@@ -70,8 +81,14 @@ TEST(BitStream, KeepsItsWireFormat) {
                                                 {kSmallest, 1 << 30},
                                                 {floatWord(0.25f), floatWord(-1.5f)},
                                                 {floatWord(0.3333f), floatWord(1.5f)},
-                                                {floatWord(0.33333f), floatWord(1.5f)}};
+                                                {floatWord(0.33333f), floatWord(1.5f)},
+                                                {-7000, 0},
+                                                {floatWord(-0.707f), 0},
+                                                {0, floatWord(0.707f)}};
   for (auto [value, base] : deltas) writing.Delta(value, base);
+  const std::pair<int32_t, int32_t> positions[] = {
+      {-4500, -4500}, {-4120, -4500}, {floatWord(-4.5f), -4500}, {floatWord(-4.37812f), -4500}, {kSmallest, 1 << 30}};
+  for (auto [value, reference] : positions) writing.Position(value, reference);
   for (auto [step, previous] : std::initializer_list<std::pair<int, int>>{{1, 0}, {2, 1}, {0, 2}, {8, 5}, {300, 9}}) {
     writing.Step(step, 400, previous);
   }
@@ -80,6 +97,41 @@ TEST(BitStream, KeepsItsWireFormat) {
   uint32_t bits = 0x15;
   writing.Bits(bits, 5);
   EXPECT_EQ(bytes, expected);
+}
+
+// What a new object or a record starts from, 0, is followed by a whole number of thousands or a float of whole
+// thousandths in a few bits, and so is a float that goes back to 0: none of them takes the 34 to 37 bits of a raw word.
+TEST(BitStream, ThousandsAndFloatsOfThousandthsAreShortAfterZero) {
+  const auto floatWord = [](float value) { return std::bit_cast<int32_t>(value); };
+  const std::pair<int32_t, int32_t> cases[] = {{10000, 0},
+                                               {-7000, 0},
+                                               {floatWord(0.707f), 0},
+                                               {floatWord(-1.5f), 0},
+                                               {0, floatWord(0.707f)},
+                                               {0, floatWord(-3.25f)}};
+  for (auto [value, base] : cases) {
+    Bytes bytes;
+    BitStream writing = BitStream::Writing(bytes);
+    writing.Delta(value, base);
+    EXPECT_LE(writing.BitCount(), 24u) << value << " after " << base;
+  }
+}
+
+// Where something hit is mostly where its object stands, or near it: a word in thousandths there costs a few bits, and
+// a float a few more than the bits below a thousandth that it has, which are as good as random.
+TEST(BitStream, APositionNearItsObjectsIsShort) {
+  const auto floatWord = [](float value) { return std::bit_cast<int32_t>(value); };
+  const std::tuple<int32_t, int32_t, size_t> cases[] = {{-4500, -4500, 4},
+                                                        {-4380, -4500, 14},
+                                                        {floatWord(-4.5f), -4500, 12},
+                                                        {floatWord(-4.5001234f), -4500, 24},
+                                                        {floatWord(-4.6001234f), -4500, 30}};
+  for (auto [value, reference, most] : cases) {
+    Bytes bytes;
+    BitStream writing = BitStream::Writing(bytes);
+    writing.Position(value, reference);
+    EXPECT_LE(writing.BitCount(), most) << value << " near " << reference;
+  }
 }
 
 TEST(BitStream, ABadWriteThrowsAndABadReadFails) {

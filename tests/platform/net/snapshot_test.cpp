@@ -16,7 +16,15 @@ ObjectState Object(int id, int authority, int sharedWordCount = 3) {
   return {.id = id, .inputAuthority = {authority}, .sharedWordCount = sharedWordCount};
 }
 
-// Object 5 goes, 8 comes, and the words of the others change: those for everybody, those for the owner, or both.
+// A hero's row: its pose, where it was last hit, and two words for its owner alone.
+ObjectState Hero(int id, int authority) {
+  ObjectState hero{.id = id, .inputAuthority = {authority}, .sharedWordCount = 10};
+  hero.positionWords.Add(kPoseWords);
+  return hero;
+}
+
+// Object 5 goes, 10 comes, and the words of the others change: those for everybody, those for the owner, or both.
+// Hero 9 moves on, and is hit where it stands.
 struct TwoSnapshots {
   TwoSnapshots() {
     older.tick = 3;
@@ -24,6 +32,7 @@ struct TwoSnapshots {
     older.Add(Object(1, 1), std::vector{4, 20, 20, 40, 50});  // moving on by 6, 0 and 10 a state
     older.Add(Object(3, 0), std::vector{12, 22});             // another row: not carried on
     older.Add(Object(7, 1), std::vector{kSmallest, kLargest, 3, 4});
+    older.Add(Hero(9, 2), std::vector{500, 0, 1500, 0, 0, 0, 0, 0, 0, 0, 5, 6});
 
     baseline.tick = 6;
     baseline.templateCount = 1;
@@ -35,6 +44,7 @@ struct TwoSnapshots {
     baseline.Add(Object(5, 2), std::vector{14, 24, 34, 44});
     baseline.Add(Object(6, 0, 2), std::vector{15, 25});  // stays as it was
     baseline.Add(Object(7, 1), std::vector{1, 2, 3, 4});
+    baseline.Add(Hero(9, 2), std::vector{1000, 0, 2000, 0, 0, 0, 0, 0, 0, 0, 5, 6});
 
     next.tick = 9;
     next.templateCount = 2;
@@ -45,7 +55,8 @@ struct TwoSnapshots {
     next.Add(Object(4, 1, 2), std::vector{-13, 23});
     next.Add(Object(6, 0, 2), std::vector{15, 25});
     next.Add(Object(7, 1), std::vector{1, 2, 3, 9});
-    next.Add({.id = 8, .templateIndex = 1, .inputAuthority = {2}, .sharedWordCount = 1}, std::vector{7, 8, 9});
+    next.Add(Hero(9, 2), std::vector{1400, 0, 2600, 0, 0, 0, 0, 1400, 1000, 2600, 5, 7});
+    next.Add({.id = 10, .templateIndex = 1, .inputAuthority = {2}, .sharedWordCount = 1}, std::vector{7, 8, 9});
   }
 
   Snapshot older;
@@ -144,7 +155,8 @@ TEST(SharedSnapshot, AnOwnerReadsItsOwnWordsAndNobodyElses) {
   EXPECT_THAT(wordsOf(2), testing::ElementsAre(11, 21, 1 << 30, 41000));
   EXPECT_THAT(wordsOf(5), testing::IsEmpty());
   EXPECT_THAT(wordsOf(6), testing::ElementsAre(15, 25));
-  EXPECT_THAT(wordsOf(8), testing::ElementsAre(7, 8, 9));
+  EXPECT_THAT(wordsOf(10), testing::ElementsAre(7, 8, 9));
+  EXPECT_THAT(wordsOf(9), testing::ElementsAre(1400, 0, 2600, 0, 0, 0, 0, 1400, 1000, 2600, 5, 7));
   EXPECT_THAT(wordsOf(7), testing::ElementsAre(1, 2, 3, 4));
 }
 
@@ -174,15 +186,46 @@ TEST(Snapshot, ASpawnIsWrittenAsTheDifferenceFromTheLastOfItsTemplate) {
   EXPECT_LT(sizeOf(0) + 10, sizeOf(1));
 }
 
+// A shot that hit something stands where it hit, so the WorldPosition costs a few bits, while a new shot, which has hit
+// nothing yet, takes none from the last of its template. Any words come back as they were.
+TEST(Snapshot, APositionTravelsAsTheDifferenceFromItsObjectsOwn) {
+  const std::vector<int32_t> hit{5000, 1000, -7000, 0, 0, 0, 0, 5000, 1000, -7000, 60};
+  const std::vector<int32_t> fresh{5400, 1000, -7300, 0, 0, 0, 0, 0, 0, 0, 60};
+  const std::vector<int32_t> hostile{kLargest, kSmallest, 3, 0, 0, 0, 0, kSmallest, kLargest, -1, 60};
+  std::vector<std::string> templates{"templates/shot"};
+  const auto sizeOf = [&](bool hasPosition, const std::vector<int32_t>& first, const std::vector<int32_t>& second) {
+    ObjectState shot{.sharedWordCount = 11};
+    if (hasPosition) shot.positionWords.Add(kPoseWords);
+    Snapshot state;
+    state.tick = 3;
+    state.templateCount = 1;
+    for (const auto& row : {first, second}) {
+      ++shot.id;
+      state.Add(shot, row);
+    }
+    const Snapshot empty;
+    const Bytes bytes = Message(0, [&](BitStream& stream) { state.Serialize(stream, empty, {}, templates); });
+    BitStream reading = BitStream::Reading(bytes);
+    Snapshot received;
+    EXPECT_TRUE(received.Serialize(reading, empty, {}, templates));
+    EXPECT_THAT(received.words, testing::ElementsAreArray(state.words));
+    for (const ObjectState& object : received.objects) EXPECT_EQ(object.positionWords, shot.positionWords);
+    return bytes.size();
+  };
+  EXPECT_LT(sizeOf(true, hit, fresh) + 3, sizeOf(false, hit, fresh));
+  sizeOf(true, hostile, hit);
+}
+
 // Peers of different builds must understand each other, so a snapshot's bits are fixed too: objects that stay, change,
-// go and come, and words for an owner.
+// go and come, words for an owner, and where a hero was hit.
 TEST(Snapshot, KeepsItsWireFormat) {
   TwoSnapshots fixture;
   const Bytes bytes =
       Message(0, [&](BitStream& stream) { fixture.next.Serialize(stream, fixture.baseline, {1}, fixture.templates); });
   EXPECT_THAT(bytes, testing::ElementsAre(0xe9, 0x91, 0xae, 0xac, 0x0d, 0x8e, 0x2d, 0x8c, 0xae, 0x6c, 0xee, 0x45, 0x6c,
                                           0xa4, 0xe3, 0xa7, 0x5a, 0xb4, 0xbc, 0x8f, 0x39, 0xfe, 0x84, 0xff, 0xff, 0xff,
-                                          0x72, 0x10, 0xcd, 0x19, 0x7f, 0x55, 0x2b, 0x91, 0x4a, 0x59, 0x4e, 0x0b));
+                                          0x72, 0x10, 0xcd, 0x19, 0x7f, 0x55, 0x2b, 0x9d, 0x20, 0xfd, 0x06, 0x4b, 0x07,
+                                          0x82, 0x1e, 0x12, 0xa9, 0x14, 0xee, 0xb4));
 }
 
 // A row begins with a pose, whose w follows from x, y and z: a turn about one axis costs that one word, while words
@@ -296,8 +339,8 @@ TEST(Messages, KeepTheirWireFormatAndCompleteTheirTicks) {
   const size_t usualStart = writing.BitCount();
   usual.Serialize(writing, history);
   EXPECT_EQ(writing.BitCount() - usualStart, 1 + SnapshotHistory::kSlotBits + StateHeader::kEchoBits + 3);
-  EXPECT_THAT(bytes, testing::ElementsAre(0xb2, 0xce, 0xd2, 0x27, 0x2b, 0x7a, 0x13, 0xe8, 0xd2, 0x52, 0x61, 0x44, 0x00,
-                                          0xc8, 0x78, 0x0a));
+  EXPECT_THAT(bytes, testing::ElementsAre(0xb2, 0xce, 0xd2, 0x27, 0x2b, 0x7a, 0x13, 0xa8, 0x6b, 0xa9, 0x30, 0x22, 0x00,
+                                          0x64, 0x3c, 0x05));
 
   StateHeader stateRead;
   InputHeader inputRead;

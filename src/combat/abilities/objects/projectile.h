@@ -94,7 +94,7 @@ class Projectile : public EffectCarrier {
 
   Networked<ProjectileFireState> networkedFireState;
   Networked<bool> networkedIsAlive;
-  Networked<Vec3> networkedLastHitPos;
+  Networked<WorldPosition> networkedLastHitPos;
 
   Vec3 startPosition;
   Vec3 shownPosition;

@@ -50,10 +50,9 @@ constexpr int kThousandsWidths = 25;
 constexpr int32_t kThousand = 1000;
 constexpr int kLongestCode = 12;
 
-// The lengths of the codes of the widths, by the size of the base: 0, up to 2 bits, 8, 16, 24 and more. Flags change by
+// The lengths of the codes of the widths, by the size of the base: up to 2 bits, 8, 16, 24 and more. Flags change by
 // one and counters by a little, while what lies in thousandths changes by some hundreds. Taken from whole matches.
 constexpr uint8_t kWidthCodes[][kWidths] = {
-    {12, 5, 2, 5, 5, 8, 8, 8, 5, 6, 5, 3, 4, 3, 3, 4, 6, 8, 9, 11, 12, 9, 10, 11, 7, 12, 12, 12, 12, 12, 12, 5},
     {12, 1,  2,  3,  4,  6,  6,  7,  10, 10, 9,  9,  8,  8,  8,  11,
      11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 11, 11},
     {12, 4, 1, 3, 4, 5, 5, 5, 5, 6, 5, 6, 6, 6, 7, 11, 7, 12, 12, 12, 12, 12, 12, 12, 7, 12, 12, 12, 12, 12, 12, 8},
@@ -66,12 +65,38 @@ constexpr uint8_t kThousandsCodes[kWidths + kThousandsWidths] = {
     12, 12, 11, 12, 3,  7, 8, 2, 2, 4, 3, 5, 6,  6,  5,  8,  11, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
 
 // After a base that holds a float of a whole number of thousandths, such as what a record keeps of an input, widths 32
-// on stand for a difference in thousandths to another such float.
+// on stand for a difference in thousandths to another such float, or to 0.
 constexpr int kThousandthsWidths = 33;
 constexpr uint8_t kThousandthsCodes[kWidths + kThousandthsWidths] = {
     12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 8,  9,  9, 12,
     9,  12, 8,  10, 8,  12, 12, 12, 12, 2,  12, 4,  4,  4,  4,  4,  4,  4,  4,  4,  4, 5,
     4,  12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 11, 11, 11, 11, 11};
+
+// After a base of 0, which the words of a new object and the fields of a record start from, widths 32 on stand for a
+// whole number of thousands, such as a stat or an animator's state takes, and those past them for a float of whole
+// thousandths, such as a record keeps of an input.
+constexpr int kZeroThousandthsFirst = kWidths + kThousandsWidths;
+constexpr uint8_t kZeroCodes[kZeroThousandthsFirst + kThousandthsWidths] = {
+    12, 11, 2,  4,  4,  7,  8,  7,  6,  6,  5,  3,  5,  4,  4,  6,  10, 9,  9,  9,  12, 12, 12,
+    6,  12, 12, 12, 12, 12, 12, 12, 6,  12, 10, 4,  8,  7,  4,  6,  8,  9,  12, 12, 8,  11, 12,
+    7,  12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 11, 11, 10, 9,  8,  6,
+    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
+
+// A word of a WorldPosition is coded after its object's position along the same axis, in thousandths, in a code of its
+// own. A word in thousandths gives the width of its difference from that; a float, past those, the width of the
+// difference of its nearest whole number of thousandths, and then, in a second code, the width of how far its bits lie
+// from the float of that number. Taken from whole matches, as the others.
+constexpr int kPositionWidths = 33;       // of a folded difference of two words
+constexpr int kFloatPositionWidths = 34;  // of the difference of a float's thousandths, at most 1e9, from a word
+constexpr uint8_t kPositionCodes[kPositionWidths + kFloatPositionWidths] = {
+    2,  12, 11, 10, 9,  8,  7,  6,  5,  5,  4,  3,  4,  6,  8,  12, 12, 12, 12, 12, 12, 12, 12,
+    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 3,  9,  7,  7,  7,  6,  6,  5,  4,  4,  5,  7,  11,
+    12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
+// How far a float lies from its nearest whole thousandths, in steps of its last bit: as many bits as its size leaves,
+// about 11 at a few metres.
+constexpr uint8_t kBelowThousandthCodes[kPositionWidths] = {7,  12, 12, 12, 11, 9,  8,  6,  5,  4,  3,
+                                                            2,  2,  3,  4,  5,  6,  7,  8,  10, 11, 11,
+                                                            12, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12};
 
 // A step along a row, from one change to the next, is coded by the step before it, since changes come in runs and the
 // words of a record or a vector change together. Steps past the last of the table are the escape, and a count.
@@ -135,14 +160,21 @@ PrefixCode MakeCode(std::span<const uint8_t> lengths) {
 
 struct Codes {
   std::vector<PrefixCode> bySize;
+  PrefixCode zero;
   PrefixCode thousands;
   PrefixCode thousandths;
+  PrefixCode positions;
+  PrefixCode belowThousandth;
   std::vector<PrefixCode> steps;
 };
 
 const Codes& AllCodes() {
   static const Codes codes = [] {
-    Codes made{.thousands = MakeCode(kThousandsCodes), .thousandths = MakeCode(kThousandthsCodes)};
+    Codes made{.zero = MakeCode(kZeroCodes),
+               .thousands = MakeCode(kThousandsCodes),
+               .thousandths = MakeCode(kThousandthsCodes),
+               .positions = MakeCode(kPositionCodes),
+               .belowThousandth = MakeCode(kBelowThousandthCodes)};
     for (const auto& lengths : kWidthCodes) made.bySize.push_back(MakeCode(lengths));
     for (const auto& lengths : kStepCodes) made.steps.push_back(MakeCode(lengths));
     return made;
@@ -158,20 +190,57 @@ const PrefixCode& CodeOfStepAfter(int previous) {
 
 bool IsWholeThousands(int32_t base) { return base != 0 && base % kThousand == 0; }
 
-// Whether the word holds a float that is a whole number of thousandths, as FromThousandths gives it, and which.
-bool IsThousandthsFloat(int32_t word, int64_t& thousandths) {
+// The word of the float nearest to so many thousandths, as FromThousandths gives it.
+int32_t FloatOfThousandths(int64_t thousandths) {
+  return std::bit_cast<int32_t>(static_cast<float>(static_cast<double>(thousandths) * 0.001));
+}
+
+// Whether the word holds a float of a size that may be a whole number of thousandths, and the nearest such number.
+bool NearestThousandths(int32_t word, int64_t& thousandths) {
   const auto value = std::bit_cast<float>(word);
   if (!(std::abs(value) >= 0.001f && std::abs(value) <= 1e6f)) return false;
   thousandths = RoundHalfAway(static_cast<double>(value) * kThousand);
-  return std::bit_cast<int32_t>(static_cast<float>(static_cast<double>(thousandths) * 0.001)) == word;
+  return true;
 }
 
-const PrefixCode& CodeAfter(int32_t base, bool isThousandthsFloat) {
-  if (IsWholeThousands(base)) return AllCodes().thousands;
-  if (isThousandthsFloat) return AllCodes().thousandths;
-  constexpr int kSizeLimits[] = {0, 2, 8, 16, 24};
+// Whether the word holds a float that is a whole number of thousandths, and which. A zero word is the float 0.
+bool IsThousandthsFloat(int32_t word, int64_t& thousandths) {
+  thousandths = 0;
+  return word == 0 || (NearestThousandths(word, thousandths) && FloatOfThousandths(thousandths) == word);
+}
+
+// The symbol `first` + the width of `folded`, then its bits below the top one, which the width implies: what to write,
+// and how many bits of it.
+std::pair<uint64_t, int> WidthAndBelow(const PrefixCode& code, int first, uint64_t folded) {
+  const auto width = static_cast<int>(std::bit_width(folded));
+  const int symbol = first + width;
+  const int belowCount = std::max(width - 1, 0);
+  const uint64_t below = folded & ((uint64_t{1} << belowCount) - 1);
+  return {code.codes[symbol] | below << code.lengths[symbol], code.lengths[symbol] + belowCount};
+}
+
+// Both longer forms of a delta, and a position's float, fold a difference of at most 34 bits.
+uint64_t FoldWide(int64_t difference) { return static_cast<uint64_t>(difference << 1 ^ (difference >> 63)); }
+int64_t UnfoldWide(uint64_t folded) { return static_cast<int64_t>(folded >> 1) ^ -static_cast<int64_t>(folded & 1); }
+
+// The code of the differences from a base, and what its symbols past the plain widths stand for, if it has them: from
+// `thousandsFirst` on a difference in whole thousands, from `thousandthsFirst` on a float of whole thousandths, as its
+// difference from `baseThousandths`.
+struct DeltaCode {
+  const PrefixCode& code;
+  int thousandsFirst = -1;
+  int thousandthsFirst = -1;
+  int64_t baseThousandths = 0;
+};
+
+DeltaCode CodeAfter(int32_t base) {
+  if (base == 0) return {AllCodes().zero, kWidths, kZeroThousandthsFirst};
+  if (IsWholeThousands(base)) return {AllCodes().thousands, kWidths};
+  int64_t baseThousandths = 0;
+  if (IsThousandthsFloat(base, baseThousandths)) return {AllCodes().thousandths, -1, kWidths, baseThousandths};
+  constexpr int kSizeLimits[] = {2, 8, 16, 24};
   const auto width = static_cast<int>(std::bit_width(Fold(static_cast<uint32_t>(base))));
-  return AllCodes().bySize[std::ranges::lower_bound(kSizeLimits, width) - std::begin(kSizeLimits)];
+  return {AllCodes().bySize[std::ranges::lower_bound(kSizeLimits, width) - std::begin(kSizeLimits)]};
 }
 
 }  // namespace
@@ -288,22 +357,23 @@ void BitStream::Step(int& value, int max, int previous) {
 }
 
 void BitStream::Delta(int32_t& value, int32_t base) {
-  int64_t baseThousandths = 0;
-  const bool isAfterFloat = !IsWholeThousands(base) && IsThousandthsFloat(base, baseThousandths);
-  const PrefixCode& code = CodeAfter(base, isAfterFloat);
-  // Both longer forms fold a difference of at most 33 bits.
-  const auto foldWide = [](int64_t difference) { return static_cast<uint64_t>(difference << 1 ^ (difference >> 63)); };
+  const DeltaCode after = CodeAfter(base);
+  const PrefixCode& code = after.code;
   if (!IsReading()) {
     const int64_t difference = int64_t{value} - base;
     int64_t thousandths = 0;
-    std::optional<uint64_t> wide;
-    if (IsWholeThousands(base) && difference % kThousand == 0) wide = foldWide(difference / kThousand);
-    if (isAfterFloat && IsThousandthsFloat(value, thousandths)) wide = foldWide(thousandths - baseThousandths);
-    if (wide) {
-      const auto width = static_cast<int>(std::bit_width(*wide));
-      const int symbol = kWidths + width;
-      const uint64_t below = *wide & ((uint64_t{1} << std::max(width - 1, 0)) - 1);
-      return Write(code.codes[symbol] | below << code.lengths[symbol], code.lengths[symbol] + std::max(width - 1, 0));
+    int first = -1;
+    uint64_t wide = 0;
+    if (after.thousandsFirst >= 0 && difference % kThousand == 0) {
+      first = after.thousandsFirst;
+      wide = FoldWide(difference / kThousand);
+    } else if (after.thousandthsFirst >= 0 && IsThousandthsFloat(value, thousandths)) {
+      first = after.thousandthsFirst;
+      wide = FoldWide(thousandths - after.baseThousandths);
+    }
+    if (first >= 0) {
+      const auto [bits, count] = WidthAndBelow(code, first, wide);
+      return Write(bits, count);
     }
     const uint32_t folded = Fold(static_cast<uint32_t>(value) - static_cast<uint32_t>(base));
     const uint32_t width = std::min<uint32_t>(std::bit_width(folded), 31);
@@ -312,12 +382,12 @@ void BitStream::Delta(int32_t& value, int32_t base) {
     return Write(code.codes[width] | payload << code.lengths[width], code.lengths[width] + payloadCount);
   }
   const int symbol = ReadSymbol(code.table.data());
-  if (symbol >= kWidths) {
-    const uint64_t folded = ReadBelowTop(symbol - kWidths);
-    const int64_t difference = static_cast<int64_t>(folded >> 1) ^ -static_cast<int64_t>(folded & 1);
-    if (isAfterFloat) {
-      const double thousandths = static_cast<double>(baseThousandths + difference);
-      value = std::bit_cast<int32_t>(static_cast<float>(thousandths * 0.001));
+  const bool isThousandths = after.thousandthsFirst >= 0 && symbol >= after.thousandthsFirst;
+  if (isThousandths || (after.thousandsFirst >= 0 && symbol >= after.thousandsFirst)) {
+    const int64_t difference =
+        UnfoldWide(ReadBelowTop(symbol - (isThousandths ? after.thousandthsFirst : after.thousandsFirst)));
+    if (isThousandths) {
+      value = FloatOfThousandths(after.baseThousandths + difference);
     } else {
       value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(base + difference * kThousand)));
     }
@@ -330,6 +400,32 @@ void BitStream::Delta(int32_t& value, int32_t base) {
     folded = static_cast<uint32_t>(ReadBelowTop(symbol));
   }
   value = static_cast<int32_t>(static_cast<uint32_t>(base) + Unfold(folded));
+}
+
+void BitStream::Position(int32_t& value, int32_t reference) {
+  const Codes& codes = AllCodes();
+  if (!IsReading()) {
+    int64_t thousandths = 0;
+    if (!NearestThousandths(value, thousandths)) {
+      const auto [bits, count] =
+          WidthAndBelow(codes.positions, 0, Fold(static_cast<uint32_t>(value) - static_cast<uint32_t>(reference)));
+      return Write(bits, count);
+    }
+    const auto [bits, count] = WidthAndBelow(codes.positions, kPositionWidths, FoldWide(thousandths - reference));
+    Write(bits, count);
+    const uint32_t past = static_cast<uint32_t>(value) - static_cast<uint32_t>(FloatOfThousandths(thousandths));
+    const auto [pastBits, pastCount] = WidthAndBelow(codes.belowThousandth, 0, Fold(past));
+    return Write(pastBits, pastCount);
+  }
+  const int symbol = ReadSymbol(codes.positions.table.data());
+  if (symbol < kPositionWidths) {
+    value =
+        static_cast<int32_t>(static_cast<uint32_t>(reference) + Unfold(static_cast<uint32_t>(ReadBelowTop(symbol))));
+    return;
+  }
+  const int64_t thousandths = reference + UnfoldWide(ReadBelowTop(symbol - kPositionWidths));
+  const auto past = static_cast<uint32_t>(ReadBelowTop(ReadSymbol(codes.belowThousandth.table.data())));
+  value = static_cast<int32_t>(static_cast<uint32_t>(FloatOfThousandths(thousandths)) + Unfold(past));
 }
 
 int BitStream::ReadSymbol(const uint16_t* table) {

@@ -27,8 +27,13 @@ class BitStream {
   void Step(int& value, int max, int previous);
   // The difference from a value that both sides know: its length, in a code chosen by the size of that value, and the
   // bits below its top. A base that is a whole number of thousands expects a difference in whole thousands, and one
-  // that holds a float of whole thousandths a difference in thousandths to another such.
+  // that holds a float of whole thousandths a difference in thousandths to another such, or to 0. A base of 0 expects
+  // either.
   void Delta(int32_t& value, int32_t base);
+  // A word of a WorldPosition after the position of its object along the same axis, in thousandths, which it mostly
+  // lies near: a word in thousandths as the difference, and a float as the difference of its nearest thousandths and
+  // what its bits are past them. Any word comes back as it was.
+  void Position(int32_t& value, int32_t reference);
   void Raw(std::span<uint8_t> bytes);
   // Writes `count` bits of what another stream wrote, from its bit `first` on.
   void CopyBits(ByteView written, size_t first, size_t count);

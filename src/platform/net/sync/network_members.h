@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/data/type_info.h"
+#include "platform/net/word_codec.h"
 
 namespace tovake {
 
@@ -15,6 +16,7 @@ class UntypedNetworked;
 struct NetworkedField : TypeTrait {
   std::string name;  // with its class
   int wordCount = 0;
+  PositionWords positions;  // among its words
   bool ownerOnly = false;
   UntypedNetworked& (*find)(NetworkBehaviour&) = nullptr;
   void (*reset)(NetworkBehaviour&) = nullptr;

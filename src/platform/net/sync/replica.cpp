@@ -69,10 +69,17 @@ void Replica::LayOutWords() {
   words.resize(append(true, false));
   std::ranges::copy_if(fields, std::back_inserter(watchedFields),
                        [](const Field& field) { return field.description->onChanged != nullptr; });
+  std::vector<int> found;
+  for (const Field& field : fields) {
+    for (const int first : field.description->positions.View()) found.push_back(field.firstWord + first);
+  }
+  std::ranges::sort(found);
+  for (const int first : found) positionWords.Add(first);
 }
 
 bool Replica::Fits(const ObjectState& state) const {
-  return state.sharedWordCount == sharedWordCount && state.wordCount == std::ssize(words);
+  return state.sharedWordCount == sharedWordCount && state.wordCount == std::ssize(words) &&
+         state.positionWords == positionWords;
 }
 
 bool Replica::Moves() const { return networkTransform != nullptr; }
@@ -105,6 +112,7 @@ void Replica::Begin(NetworkRunner& newRunner, const GameObject& newPrefab, const
   prefab = newPrefab;
   identity = newIdentity;
   identity.sharedWordCount = sharedWordCount;
+  identity.positionWords = positionWords;
   isSpawned = true;
   isSimulated = runner->IsServer() || IsUnconfirmed() || HasInputAuthority();
   isLeaving = false;

@@ -116,6 +116,7 @@ class Replica {
   std::vector<Method> methods;
 
   int sharedWordCount = 0;
+  PositionWords positionWords;
   int firstWatchedWord = 0;
   std::vector<int32_t> words;
   std::vector<int32_t> announced;  // the watched words, as the change handlers last saw them

@@ -56,6 +56,21 @@ const ObjectState* FindLikeness(std::span<const ObjectState> objects, int templa
   return found == objects.rend() || HasOwnerWords(*found) ? nullptr : &*found;
 }
 
+// Where a row holds WorldPositions: each after its pose, and all of it within the row.
+void SerializePositionWords(BitStream& stream, ObjectState& object) {
+  PositionWords& positions = object.positionWords;
+  int count = positions.count;
+  stream.Count(count, PositionWords::kMax);
+  PositionWords read;
+  const int lastFirst = object.wordCount - kPositionWords;
+  for (int i = 0; i < count && stream.Require(lastFirst >= kPoseWords); ++i) {
+    int first = stream.IsReading() ? 0 : positions.firstWords[i] - kPoseWords;
+    stream.Count(first, lastFirst - kPoseWords);
+    read.Add(first + kPoseWords);
+  }
+  if (stream.IsReading()) positions = read;
+}
+
 // The words and key that a spawn is written as the difference from: those of an earlier object of its template.
 struct Likeness {
   std::span<const int32_t> words;
@@ -75,15 +90,18 @@ std::optional<Likeness> SerializeIdentity(BitStream& stream, ObjectState& object
   const ObjectState* likeness = FindLikeness(std::span(state.objects).first(done), object.templateIndex);
   const Snapshot& likeState = likeness ? state : baseline;
   if (!likeness) likeness = FindLikeness(baseline.objects, object.templateIndex);
-  bool isLike = likeness && likeness->wordCount == object.wordCount && !HasOwnerWords(object);
+  bool isLike = likeness && likeness->wordCount == object.wordCount &&
+                likeness->positionWords == object.positionWords && !HasOwnerWords(object);
   if (stream.Flag(isLike) && !likeness) stream.Require(false);
   if (isLike && likeness) {
     object.wordCount = object.sharedWordCount = likeness->wordCount;
+    object.positionWords = likeness->positionWords;
   } else {
     stream.Count(object.sharedWordCount, kMaxObjectWords);
     int ownerWordCount = object.wordCount - object.sharedWordCount;
     stream.Count(ownerWordCount, kMaxObjectWords - object.sharedWordCount);
     object.wordCount = object.sharedWordCount + ownerWordCount;
+    SerializePositionWords(stream, object);
   }
   std::optional<Likeness> like;
   if (isLike && likeness)
@@ -126,6 +144,14 @@ int32_t RotationRest(std::span<const int32_t> row) {
 }
 
 // The first word from `from` on that is sent as changed. A row too short for a pose has none, whatever `hasPose` says.
+// Which axis of a WorldPosition the word is, or -1 for none.
+int AxisOf(const PositionWords& positions, int word) {
+  for (const int first : positions.View()) {
+    if (word >= first && word < first + kPositionWords) return word - first;
+  }
+  return -1;
+}
+
 int NextChange(std::span<const int32_t> words, std::span<const int32_t> base, int from, bool hasPose) {
   if (!hasPose || from > kRotationW || std::ssize(words) < kPoseWords) return FirstDifference(words, base, from);
   for (int i = from; i < kRotationW; ++i) {
@@ -148,7 +174,9 @@ std::span<const int32_t> ZeroWords(size_t count) {
 }
 
 ChangesEnd SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from,
-                            bool isRow, int lastStep) {
+                            const PositionWords* row, int lastStep) {
+  const bool isRow = row != nullptr;
+  const bool hasPositions = isRow && row->count > 0;
   const int size = static_cast<int>(words.size());
   const bool hasPose = isRow && size >= kPoseWords && from <= kRotationW;
   const int32_t baseRest = hasPose ? RotationRest(base) : 0;
@@ -170,9 +198,13 @@ ChangesEnd SerializeChanges(BitStream& stream, std::span<int32_t> words, std::sp
     if (step == 0) break;
     end.lastStep = step;
     next += step;
+    const int axis = hasPositions ? AxisOf(*row, next - 1) : -1;
     if (hasPose && next - 1 == kRotationW) {
       if (!stream.IsReading()) rest = RotationRest(words);
       stream.Delta(rest, baseRest);
+    } else if (axis >= 0) {
+      // The row's position comes first, and is known by now.
+      stream.Position(words[next - 1], words[axis]);
     } else {
       stream.Delta(words[next - 1], base[next - 1]);
     }
@@ -205,17 +237,19 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
   }
 
   size_t done = 0;
-  const auto serializeWords = [&](ObjectState object, std::span<const int32_t> base) {
+  const auto serializeWords = [&](const ObjectState& object, std::span<const int32_t> base) {
     if (stream.IsReading()) Add(object, base);
+    const ObjectState& stored = objects[done++];
     const int visible = object.inputAuthority == viewer ? object.wordCount : object.sharedWordCount;
-    const auto objectWords = std::span(words).subspan(objects[done++].firstWord, object.wordCount);
+    const auto objectWords = std::span(words).subspan(stored.firstWord, object.wordCount);
     const bool isNoted = ownerWords && !stream.IsReading() && object.wordCount > object.sharedWordCount;
-    const ChangesEnd end = SerializeChanges(stream, objectWords.first(visible), base, 0, true);
+    const ChangesEnd end = SerializeChanges(stream, objectWords.first(visible), base, 0, &stored.positionWords);
     if (isNoted) {
       ownerWords->push_back({.owner = object.inputAuthority,
                              .resumeBit = stream.BitCount(),
                              .words = objectWords,
                              .base = base,
+                             .positionWords = &stored.positionWords,
                              .sharedEnd = end});
     }
   };
@@ -244,8 +278,12 @@ bool Snapshot::Serialize(BitStream& stream, const Snapshot& baseline, PlayerRef 
     ObjectState object = stream.IsReading() ? ObjectState{} : objects[done];
     const auto likeness = SerializeIdentity(stream, object, previousId, templateCount, *this, done, baseline);
     if (!stream.Require(words.size() + object.wordCount <= kMaxWords)) break;
-    // A copy, since reading adds to the words that it may lie in.
-    if (likeness) likeWords.assign(likeness->words.begin(), likeness->words.end());
+    // A copy, since reading adds to the words that it may lie in. Where the new object has been or hit starts from
+    // nowhere, rather than from where its likeness had.
+    if (likeness) {
+      likeWords.assign(likeness->words.begin(), likeness->words.end());
+      for (const int first : object.positionWords.View()) std::fill_n(likeWords.begin() + first, kPositionWords, 0);
+    }
     serializeWords(object, likeness ? std::span<const int32_t>(likeWords) : ZeroWords(object.wordCount));
     previousId = object.id;
   }
@@ -298,7 +336,8 @@ void SharedSnapshot::WriteFor(BitStream& stream, PlayerRef viewer) const {
     if (owned.owner != viewer) continue;
     // The owner's own changes go on in place of the zero step that ends the list of the others.
     stream.CopyBits(bytes, copied, owned.sharedEnd.endBit - copied);
-    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd.place, true, owned.sharedEnd.lastStep);
+    SerializeChanges(stream, owned.words, owned.base, owned.sharedEnd.place, owned.positionWords,
+                     owned.sharedEnd.lastStep);
     copied = owned.resumeBit;
   }
   stream.CopyBits(bytes, copied, bitCount - copied);

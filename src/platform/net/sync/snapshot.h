@@ -2,6 +2,7 @@
 
 #include "platform/net/link/bit_stream.h"
 #include "platform/net/session_types.h"
+#include "platform/net/word_codec.h"
 
 namespace tovake {
 
@@ -41,6 +42,7 @@ struct ObjectState {
   std::optional<PredictionKey> predictionKey;
   int wordCount = 0;
   int sharedWordCount = 0;  // the words after these go to the input authority alone
+  PositionWords positionWords;
   int firstWord = 0;
 };
 
@@ -58,6 +60,7 @@ struct OwnerWords {
   size_t resumeBit = 0;      // past the end of the list of the other words
   std::span<int32_t> words;  // all of them, the owner's included
   std::span<const int32_t> base;
+  const PositionWords* positionWords = nullptr;
   ChangesEnd sharedEnd;  // of the other words
 };
 
@@ -134,10 +137,11 @@ std::span<const int32_t> ZeroWords(size_t count);
 // The w - 1 that the x, y and z of a pose's rotation leave for a quaternion of unit length with w at least 0.
 int32_t ExpectedRotationW(std::span<const int32_t> row);
 // The words that differ from `base`, each after the distance from the one before. Reading expects a copy of `base`.
-// Starting `from` further on, after `lastStep`, goes on with a list that ended there. In an
-// object's row (`isRow`) the steps are coded by the step before them, and if it holds a pose, the w of its rotation is
-// sent as what x, y and z leave of it, which a turn hardly changes.
+// Starting `from` further on, after `lastStep`, goes on with a list that ended there. In an object's row (`row` gives
+// where it holds WorldPositions) the steps are coded by the step before them, and if it holds a pose, the w of its
+// rotation is sent as what x, y and z leave of it, which a turn hardly changes, and a WorldPosition as its difference
+// from the row's own position.
 ChangesEnd SerializeChanges(BitStream& stream, std::span<int32_t> words, std::span<const int32_t> base, int from = 0,
-                            bool isRow = false, int lastStep = 0);
+                            const PositionWords* row = nullptr, int lastStep = 0);
 
 }  // namespace tovake
