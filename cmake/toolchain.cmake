@@ -43,6 +43,18 @@ function(optimise_across_files)
   endif()
 endfunction()
 
+# The build that the tests run in compiles the files of each layer and suite a few at a time as one, which parses the
+# headers that they share and instantiates their templates once in each batch rather than once in each file. The files
+# keep their order, and so their components' order of registration. Every other build compiles each file on its own,
+# which shows an include that a file lacks. A file's own types, in an anonymous namespace, then look to the compiler
+# as though a header held them.
+option(TOVAKE_BATCHED "Compile the files of each library and test suite a few at a time as one" OFF)
+if(TOVAKE_BATCHED)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
   # With paths relative to the checkout, every checkout on a machine shares one cache.
