@@ -24,8 +24,7 @@ endif()
 # -fno-lto: the linker's plugin would otherwise find the intermediate code and optimise across files all the same. A
 # link is given one of the two, never both, since -fno-lto anywhere on the line wins over -flto.
 # Floats come out the same either way: contraction stays off, and no option here touches the arithmetic.
-# The build that the tests run in turns it off: its objects hold the same machine code, with no intermediate code to
-# write, and its programs link as the tests do.
+# The build that scripts/test makes turns it off: it writes no intermediate code, and its programs link as its tests do.
 set(across_files_by_default OFF)
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TOVAKE_SANITIZE)
   set(across_files_by_default ON)
