@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -406,7 +407,7 @@ int RunFleet(const std::string& name, const std::string& database, int instanceC
 enum class Fault {
   kNone,
   // The service that the players play through, and that started their match server, is SIGKILLed once the match is
-  // under way and stopped with SIGTERM later, each time back 2 seconds later.
+  // under way and stopped with SIGTERM later, each time back 8 seconds of the programs' clock later.
   kServiceRestarts,
   // PostgreSQL is stopped mid-round, and started again once every player has seen the round's end.
   kDatabaseRestarts,
@@ -414,7 +415,7 @@ enum class Fault {
   kServiceAway,
   kServerDies,  // the match server is SIGKILLed mid-round
   // The service is SIGKILLed as the first player sees the round's end, when the server's report and the players' own
-  // writes pass, and started again 45 seconds later.
+  // writes pass, and started again 45 seconds of the programs' clock later.
   kServiceKilledAtEnd,
   // The disk of the service's SQLite file is full from mid-round until 40 seconds after every player has seen the
   // round's end, in the programs' clock.
@@ -425,9 +426,16 @@ enum class Fault {
 // stake lost or given back shows.
 bool IsStaked(Fault fault) { return fault != Fault::kNone && fault != Fault::kServiceRestarts; }
 
-// A void round's stakes come back this long after its start, in the service's own time, which is the real one: long
-// after the server is killed, and before the players' patience ends.
-constexpr const char* kVoidAfterSeconds = "30";
+// The match and its players run on a clock faster than the real one, as the rules hold in the programs' own time: a
+// round of three minutes takes under one. A service's own match servers take it from the service. TOVAKE_CLOCK_RATE
+// sets it for a test, as for each program, up to 16 times the real clock; where it is unset, four times.
+constexpr double kTestClockRate = 4;
+
+double TestClockRate() { return std::getenv("TOVAKE_CLOCK_RATE") ? FramePacer::RateFromEnvironment() : kTestClockRate; }
+
+// A void round's stakes come back this long after its start, in the programs' clock: long after the server is killed,
+// and before the players' patience ends. The service's own time is the real one, so its setting is this over the rate.
+constexpr double kVoidAfter = 120;
 
 // Through scripts/with-postgres, which starts a PostgreSQL of the test's own for it.
 void ControlPostgres(const char* action) {
@@ -462,10 +470,13 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
                                 Fault fault = Fault::kNone, SmallDisk* disk = nullptr) {
   const std::string key = service::RandomSecret(service::SystemRandom);
   const TemporaryFolder serversFolder;
-  // The match and its players run on a clock four times as fast as the real one, as the rules hold in the programs'
-  // own time: a round of three minutes takes under one. A service's own match servers take it from the service.
-  constexpr int kClockRate = 4;
-  const std::string clockRate = std::to_string(kClockRate);
+  const double rate = TestClockRate();
+  const std::string clockRate = fmt::format("{}", rate);
+  // Each pause of the faults below is a time of the programs' clock, so that the match is at the same point of its
+  // round at any rate.
+  const auto pause = [rate](double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds / rate));
+  };
   settings["TOVAKE_SERVER_KEY"] = key;
   settings["TOVAKE_CLOCK_RATE"] = clockRate;
   const bool hasOwnServers = fault == Fault::kServiceRestarts;
@@ -473,7 +484,7 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
     settings["TOVAKE_STANDBY_SERVERS"] = "1";
     settings["TOVAKE_PROFILE"] = serversFolder.path;  // for its servers
   }
-  if (fault == Fault::kServerDies) settings["TOVAKE_VOID_AFTER"] = kVoidAfterSeconds;
+  if (fault == Fault::kServerDies) settings["TOVAKE_VOID_AFTER"] = fmt::format("{:.0f}", std::ceil(kVoidAfter / rate));
   BackendProcess backend(settings);
   backend.logPath = backend.folder.path + "/service.log";
   const TemporaryFolder profiles;
@@ -516,16 +527,16 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
     case Fault::kNone: break;
     case Fault::kServiceRestarts:
       for (const int signal : {SIGKILL, SIGTERM}) {
-        sleep(5);
+        pause(20);
         backend.process->Signal(signal);
         backend.process->Wait();
-        sleep(2);
+        pause(8);
         backend.Start();
       }
       break;
     case Fault::kDatabaseRestarts:
     case Fault::kServiceAway: {
-      sleep(2);
+      pause(8);
       const bool isDatabase = fault == Fault::kDatabaseRestarts;
       if (isDatabase) {
         ControlPostgres("stop");
@@ -534,7 +545,7 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
         backend.process->Wait();
       }
       awaitMarks(0);  // each player's round has ended
-      sleep(isDatabase ? 5 : 120 / kClockRate);
+      pause(isDatabase ? 20 : 120);
       if (isDatabase) {
         ControlPostgres("start");
       } else {
@@ -543,22 +554,22 @@ std::multiset<int> PlayOneMatch(int playerCount, bool standStill, std::map<std::
       break;
     }
     case Fault::kServerDies:
-      sleep(2);
+      pause(8);
       server->Signal(SIGKILL);
       server->Wait();
       break;
     case Fault::kDiskFull:
-      sleep(2);
+      pause(8);
       disk->Fill();
       awaitMarks(0);
-      sleep(40 / kClockRate);
+      pause(40);
       disk->Empty();
       break;
     case Fault::kServiceKilledAtEnd:
       while (count(false) == playerCount + 1 && allRunning()) usleep(20'000);
       backend.process->Signal(SIGKILL);
       backend.process->Wait();
-      sleep(45 / kClockRate);
+      pause(45);
       backend.Start();
       break;
   }

@@ -24,8 +24,14 @@ endif()
 # -fno-lto: the linker's plugin would otherwise find the intermediate code and optimise across files all the same. A
 # link is given one of the two, never both, since -fno-lto anywhere on the line wins over -flto.
 # Floats come out the same either way: contraction stays off, and no option here touches the arithmetic.
+# The build that scripts/test makes turns it off: it writes no intermediate code, and its programs link as its tests do.
+set(across_files_by_default OFF)
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TOVAKE_SANITIZE)
-  set(TOVAKE_ACROSS_FILES ON)
+  set(across_files_by_default ON)
+endif()
+option(TOVAKE_ACROSS_FILES "Optimise the programs that players run across files when they are linked"
+  ${across_files_by_default})
+if(TOVAKE_ACROSS_FILES)
   add_compile_options(-flto=auto -ffat-lto-objects)
   add_link_options($<IF:$<BOOL:$<TARGET_PROPERTY:OPTIMISED_ACROSS_FILES>>,-flto=auto,-fno-lto>)
 endif()
@@ -35,6 +41,18 @@ function(optimise_across_files)
     set_target_properties(${ARGN} PROPERTIES OPTIMISED_ACROSS_FILES ON)
   endif()
 endfunction()
+
+# The build that the tests run in compiles the files of each layer and suite a few at a time as one, which parses the
+# headers that they share and instantiates their templates once in each batch rather than once in each file. The files
+# keep their order, and so their components' order of registration. Every other build compiles each file on its own,
+# which shows an include that a file lacks. A file's own types, in an anonymous namespace, then look to the compiler
+# as though a header held them.
+option(TOVAKE_BATCHED "Compile the files of each library and test suite a few at a time as one" OFF)
+if(TOVAKE_BATCHED)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 find_program(CCACHE ccache)
 if(CCACHE)

@@ -7,7 +7,7 @@ namespace tovake {
 
 class NetworkSpawner;
 
-class GameStateBehaviour : public StateBehaviour<GameState> {
+class GameStateBehaviour : public HostStateBehaviour<GameState> {
  public:
   void Init(NetworkSpawner& spawner, HostNetworkObject& hostObject);
 

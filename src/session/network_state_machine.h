@@ -9,7 +9,7 @@ namespace tovake {
 
 // What the host does in one state of the enumeration T.
 template <class T>
-class StateBehaviour : public Component {
+class HostStateBehaviour : public Component {
  public:
   virtual T State() const = 0;
   virtual void OnEnter(T /*prevState*/) { ResetState(); }
@@ -39,11 +39,11 @@ class NetworkStateMachine : public NetworkBehaviour {
 
   NetworkStateMachine(SetLine setLine, DelayLine delayLine) : setLine(setLine), delayLine(delayLine) {}
 
-  void AddStateBehaviour(StateBehaviour<T>& behaviour) {
+  void AddStateBehaviour(HostStateBehaviour<T>& behaviour) {
     auto& hooks = stateMachine[behaviour.State()];
-    hooks.onEnter.Subscribe(&behaviour, &StateBehaviour<T>::OnEnter);
-    hooks.onUpdate.Subscribe(&behaviour, &StateBehaviour<T>::OnStateUpdate);
-    hooks.onExit.Subscribe(&behaviour, &StateBehaviour<T>::OnExit);
+    hooks.onEnter.Subscribe(&behaviour, &HostStateBehaviour<T>::OnEnter);
+    hooks.onUpdate.Subscribe(&behaviour, &HostStateBehaviour<T>::OnStateUpdate);
+    hooks.onExit.Subscribe(&behaviour, &HostStateBehaviour<T>::OnExit);
   }
 
   // On the host only. The state is entered on the next tick.

@@ -1,5 +1,4 @@
 // Each player plays only the heroes that the service says the player has, whatever the player's game sends.
-#include "combat/entities/game_core.h"
 #include "combat/entities/heroes/player_controller.h"
 #include "journeys/journey.h"
 #include "match/battle_log.h"
@@ -30,11 +29,6 @@ const PlayerDataNetworked* RecordOf(const TestPlayer& viewer, const TestPlayer& 
     if (record->PlayerName->ToString() == player.name) return record;
   }
   return nullptr;
-}
-
-PlayerController* OwnHero(const TestPlayer& player) {
-  const GameCore* core = player.In(GameCore::instance);
-  return core ? core->gameplayManager->localPlayer.Get() : nullptr;
 }
 
 std::map<std::string, int> HeroesInLastBattle(const std::string& storedLog) {

@@ -6,14 +6,11 @@
 #include "support/desktop/screenshots.h"
 
 namespace tovake {
-namespace {
 
 PlayerController* OwnHero(const TestPlayer& player) {
   const GameCore* core = player.In(GameCore::instance);
   return core ? core->gameplayManager->localPlayer.Get() : nullptr;
 }
-
-}  // namespace
 
 Journey::Journey() { world.onLaunch = Screens::Prepare; }
 

@@ -4,6 +4,11 @@
 
 namespace tovake {
 
+class PlayerController;
+
+// The hero that `player` plays in its match, or null outside one.
+PlayerController* OwnHero(const TestPlayer& player);
+
 // Players going through the whole game by its controls. Under scripts/screens, they take pictures on the way.
 class Journey : public testing::Test {
  protected:

@@ -8,7 +8,7 @@ namespace tovake {
 
 class HostGameRoundController;
 
-class RoundStateBehaviour : public StateBehaviour<RoundState> {
+class RoundStateBehaviour : public HostStateBehaviour<RoundState> {
  public:
   void Initialize(HostGameRoundController& controller);
 

@@ -9,8 +9,6 @@
 namespace tovake {
 namespace {
 
-constexpr size_t kMaxAnswerBytes = 4 * 1024 * 1024;
-
 // libcurl and the dozens of libraries under it cost a program over 6 MiB of resident memory, so they are mapped only
 // once a request needs them.
 struct Curl {
@@ -103,7 +101,7 @@ class Transfer {
   static size_t Receive(char* piece, size_t, size_t size, void* target) {
     std::string& text = *static_cast<std::string*>(target);
     text.append(piece, size);
-    return text.size() <= kMaxAnswerBytes ? size : 0;
+    return text.size() <= HttpTransport::kMaxAnswerBytes ? size : 0;
   }
 
   const Curl& curl;

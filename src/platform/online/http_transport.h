@@ -41,6 +41,9 @@ class HttpTransport {
  public:
   using Id = uint64_t;
 
+  // The longest body of an answer that a transport of the network takes in.
+  static constexpr size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+
   virtual ~HttpTransport() = default;
 
   virtual void Send(Id id, const HttpRequest& request) = 0;

@@ -19,9 +19,9 @@
 namespace tovake {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
-constexpr size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxAnswerBytes = HttpTransport::kMaxAnswerBytes;
 constexpr size_t kMaxHeadBytes = 64 * 1024;
 // Sooner than the service closes an idle connection, so that a request seldom races with that.
 constexpr auto kLongestIdle = std::chrono::seconds(20);
@@ -211,7 +211,7 @@ bool PlainHttp::Advance(Exchange& exchange) {
 }
 
 void PlainHttp::Connect(Exchange& exchange) {
-  const auto now = Clock::now();
+  const auto now = SteadyClock::now();
   std::erase_if(idle, [&](Idle& kept) {
     char byte = 0;
     // A kept connection that is readable has been closed by the service, or says what was never asked.
@@ -380,7 +380,7 @@ bool PlainHttp::Read(Exchange& exchange) {
       Close(idle.front().socket);
       idle.erase(idle.begin());
     }
-    idle.push_back({exchange.origin, std::exchange(exchange.socket, -1), Clock::now()});
+    idle.push_back({exchange.origin, std::exchange(exchange.socket, -1), SteadyClock::now()});
   }
   return End(exchange, HttpResponse::Answered(exchange.status, std::move(*body)));
 }

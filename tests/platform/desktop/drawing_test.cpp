@@ -11,8 +11,6 @@
 namespace tovake {
 namespace {
 
-constexpr Color32 kBlue{0, 0, 255, 255};
-
 // The camera looks along +z at the origin. One unit is 20 pixels.
 class Drawing : public EngineTest {
  protected:

@@ -11,9 +11,6 @@
 namespace tovake {
 namespace {
 
-constexpr Color32 kRed{255, 0, 0, 255};
-constexpr Color32 kBlue{0, 0, 255, 255};
-
 class UiDrawing : public CanvasTest {
  protected:
   UiDrawing() { EnableScreenshots(app); }

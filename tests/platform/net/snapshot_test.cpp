@@ -8,11 +8,11 @@
 namespace tovake {
 namespace {
 
-constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
-constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
+constexpr int32_t kLargestWord = std::numeric_limits<int32_t>::max();
+constexpr int32_t kSmallestWord = std::numeric_limits<int32_t>::min();
 
 // Words 0-2 are for everybody, the rest for the input authority alone.
-ObjectState Object(int id, int authority, int sharedWordCount = 3) {
+ObjectState Row(int id, int authority, int sharedWordCount = 3) {
   return {.id = id, .inputAuthority = {authority}, .sharedWordCount = sharedWordCount};
 }
 
@@ -29,32 +29,32 @@ struct TwoSnapshots {
   TwoSnapshots() {
     older.tick = 3;
     older.templateCount = 1;
-    older.Add(Object(1, 1), std::vector{4, 20, 20, 40, 50});  // moving on by 6, 0 and 10 a state
-    older.Add(Object(3, 0), std::vector{12, 22});             // another row: not carried on
-    older.Add(Object(7, 1), std::vector{kSmallest, kLargest, 3, 4});
+    older.Add(Row(1, 1), std::vector{4, 20, 20, 40, 50});  // moving on by 6, 0 and 10 a state
+    older.Add(Row(3, 0), std::vector{12, 22});             // another row: not carried on
+    older.Add(Row(7, 1), std::vector{kSmallestWord, kLargestWord, 3, 4});
     older.Add(Hero(9, 2), std::vector{500, 0, 1500, 0, 0, 0, 0, 0, 0, 0, 5, 6});
 
     baseline.tick = 6;
     baseline.templateCount = 1;
     baseline.players = {{1}, {2}};
-    baseline.Add(Object(1, 1), std::vector{10, 20, 30, 40, 50});
-    baseline.Add(Object(2, 2), std::vector{11, 21, 31, 41});
-    baseline.Add(Object(3, 0), std::vector{12, 22, 32, 42});
-    baseline.Add(Object(4, 1, 2), std::vector{13, 23});
-    baseline.Add(Object(5, 2), std::vector{14, 24, 34, 44});
-    baseline.Add(Object(6, 0, 2), std::vector{15, 25});  // stays as it was
-    baseline.Add(Object(7, 1), std::vector{1, 2, 3, 4});
+    baseline.Add(Row(1, 1), std::vector{10, 20, 30, 40, 50});
+    baseline.Add(Row(2, 2), std::vector{11, 21, 31, 41});
+    baseline.Add(Row(3, 0), std::vector{12, 22, 32, 42});
+    baseline.Add(Row(4, 1, 2), std::vector{13, 23});
+    baseline.Add(Row(5, 2), std::vector{14, 24, 34, 44});
+    baseline.Add(Row(6, 0, 2), std::vector{15, 25});  // stays as it was
+    baseline.Add(Row(7, 1), std::vector{1, 2, 3, 4});
     baseline.Add(Hero(9, 2), std::vector{1000, 0, 2000, 0, 0, 0, 0, 0, 0, 0, 5, 6});
 
     next.tick = 9;
     next.templateCount = 2;
     next.players = {{1}, {2}, {3}};
-    next.Add(Object(1, 1), std::vector{10, 25, 30, 45, -50});
-    next.Add(Object(2, 2), std::vector{11, 21, 1 << 30, 41000});
-    next.Add(Object(3, 0), std::vector{12, 22, 33, 43});
-    next.Add(Object(4, 1, 2), std::vector{-13, 23});
-    next.Add(Object(6, 0, 2), std::vector{15, 25});
-    next.Add(Object(7, 1), std::vector{1, 2, 3, 9});
+    next.Add(Row(1, 1), std::vector{10, 25, 30, 45, -50});
+    next.Add(Row(2, 2), std::vector{11, 21, 1 << 30, 41000});
+    next.Add(Row(3, 0), std::vector{12, 22, 33, 43});
+    next.Add(Row(4, 1, 2), std::vector{-13, 23});
+    next.Add(Row(6, 0, 2), std::vector{15, 25});
+    next.Add(Row(7, 1), std::vector{1, 2, 3, 9});
     next.Add(Hero(9, 2), std::vector{1400, 0, 2600, 0, 0, 0, 0, 1400, 1000, 2600, 5, 7});
     next.Add({.id = 10, .templateIndex = 1, .inputAuthority = {2}, .sharedWordCount = 1}, std::vector{7, 8, 9});
   }
@@ -108,7 +108,7 @@ TEST(Snapshot, ABaselineCarriedOnMovesWhatMovedAtItsPace) {
   EXPECT_THAT(wordsOf(1), testing::ElementsAre(16, 20, 40, 40, 50));  // the position only
   EXPECT_THAT(wordsOf(2), testing::ElementsAre(11, 21, 31, 41));      // not in the older state
   EXPECT_THAT(wordsOf(3), testing::ElementsAre(12, 22, 32, 42));      // laid out otherwise there
-  EXPECT_THAT(wordsOf(7), testing::ElementsAre(kSmallest + 2, kSmallest + 5, 3, 4));
+  EXPECT_THAT(wordsOf(7), testing::ElementsAre(kSmallestWord + 2, kSmallestWord + 5, 3, 4));
 
   // Read back against the same guess, the state is whole, and the positions of steady movers cost nothing.
   Snapshot steady = fixture.next;
@@ -191,7 +191,7 @@ TEST(Snapshot, ASpawnIsWrittenAsTheDifferenceFromTheLastOfItsTemplate) {
 TEST(Snapshot, APositionTravelsAsTheDifferenceFromItsObjectsOwn) {
   const std::vector<int32_t> hit{5000, 1000, -7000, 0, 0, 0, 0, 5000, 1000, -7000, 60};
   const std::vector<int32_t> fresh{5400, 1000, -7300, 0, 0, 0, 0, 0, 0, 0, 60};
-  const std::vector<int32_t> hostile{kLargest, kSmallest, 3, 0, 0, 0, 0, kSmallest, kLargest, -1, 60};
+  const std::vector<int32_t> hostile{kLargestWord, kSmallestWord, 3, 0, 0, 0, 0, kSmallestWord, kLargestWord, -1, 60};
   std::vector<std::string> templates{"templates/shot"};
   const auto sizeOf = [&](bool hasPosition, const std::vector<int32_t>& first, const std::vector<int32_t>& second) {
     ObjectState shot{.sharedWordCount = 11};
@@ -239,7 +239,7 @@ TEST(Snapshot, ATurnCostsTheRotationsOneWordAndAnyPoseComesBack) {
   std::vector<int32_t> off = turned;
   off[6] += 3;
   const std::vector<int32_t> negative{5000, 0, -7000, 0, 1060, 0, -8052, 60};
-  const std::vector<int32_t> hostile{1, 2, 3, kLargest, kSmallest, kLargest, kSmallest, 4};
+  const std::vector<int32_t> hostile{1, 2, 3, kLargestWord, kSmallestWord, kLargestWord, kSmallestWord, 4};
   std::vector<std::string> templates{"templates/a"};
   const auto sizeOf = [&](const std::vector<int32_t>& row) {
     Snapshot baseline;

@@ -7,6 +7,10 @@
 
 namespace tovake {
 
+// Colours that a test finds exactly in a screenshot.
+inline constexpr Color32 kRed{255, 0, 0, 255};
+inline constexpr Color32 kBlue{0, 0, 255, 255};
+
 // Lets an Application draw, with no window. Call it before its first scene loads. Frames are drawn only when asked for.
 void EnableScreenshots(Application& application);
 

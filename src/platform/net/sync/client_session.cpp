@@ -6,7 +6,7 @@ namespace tovake {
 namespace {
 
 constexpr int kMaxPredictedTicks = 90;
-constexpr int kMaxTicksPerFrame = 30;
+constexpr int kMaxCatchUpTicksPerFrame = 30;
 constexpr size_t kMaxWaitingCalls = 1024;
 constexpr double kJitterMargin = 2.5;  // in mean deviations
 // Longer than the widest gap between two states, whose confirmations carry the inputs as well, and well short of the
@@ -211,7 +211,7 @@ void ClientSession::Resimulate(int fromTick) {
 void ClientSession::TickProxies() {
   const int present = runner.Tick();
   const auto shown = static_cast<int>(std::clamp<double>(proxyClock.Time(), 1, kMaxCounter));
-  for (proxyTick = std::max(proxyTick, shown - kMaxTicksPerFrame); proxyTick < shown;) {
+  for (proxyTick = std::max(proxyTick, shown - kMaxCatchUpTicksPerFrame); proxyTick < shown;) {
     SetTick(++proxyTick);
     ForEachReplica([](Replica& replica) {
       if (replica.IsProxy()) replica.RunProxyTick();
@@ -222,7 +222,8 @@ void ClientSession::TickProxies() {
 
 void ClientSession::TickForward() {
   const auto target = static_cast<int>(std::clamp<double>(predictionClock.Time(), 0, appliedTick + kMaxPredictedTicks));
-  for (int tick = std::max(runner.Tick(), target - kMaxTicksPerFrame) + 1; tick <= target && !IsStopping(); ++tick) {
+  for (int tick = std::max(runner.Tick(), target - kMaxCatchUpTicksPerFrame) + 1; tick <= target && !IsStopping();
+       ++tick) {
     SetTick(tick);
     TickInput& input = inputs[tick % inputs.size()] = {tick, PollInput()};
     const TickInput& before = inputs[(tick - 1) % inputs.size()];
