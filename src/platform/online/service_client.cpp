@@ -13,7 +13,7 @@ namespace {
 using wire::ErrorCode;
 
 // Pauses between sends of a call that is sent until answered double up to this.
-constexpr float kLongestPause = 30;
+constexpr float kLongestResendPause = 30;
 
 std::string ConfiguredUrl() {
   const char* setting = std::getenv("TOVAKE_BACKEND_URL");
@@ -84,7 +84,7 @@ bool ServiceClient::SendAgainLater(Exchange& exchange, const HttpResponse& respo
     exchange.failingSince = App().clock.preciseUnscaledTime;
     retryingSince.insert(exchange.failingSince);
   }
-  const float pause = std::min(kLongestPause, static_cast<float>(1 << std::min(exchange.failures, 5)));
+  const float pause = std::min(kLongestResendPause, static_cast<float>(1 << std::min(exchange.failures, 5)));
   StartTimer(this, pause, [this, exchange] { Send(exchange); }, TimeMode::Unscaled);
   return true;
 }
