@@ -115,8 +115,7 @@ void ScreenLabelPlacement::Describe(Type<ScreenLabelPlacement>& type) {
       .OPTIONAL(smallestScale)
       .OPTIONAL(footprint)
       .OPTIONAL(yields)
-      .OPTIONAL(rise)
-      .With(OnlyShows{FrameHook::LateUpdate});
+      .OPTIONAL(rise);
 }
 REGISTER_TYPE(ScreenLabelPlacement);
 
@@ -151,7 +150,7 @@ void ScreenLabelPlacement::OnDisable() {
   std::erase(registry->labels, Ref(this));
 }
 
-void ScreenLabelPlacement::OnLateUpdate() {
+void ScreenLabelPlacement::OnPresent() {
   if (registry->laidOutFrame == App().clock.frameCount) return;
   registry->laidOutFrame = App().clock.frameCount;
   if (const Camera* camera = Camera::Main()) PlaceAll(*camera);

@@ -97,8 +97,9 @@ class HoldAndRotateUI : public Component, public PointerListener {
 // of a far thing shrinks below `smallestScale` of the size that a screen canvas gives its units. One with a `footprint`
 // never leaves the screen at a side, and of two that would overlap, the one higher on the screen, which is the farther,
 // rises clear of the other. The label of a thing that is out of view stays out of view. All labels are placed
-// together, once a frame, at their own depths: the names and bars over heroes and the numbers that pop up over them
-// make way for each other alike. A label is drawn by the canvas that it or a parent of it carries.
+// together, once a frame where something is drawn, once the camera has moved, at their own depths: the names and bars
+// over heroes and the numbers that pop up over them make way for each other alike. A label is drawn by the canvas that
+// it or a parent of it carries.
 class ScreenLabelPlacement : public Component {
  public:
   static void Describe(Type<ScreenLabelPlacement>& type);
@@ -132,7 +133,7 @@ class ScreenLabelPlacement : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnLateUpdate() override;
+  void OnPresent() override;
   void SetDrawn(bool isDrawn);
   static void PlaceAll(const Camera& camera);
 
