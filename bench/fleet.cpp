@@ -53,6 +53,13 @@ constexpr int kQueues = 4;
 // Players of one queue arrive further apart than its patience, so that each gets a match of their own.
 constexpr std::chrono::milliseconds kArrivalInterval{6400 / kQueues};
 
+// The match and its players run on a clock faster than the real one, as the rules hold in the programs' own time: a
+// round of three minutes takes under one. A service's own match servers take it from the service. TOVAKE_CLOCK_RATE
+// sets it for a test, as for each program, up to 16 times the real clock; where it is unset, four times.
+constexpr double kTestClockRate = 4;
+
+double TestClockRate() { return std::getenv("TOVAKE_CLOCK_RATE") ? FramePacer::RateFromEnvironment() : kTestClockRate; }
+
 // A player who ends a match holding what the rules give exits with its result: a draw, a win or a loss, or a round
 // that its match server never ended.
 enum Outcome { kDrawn, kWon, kLost, kVoided, kNoMatch = 10, kRecordLost, kWrongAmounts, kErrorLogged, kPaidTwice };
@@ -227,9 +234,16 @@ class Player {
   }
 
  private:
+  // Waits `seconds` of the program's clock, and at least as long in the real one as at the tests' usual rate: what a
+  // player waits on, its own loading and the service, takes real time, more of it on a busy machine.
   bool RunUntil(const std::function<bool()>& condition, double seconds) {
     const double deadline = app.clock.preciseUnscaledTime + seconds;
-    while (!condition() && app.clock.preciseUnscaledTime < deadline) app.RunFrame(pacer.WaitForNextFrame(20));
+    const auto realDeadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds / kTestClockRate);
+    const auto isWaiting = [&] {
+      return app.clock.preciseUnscaledTime < deadline || std::chrono::steady_clock::now() < realDeadline;
+    };
+    while (!condition() && isWaiting()) app.RunFrame(pacer.WaitForNextFrame(20));
     return condition();
   }
 
@@ -425,13 +439,6 @@ enum class Fault {
 // Where a fault takes the service or its database away, its players hold kStakedRank before the match, so that a
 // stake lost or given back shows.
 bool IsStaked(Fault fault) { return fault != Fault::kNone && fault != Fault::kServiceRestarts; }
-
-// The match and its players run on a clock faster than the real one, as the rules hold in the programs' own time: a
-// round of three minutes takes under one. A service's own match servers take it from the service. TOVAKE_CLOCK_RATE
-// sets it for a test, as for each program, up to 16 times the real clock; where it is unset, four times.
-constexpr double kTestClockRate = 4;
-
-double TestClockRate() { return std::getenv("TOVAKE_CLOCK_RATE") ? FramePacer::RateFromEnvironment() : kTestClockRate; }
 
 // A void round's stakes come back this long after its start, in the programs' clock: long after the server is killed,
 // and before the players' patience ends. The service's own time is the real one, so its setting is this over the rate.
