@@ -187,7 +187,7 @@ void AddAMillionRankedAccounts(service::Database& db) {
       SELECT 'RankScore', level, (value + 2147483648) >> (8 * level), SUM(n) FROM counts, levels GROUP BY 2, 3;)");
 }
 
-// The same accounts in PostgreSQL's words, which has no row numbers of its own.
+// The same accounts in PostgreSQL's words, which has no row numbers of its own and plans by what ANALYZE found.
 void AddAMillionRankedAccountsToPostgres(service::Database& db) {
   db.RunScript(R"(
     INSERT INTO scores SELECT id, 'RankScore', n % 2 * (n % 5000), 2000000
@@ -197,17 +197,8 @@ void AddAMillionRankedAccountsToPostgres(service::Database& db) {
     INSERT INTO scores SELECT 'p' || n, 'RankScore', n % 2 * (n % 5000), n FROM generate_series(1, 1000000) AS n;
     INSERT INTO score_counts
       WITH levels (level) AS (VALUES (0), (1), (2), (3)), counts AS (SELECT value, COUNT(*) AS n FROM scores GROUP BY 1)
-      SELECT 'RankScore', level, (value + 2147483648) >> (8 * level), SUM(n) FROM counts, levels GROUP BY 2, 3;)");
-}
-
-// A database that has held its accounts for a while has had them vacuumed and their statistics gathered, and has long
-// since written out what its log held as they came. So that what is measured is the service and not the aftermath of
-// the bulk load above, the load is settled so before the service comes back: outside a transaction, as PostgreSQL wants
-// for both.
-void SettleTheBulkLoad(const std::string& postgres) {
-  const std::unique_ptr<service::Database> db = service::OpenPostgres(postgres);
-  db->RunScript("VACUUM (ANALYZE) accounts, scores, score_counts");
-  db->RunScript("CHECKPOINT");
+      SELECT 'RankScore', level, (value + 2147483648) >> (8 * level), SUM(n) FROM counts, levels GROUP BY 2, 3;
+    ANALYZE;)");
 }
 
 // Each figure as measured on SQLite and on PostgreSQL, printed side by side once both have run.
@@ -500,7 +491,6 @@ void MeasureCalls(Figures& figures, const std::optional<std::string>& postgres) 
   instances.Stop();
   service::Store(instances.Database())
       .Transact(onPostgres ? AddAMillionRankedAccountsToPostgres : AddAMillionRankedAccounts);
-  if (onPostgres) SettleTheBulkLoad(instances.Database());
   instances.Start();
   Load load(ports, 1);
   load.Flood(
