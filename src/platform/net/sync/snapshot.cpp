@@ -143,7 +143,6 @@ int32_t RotationRest(std::span<const int32_t> row) {
   return static_cast<int32_t>(static_cast<uint32_t>(row[kRotationW]) - static_cast<uint32_t>(ExpectedRotationW(row)));
 }
 
-// The first word from `from` on that is sent as changed. A row too short for a pose has none, whatever `hasPose` says.
 // Which axis of a WorldPosition the word is, or -1 for none.
 int AxisOf(const PositionWords& positions, int word) {
   for (const int first : positions.View()) {
@@ -152,6 +151,7 @@ int AxisOf(const PositionWords& positions, int word) {
   return -1;
 }
 
+// The first word from `from` on that is sent as changed. A row too short for a pose has none, whatever `hasPose` says.
 int NextChange(std::span<const int32_t> words, std::span<const int32_t> base, int from, bool hasPose) {
   if (!hasPose || from > kRotationW || std::ssize(words) < kPoseWords) return FirstDifference(words, base, from);
   for (int i = from; i < kRotationW; ++i) {
